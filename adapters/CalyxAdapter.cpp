@@ -104,201 +104,179 @@ namespace {
 consteval const RegisterInfo& calyxRow(std::string_view name) { return RegisterRow(kCalyxRegisters, name); }
 } // namespace
 
-// A setting's setter and getter reach the register of the row named like them.
-#define CALYX_MODE_SETTING(Name)                                                                         \
-    bool CCalyxAdapter::Set##Name(int mode, int value)                                                   \
+// Each row's setter and getter reach the register of the row they are named after.
+#define VIMCO_CALYX_DEFINE_Mode(Stem)                                                                    \
+    bool CCalyxAdapter::Set##Stem(int mode, int value)                                                   \
     {                                                                                                    \
-        static_assert(calyxRow(#Name).modeGroup != 0);                                                   \
-        return writeRow(calyxRow(#Name), mode, value);                                                   \
+        static_assert(calyxRow(#Stem).modeGroup != 0);                                                   \
+        return writeRow(calyxRow(#Stem), mode, value);                                                   \
     }                                                                                                    \
-    bool CCalyxAdapter::Get##Name(int mode, int* value) { return readRow(calyxRow(#Name), mode, value); }
-#define CALYX_SETTING(Name)                                                                              \
-    bool CCalyxAdapter::Set##Name(int value)                                                             \
+    bool CCalyxAdapter::Get##Stem(int mode, int* value) { return readRow(calyxRow(#Stem), mode, value); }
+#define VIMCO_CALYX_DEFINE_ModeReg VIMCO_CALYX_DEFINE_Mode
+#define VIMCO_CALYX_DEFINE_SET(Stem)                                                                     \
+    bool CCalyxAdapter::Set##Stem(int value)                                                             \
     {                                                                                                    \
-        static_assert(calyxRow(#Name).modeGroup == 0);                                                   \
-        return writeRow(calyxRow(#Name), 0, value);                                                      \
-    }                                                                                                    \
-    bool CCalyxAdapter::Get##Name(int* value) { return readRow(calyxRow(#Name), 0, value); }
+        static_assert(calyxRow(#Stem).modeGroup == 0);                                                   \
+        return writeRow(calyxRow(#Stem), 0, value);                                                      \
+    }
+#define VIMCO_CALYX_DEFINE_GetReg(Stem)                                                                  \
+    bool CCalyxAdapter::Get##Stem(int* value) { return readRow(calyxRow(#Stem), 0, value); }
+#define VIMCO_CALYX_DEFINE_SetReg(Stem) VIMCO_CALYX_DEFINE_SET(Stem)
+#define VIMCO_CALYX_DEFINE_Common(Stem) VIMCO_CALYX_DEFINE_SET(Stem) VIMCO_CALYX_DEFINE_GetReg(Stem)
+#define VIMCO_CALYX_DEFINE_Reg VIMCO_CALYX_DEFINE_Common
+#define VIMCO_CALYX_DEFINE_ModeText(Stem)
+#define VIMCO_CALYX_DEFINE_Text(Stem)
+#define VIMCO_CALYX_DEFINE_Area(Stem)
+#define VIMCO_CALYX_DEFINE_AreaValue(Stem)
+#define VIMCO_CALYX_DEFINE_AreaRect(Stem)
+#define VIMCO_CALYX_DEFINE_AreaReg(Stem)
+#define VIMCO_CALYX_DEFINE_AreaText(Stem)
+#define VIMCO_CALYX_DEFINE_MaskValue(Stem)
+#define VIMCO_CALYX_DEFINE_MaskRect(Stem)
+#define VIMCO_CALYX_DEFINE(Stem, shape, ...) VIMCO_CALYX_DEFINE_##shape(Stem)
+VIMCO_CALYX_SETTINGS(VIMCO_CALYX_DEFINE)
+#undef VIMCO_CALYX_DEFINE
 
-CALYX_MODE_SETTING(ALCLevel)
-CALYX_MODE_SETTING(ALCSpeed)
-CALYX_MODE_SETTING(PeakAverage)
-CALYX_MODE_SETTING(Shutter)
-CALYX_MODE_SETTING(FixedShutter)
-CALYX_MODE_SETTING(SensitivityUp)
-CALYX_MODE_SETTING(DefaultShutter)
-CALYX_MODE_SETTING(Gain)
-CALYX_MODE_SETTING(FixedGain)
-CALYX_MODE_SETTING(MaxGain)
-CALYX_MODE_SETTING(Lunex)
-CALYX_MODE_SETTING(DayNightColor)
-CALYX_MODE_SETTING(DayNightPriority)
-CALYX_MODE_SETTING(DayNightSwitchLevel)
-CALYX_MODE_SETTING(DayNightIRContrast)
-CALYX_MODE_SETTING(DayNightMonoBurst)
-CALYX_MODE_SETTING(BLCMode)
-CALYX_MODE_SETTING(BLCLevel)
-CALYX_MODE_SETTING(AutoBlack)
-CALYX_MODE_SETTING(BlackLevel)
-CALYX_MODE_SETTING(Contour)
-CALYX_MODE_SETTING(ContourLevel)
-CALYX_MODE_SETTING(DynamicNoiseReduction)
-CALYX_MODE_SETTING(WhiteBalance)
-CALYX_MODE_SETTING(ColorSpeed)
-CALYX_MODE_SETTING(RGain)
-CALYX_MODE_SETTING(BGain)
-CALYX_MODE_SETTING(GGain)
-CALYX_MODE_SETTING(Saturation)
-CALYX_MODE_SETTING(AutoRedPaint)
-CALYX_MODE_SETTING(AutoBluePaint)
-CALYX_MODE_SETTING(HoldRedPaint)
-CALYX_MODE_SETTING(HoldBluePaint)
-CALYX_MODE_SETTING(DynamicRange)
-CALYX_MODE_SETTING(WideDynamicRange)
-CALYX_MODE_SETTING(QMXR)
-bool CCalyxAdapter::SetAnalougueSystem(int mode, int value) { return writeRow(calyxRow("AnalougueSystem"), mode, value); }
-bool CCalyxAdapter::GetAnalougueSystem(int mode, int* value) { return readRow(calyxRow("AnalougueSystem"), mode, value); }
-CALYX_MODE_SETTING(WDRBLCMode)
-CALYX_MODE_SETTING(VMDMode)
-bool CCalyxAdapter::GetActualShutter(int* value) { return readRow(calyxRow("ActualShutter"), 0, value); }
-bool CCalyxAdapter::GetActualAGC(int* value) { return readRow(calyxRow("ActualAGC"), 0, value); }
-CALYX_SETTING(Synchronization)
-CALYX_SETTING(VerticalPhase)
-bool CCalyxAdapter::GetDetectedSync(int* value) { return readRow(calyxRow("DetectedSync"), 0, value); }
-CALYX_SETTING(CurrentMode)
-bool CCalyxAdapter::SetCopyMode(int value) { return writeRow(calyxRow("CopyMode"), 0, value); }
-bool CCalyxAdapter::SetHeater(int value) { return writeRow(calyxRow("Heater"), 0, value); }
-bool CCalyxAdapter::GetHeater(int* value) { return readRow(calyxRow("Heater"), 0, value); }
-CALYX_SETTING(TPGPattern)
-CALYX_SETTING(TPGActivate)
-CALYX_SETTING(ShowCameraID)
-CALYX_SETTING(Notch)
-CALYX_SETTING(DisplayAGC)
-CALYX_SETTING(DisplayShutter)
-CALYX_SETTING(DisplayGamma)
-CALYX_SETTING(DisplayWBPixels)
-CALYX_SETTING(PrivacyZonePatterns)
-CALYX_SETTING(CameraIdPosition)
-CALYX_SETTING(ButtonsMode)
-CALYX_SETTING(OSDFeedback)
-CALYX_SETTING(Language)
-CALYX_SETTING(DisplayMacAddress)
-CALYX_SETTING(DisplayModeID)
-CALYX_SETTING(TickerBar)
-CALYX_SETTING(CameraIDBorder)
-
-#undef CALYX_MODE_SETTING
-#undef CALYX_SETTING
+namespace {
+// The register of an own operation: its row's, at an index (16 registers apart) and an offset.
+constexpr const RegisterInfo& kModeIdRow = calyxRow("ModeId");
+constexpr const RegisterInfo& kCameraIdRow = calyxRow("CameraId");
+constexpr const RegisterInfo& kBLCAreaRow = calyxRow("BLCArea");
+constexpr const RegisterInfo& kPrivacyMaskRow = calyxRow("PrivacyMask");
+constexpr const RegisterInfo& kPrivacyMaskPositionRow = calyxRow("PrivacyMaskPosition");
+constexpr const RegisterInfo& kVMDAreaLevelRow = calyxRow("VMDAreaLevel");
+constexpr const RegisterInfo& kVMDAreaStateRow = calyxRow("VMDAreaState");
+constexpr const RegisterInfo& kVMDAreaRow = calyxRow("VMDArea");
+constexpr const RegisterInfo& kVMDSensitivityRow = calyxRow("VMDSensitivity");
+constexpr const RegisterInfo& kOSDAlarmTextRow = calyxRow("OSDAlarmText");
+} // namespace
 
 bool CCalyxAdapter::GetModeId(int mode, char* buffer, int size)
 {
-    if (!autoSelect(mode, kCameraGroup))
+    if (!autoSelect(mode, kModeIdRow.modeGroup))
         return false;
-    return ReadText(0x201, kCameraGroup, buffer, size < kModeIdChars ? size : kModeIdChars);
+    return ReadText(kModeIdRow.reg, kModeIdRow.group, buffer, size < kModeIdChars ? size : kModeIdChars);
 }
 
 bool CCalyxAdapter::SetModeId(int mode, const char* text)
 {
-    if (!autoSelect(mode, kCameraGroup))
+    if (!autoSelect(mode, kModeIdRow.modeGroup))
         return false;
-    return WriteText(0x201, kCameraGroup, text);
+    return WriteText(kModeIdRow.reg, kModeIdRow.group, text);
 }
 
 bool CCalyxAdapter::SetBLCAreaEdge(int mode, int value, int edge)
 {
-    if (!autoSelect(mode, kCameraGroup))
+    if (!autoSelect(mode, kBLCAreaRow.modeGroup))
         return false;
     if (edge < 0 || edge > 3)
         return false;
-    return WriteValue(0x152 + edge, kCameraGroup, value);
+    return WriteValue(kBLCAreaRow.reg + edge, kBLCAreaRow.group, value);
 }
 
 bool CCalyxAdapter::GetBLCArea(int mode, int* edge0, int* edge1, int* edge2, int* edge3)
 {
-    if (!autoSelect(mode, kCameraGroup))
+    if (!autoSelect(mode, kBLCAreaRow.modeGroup))
         return false;
-    return readFour(0x152, kCameraGroup, edge0, edge1, edge2, edge3);
+    return readFour(kBLCAreaRow.reg, kBLCAreaRow.group, edge0, edge1, edge2, edge3);
 }
 
-bool CCalyxAdapter::GetPrivacyMask(int n, int* value) { return ReadRegister(0x300 + 16 * n, kCameraGroup, value); }
-bool CCalyxAdapter::SetPrivacyMask(int n, int value) { return WriteValue(0x300 + 16 * n, kCameraGroup, value); }
+bool CCalyxAdapter::GetPrivacyMask(int n, int* value)
+{
+    return ReadRegister(RegisterAt(kPrivacyMaskRow, n), kPrivacyMaskRow.group, value);
+}
+bool CCalyxAdapter::SetPrivacyMask(int n, int value)
+{
+    return WriteValue(RegisterAt(kPrivacyMaskRow, n), kPrivacyMaskRow.group, value);
+}
 
 bool CCalyxAdapter::GetPrivacyMaskRect(int n, int* edge0, int* edge1, int* edge2, int* edge3)
 {
-    return readFour(0x301 + 16 * n, kCameraGroup, edge0, edge1, edge2, edge3);
+    return readFour(RegisterAt(kPrivacyMaskPositionRow, n), kPrivacyMaskPositionRow.group, edge0, edge1, edge2, edge3);
 }
 
 bool CCalyxAdapter::SetPrivacyMaskEdge(int n, int value, int edge)
 {
     if (edge < 0 || edge > 3)
         return false;
-    return WriteValue(0x301 + edge + 16 * n, kCameraGroup, value);
+    return WriteValue(RegisterAt(kPrivacyMaskPositionRow, n) + edge, kPrivacyMaskPositionRow.group, value);
 }
 
 bool CCalyxAdapter::GetCameraId(char* buffer, int size)
 {
-    return ReadText(0x150, kSystemGroup, buffer, size < kCameraIdChars ? size : kCameraIdChars);
+    return ReadText(kCameraIdRow.reg, kCameraIdRow.group, buffer, size < kCameraIdChars ? size : kCameraIdChars);
 }
 
-bool CCalyxAdapter::SetCameraId(const char* text) { return WriteText(0x150, kSystemGroup, text); }
+bool CCalyxAdapter::SetCameraId(const char* text) { return WriteText(kCameraIdRow.reg, kCameraIdRow.group, text); }
 
 // --- Motion detection ------------------------------------------------------------------------------
 
-
 bool CCalyxAdapter::GetVMDAreaLevel(int mode, int area, int* value)
 {
-    return readMode(mode, kMotionGroup, 0x200 + 16 * area, kMotionGroup, value, false);
+    const RegisterInfo& row = kVMDAreaLevelRow;
+    return readMode(mode, row.modeGroup, RegisterAt(row, area), row.group, value, false);
 }
 
 bool CCalyxAdapter::SendVMDAreaCommand(int mode, int area)
 {
-    if (!autoSelect(mode, kMotionGroup))
+    const RegisterInfo& row = kVMDAreaLevelRow;
+    if (!autoSelect(mode, row.modeGroup))
         return false;
-    return SendCommand(0x200 + 16 * area, kMotionGroup, RequestType::Command);
+    return SendCommand(RegisterAt(row, area), row.group, RequestType::Command);
 }
 
 bool CCalyxAdapter::GetVMDAreaState(int mode, int area, int* value)
 {
-    return readMode(mode, kMotionGroup, 0x201 + 16 * area, kMotionGroup, value, false);
+    const RegisterInfo& row = kVMDAreaStateRow;
+    return readMode(mode, row.modeGroup, RegisterAt(row, area), row.group, value, false);
 }
 
 bool CCalyxAdapter::SetVMDAreaState(int mode, int area, int value)
 {
-    return writeMode(mode, kMotionGroup, 0x201 + 16 * area, kMotionGroup, value);
+    const RegisterInfo& row = kVMDAreaStateRow;
+    return writeMode(mode, row.modeGroup, RegisterAt(row, area), row.group, value);
 }
 
 bool CCalyxAdapter::GetVMDArea(int mode, int area, int* edge0, int* edge1, int* edge2, int* edge3)
 {
-    if (!autoSelect(mode, kMotionGroup))
+    const RegisterInfo& row = kVMDAreaRow;
+    if (!autoSelect(mode, row.modeGroup))
         return false;
-    return readFour(0x202 + 16 * area, kMotionGroup, edge0, edge1, edge2, edge3);
+    return readFour(RegisterAt(row, area), row.group, edge0, edge1, edge2, edge3);
 }
 
 bool CCalyxAdapter::SetVMDAreaEdge(int mode, int area, int value, int edge)
 {
-    if (!autoSelect(mode, kMotionGroup))
+    const RegisterInfo& row = kVMDAreaRow;
+    if (!autoSelect(mode, row.modeGroup))
         return false;
     if (edge < 0 || edge > 3)
         return false;
-    return WriteValue(0x202 + edge + 16 * area, kMotionGroup, value);
+    return WriteValue(RegisterAt(row, area) + edge, row.group, value);
 }
 
 bool CCalyxAdapter::GetVMDSensitivity(int mode, int area, int* value)
 {
-    return readMode(mode, kMotionGroup, 0x206 + 16 * area, kMotionGroup, value, false);
+    const RegisterInfo& row = kVMDSensitivityRow;
+    return readMode(mode, row.modeGroup, RegisterAt(row, area), row.group, value, false);
 }
 
 bool CCalyxAdapter::SetVMDSensitivity(int mode, int area, int value)
 {
-    return writeMode(mode, kMotionGroup, 0x206 + 16 * area, kMotionGroup, value);
+    const RegisterInfo& row = kVMDSensitivityRow;
+    return writeMode(mode, row.modeGroup, RegisterAt(row, area), row.group, value);
 }
 
 bool CCalyxAdapter::GetOSDAlarmText(int n, char* buffer, int size)
 {
-    return ReadText(0x207 + 16 * n, kMotionGroup, buffer, size < kCameraIdChars ? size : kCameraIdChars);
+    return ReadText(RegisterAt(kOSDAlarmTextRow, n), kOSDAlarmTextRow.group, buffer,
+                    size < kCameraIdChars ? size : kCameraIdChars);
 }
 
-bool CCalyxAdapter::SetOSDAlarmText(int n, const char* text) { return WriteText(0x207 + 16 * n, kMotionGroup, text); }
+bool CCalyxAdapter::SetOSDAlarmText(int n, const char* text)
+{
+    return WriteText(RegisterAt(kOSDAlarmTextRow, n), kOSDAlarmTextRow.group, text);
+}
 bool CCalyxAdapter::GetOSDAlarmText(int n, int, char* buffer, int size) { return GetOSDAlarmText(n, buffer, size); }
 bool CCalyxAdapter::SetOSDAlarmText(int n, int, const char* text) { return SetOSDAlarmText(n, text); }
 
@@ -412,8 +390,9 @@ bool CCalyxAdapter::OnDeviceMessage(const BYTE* data, int group, int length)
 
     if (group == kCameraGroup && reg == kRegActiveMode) {
         s.SelectControlPage();
-    } else if (group == kMotionGroup && reg >= 0x200 && reg < 0x200 + 16 * kMotionAreas && (reg & 0x0F) == 0) {
-        const int area = (reg - 0x200) / 16;
+    } else if (const int first = kVMDAreaLevelRow.reg; group == kVMDAreaLevelRow.group && reg >= first &&
+                                                      reg < first + 16 * kMotionAreas && ((reg - first) & 0x0F) == 0) {
+        const int area = (reg - first) / 16;
         if (value != 0) {
             // One line per burst of motion: an area is reported again only after it went quiet.
             if (!m_motionReported[area].exchange(true)) {

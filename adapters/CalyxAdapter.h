@@ -61,158 +61,56 @@ public:
     void SetEventSink(CDeviceEventSink* sink) { m_pSink = sink; }
     IDeviceSessionLink* GetSession() const { return m_pSession; }
 
-    // --- Per-mode settings of group 0x40 (the mode is selected first on a Plexa) ---
-    bool SetALCLevel(int mode, int value);
-    bool GetALCLevel(int mode, int* value);
-    bool SetALCSpeed(int mode, int value);
-    bool GetALCSpeed(int mode, int* value);
-    bool SetPeakAverage(int mode, int value);
-    bool GetPeakAverage(int mode, int* value);
-    bool SetShutter(int mode, int value);
-    bool GetShutter(int mode, int* value);
-    bool SetFixedShutter(int mode, int value);
-    bool GetFixedShutter(int mode, int* value);
-    bool SetSensitivityUp(int mode, int value);
-    bool GetSensitivityUp(int mode, int* value);
-    bool SetDefaultShutter(int mode, int value);
-    bool GetDefaultShutter(int mode, int* value);
-    bool SetGain(int mode, int value);
-    bool GetGain(int mode, int* value);
-    bool SetFixedGain(int mode, int value);
-    bool GetFixedGain(int mode, int* value);
-    bool SetMaxGain(int mode, int value);
-    bool GetMaxGain(int mode, int* value);
-    bool SetLunex(int mode, int value);
-    bool GetLunex(int mode, int* value);
-    bool SetDayNightColor(int mode, int value);
-    bool GetDayNightColor(int mode, int* value);
-    bool SetDayNightPriority(int mode, int value);
-    bool GetDayNightPriority(int mode, int* value);
-    bool SetDayNightSwitchLevel(int mode, int value);
-    bool GetDayNightSwitchLevel(int mode, int* value);
-    bool SetDayNightIRContrast(int mode, int value);
-    bool GetDayNightIRContrast(int mode, int* value);
-    bool SetDayNightMonoBurst(int mode, int value);
-    bool GetDayNightMonoBurst(int mode, int* value);
-    bool SetBLCMode(int mode, int value);
-    bool GetBLCMode(int mode, int* value);
-    bool SetBLCLevel(int mode, int value);
-    bool GetBLCLevel(int mode, int* value);
-    bool SetAutoBlack(int mode, int value);
-    bool GetAutoBlack(int mode, int* value);
-    bool SetBlackLevel(int mode, int value);
-    bool GetBlackLevel(int mode, int* value);
-    bool SetContour(int mode, int value);
-    bool GetContour(int mode, int* value);
-    bool SetContourLevel(int mode, int value);
-    bool GetContourLevel(int mode, int* value);
-    bool SetDynamicNoiseReduction(int mode, int value);
-    bool GetDynamicNoiseReduction(int mode, int* value);
-    bool SetWhiteBalance(int mode, int value);
-    bool GetWhiteBalance(int mode, int* value);
-    bool SetColorSpeed(int mode, int value);
-    bool GetColorSpeed(int mode, int* value);
-    bool SetRGain(int mode, int value);
-    bool GetRGain(int mode, int* value);
-    bool SetBGain(int mode, int value);
-    bool GetBGain(int mode, int* value);
-    bool SetGGain(int mode, int value);
-    bool GetGGain(int mode, int* value);
-    bool SetSaturation(int mode, int value);
-    bool GetSaturation(int mode, int* value);
-    bool SetAutoRedPaint(int mode, int value);
-    bool GetAutoRedPaint(int mode, int* value);
-    bool SetAutoBluePaint(int mode, int value);
-    bool GetAutoBluePaint(int mode, int* value);
-    bool SetHoldRedPaint(int mode, int value);
-    bool GetHoldRedPaint(int mode, int* value);
-    bool SetHoldBluePaint(int mode, int value);
-    bool GetHoldBluePaint(int mode, int* value);
-    bool SetDynamicRange(int mode, int value);
-    bool GetDynamicRange(int mode, int* value);
-    bool SetWideDynamicRange(int mode, int value);
-    bool GetWideDynamicRange(int mode, int* value);
-    bool SetQMXR(int mode, int value);
-    bool GetQMXR(int mode, int* value);
-    bool SetAnalougueSystem(int mode, int value);
-    bool GetAnalougueSystem(int mode, int* value);
-    bool SetWDRBLCMode(int mode, int value);
-    bool GetWDRBLCMode(int mode, int* value);
+    // --- The settings of the table's rows (adapters/CalyxRegisters.h), one Set<Stem>/Get<Stem>
+    //     pair a row: per-mode rows take the mode first (selected first on a Plexa), the value
+    //     last; a row the adapter only reads (GetReg) or only writes (SetReg) has the one ---
+#define VIMCO_CALYX_ACCESSORS_Mode(Stem)                                                              \
+    bool Set##Stem(int mode, int value);                                                              \
+    bool Get##Stem(int mode, int* value);
+#define VIMCO_CALYX_ACCESSORS_ModeReg VIMCO_CALYX_ACCESSORS_Mode
+#define VIMCO_CALYX_ACCESSORS_Common(Stem)                                                            \
+    bool Set##Stem(int value);                                                                        \
+    bool Get##Stem(int* value);
+#define VIMCO_CALYX_ACCESSORS_Reg VIMCO_CALYX_ACCESSORS_Common
+#define VIMCO_CALYX_ACCESSORS_GetReg(Stem) bool Get##Stem(int* value);
+#define VIMCO_CALYX_ACCESSORS_SetReg(Stem) bool Set##Stem(int value);
+#define VIMCO_CALYX_ACCESSORS_ModeText(Stem)
+#define VIMCO_CALYX_ACCESSORS_Text(Stem)
+#define VIMCO_CALYX_ACCESSORS_Area(Stem)
+#define VIMCO_CALYX_ACCESSORS_AreaValue(Stem)
+#define VIMCO_CALYX_ACCESSORS_AreaRect(Stem)
+#define VIMCO_CALYX_ACCESSORS_AreaReg(Stem)
+#define VIMCO_CALYX_ACCESSORS_AreaText(Stem)
+#define VIMCO_CALYX_ACCESSORS_MaskValue(Stem)
+#define VIMCO_CALYX_ACCESSORS_MaskRect(Stem)
+#define VIMCO_CALYX_ACCESSORS(Stem, shape, ...) VIMCO_CALYX_ACCESSORS_##shape(Stem)
+    VIMCO_CALYX_SETTINGS(VIMCO_CALYX_ACCESSORS)
+#undef VIMCO_CALYX_ACCESSORS
 
-    // --- Settings that are not per mode (groups 0x40 and 0x20) ---
-    bool GetActualShutter(int* value);
-    bool GetActualAGC(int* value);
-    bool SetSynchronization(int value);
-    bool GetSynchronization(int* value);
-    bool SetVerticalPhase(int value);
-    bool GetVerticalPhase(int* value);
-    bool GetDetectedSync(int* value);
-    bool SetCurrentMode(int value);
-    bool GetCurrentMode(int* value);
-    bool SetCopyMode(int value);
-    bool SetHeater(int value);
-    bool GetHeater(int* value);
-    bool SetTPGPattern(int value);
-    bool GetTPGPattern(int* value);
-    bool SetTPGActivate(int value);
-    bool GetTPGActivate(int* value);
-    bool SetShowCameraID(int value);
-    bool GetShowCameraID(int* value);
-    bool SetNotch(int value);
-    bool GetNotch(int* value);
-    bool SetDisplayAGC(int value);
-    bool GetDisplayAGC(int* value);
-    bool SetDisplayShutter(int value);
-    bool GetDisplayShutter(int* value);
-    bool SetDisplayGamma(int value);
-    bool GetDisplayGamma(int* value);
-    bool SetDisplayWBPixels(int value);
-    bool GetDisplayWBPixels(int* value);
-    bool SetPrivacyZonePatterns(int value);
-    bool GetPrivacyZonePatterns(int* value);
-    bool SetCameraIdPosition(int value);
-    bool GetCameraIdPosition(int* value);
-    bool SetButtonsMode(int value);
-    bool GetButtonsMode(int* value);
-    bool SetOSDFeedback(int value);
-    bool GetOSDFeedback(int* value);
-    bool SetLanguage(int value);
-    bool GetLanguage(int* value);
-    bool SetDisplayMacAddress(int value);
-    bool GetDisplayMacAddress(int* value);
-    bool SetDisplayModeID(int value);
-    bool GetDisplayModeID(int* value);
-    bool SetTickerBar(int value);
-    bool GetTickerBar(int* value);
-    bool SetCameraIDBorder(int value);
-    bool GetCameraIDBorder(int* value);
-
-    // --- Further per-mode accessors ---
-    // The mode's name (register 0x201 of group 0x40); at most 10 characters are read.
+    // --- The rows' own operations (their registers are the rows') ---
+    // The mode's name (row ModeId); at most 10 characters are read.
     bool GetModeId(int mode, char* buffer, int size = kModeIdChars);
     bool SetModeId(int mode, const char* text);
-    // Backlight-compensation window, edges 0 to 3 (registers 0x152 to 0x155); all four reads are
-    // made, true only when all succeeded.
+    // Backlight-compensation window, edges 0 to 3 (row BLCArea); all four reads are made, true
+    // only when all succeeded.
     bool SetBLCAreaEdge(int mode, int value, int edge);
     bool GetBLCArea(int mode, int* edge0, int* edge1, int* edge2, int* edge3);
 
-    // --- Privacy masks of group 0x40 (mask n at 0x300 + 16 x n) ---
+    // Privacy mask n (rows PrivacyMask and PrivacyMaskPosition, 16 registers a mask).
     bool GetPrivacyMask(int n, int* value);
     bool SetPrivacyMask(int n, int value);
     bool GetPrivacyMaskRect(int n, int* edge0, int* edge1, int* edge2, int* edge3);
     bool SetPrivacyMaskEdge(int n, int value, int edge);
 
-    // --- Camera id of group 0x20 (at most 17 characters) ---
+    // The camera id (row CameraId, at most 17 characters).
     bool GetCameraId(char* buffer, int size = kCameraIdChars);
     bool SetCameraId(const char* text);
 
-    // --- Motion detection, group 0x80 (area a = 0 to 3 at 0x200 + 16 x a); the mode is selected
-    //     in group 0x80 ---
-    bool GetVMDMode(int mode, int* value);
-    bool SetVMDMode(int mode, int value);
+    // Motion area a = 0 to 3 (rows VMDAreaLevel to VMDSensitivity, 16 registers an area); the
+    // mode is selected in the motion group.
     // The live motion level of an area.
     bool GetVMDAreaLevel(int mode, int area, int* value);
-    // Header-only request of type 0x80, no reply awaited.
+    // Header-only request of type 0x80 on the area's level register, no reply awaited.
     bool SendVMDAreaCommand(int mode, int area);
     bool GetVMDAreaState(int mode, int area, int* value);
     bool SetVMDAreaState(int mode, int area, int value);
@@ -221,7 +119,7 @@ public:
     bool GetVMDSensitivity(int mode, int area, int* value);
     bool SetVMDSensitivity(int mode, int area, int value);
 
-    // --- Alarm texts of group 0x80 (register 0x207 + 16 x n), not per mode ---
+    // Alarm text n (row OSDAlarmText, 16 registers a text), not per mode.
     bool GetOSDAlarmText(int n, char* buffer, int size = kCameraIdChars);
     bool SetOSDAlarmText(int n, const char* text);
     // The binding's form; the mode is not used.

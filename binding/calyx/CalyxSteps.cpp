@@ -88,40 +88,37 @@ void CCalyxSteps::report(int captionId, int result, int index, bool onlineType)
 
 // --- Values the pages poll (no status line) -------------------------------------------------------
 
-bool CCalyxSteps::DownloadCalyxDetectedSync(int* value)
+namespace {
+
+// A live value: its model-table key, then the adapter's read; the caller's variable only when it
+// succeeded.
+bool readLive(CConfigImage& image, const char* key, bool (CCalyxAdapter::*get)(int*), int* value)
 {
-    if (!enabled("DetectedSync"))
+    if (!ModelTableAllows(image, key))
         return true;
-    CCalyxAdapter* calyx = adapter();
+    CCalyxAdapter* calyx = CalyxFamily::AdapterOf(image);
     int read = 0;
-    const bool ok = calyx && calyx->GetDetectedSync(&read);
+    const bool ok = calyx && (calyx->*get)(&read);
     if (ok && value)
         *value = read;
     return ok;
+}
+
+} // namespace
+
+bool CCalyxSteps::DownloadCalyxDetectedSync(int* value)
+{
+    return readLive(m_image, "DetectedSync", &CCalyxAdapter::GetDetectedSync, value);
 }
 
 bool CCalyxSteps::DownloadCalyxActualShutter(int* value, int)
 {
-    if (!enabled("Actual Shutter"))
-        return true;
-    CCalyxAdapter* calyx = adapter();
-    int read = 0;
-    const bool ok = calyx && calyx->GetActualShutter(&read);
-    if (ok && value)
-        *value = read;
-    return ok;
+    return readLive(m_image, "Actual Shutter", &CCalyxAdapter::GetActualShutter, value);
 }
 
 bool CCalyxSteps::DownloadCalyxActualAGC(int* value, int)
 {
-    if (!enabled("Actual AGC"))
-        return true;
-    CCalyxAdapter* calyx = adapter();
-    int read = 0;
-    const bool ok = calyx && calyx->GetActualAGC(&read);
-    if (ok && value)
-        *value = read;
-    return ok;
+    return readLive(m_image, "Actual AGC", &CCalyxAdapter::GetActualAGC, value);
 }
 
 // --- Texts ----------------------------------------------------------------------------------------------

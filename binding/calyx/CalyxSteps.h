@@ -54,34 +54,44 @@ enum class Key : int { VIMCO_CALYX_SETTINGS(VIMCO_CALYX_KEY) };
 #undef VIMCO_CALYX_KEY
 
 // A record of each row: the model key, block field and Select flag of the row's stem, the adapter's
-// Set/Get of the stem (none for a register without a step), the gates and captions of the row.
+// Set/Get of the stem, the gates and captions of the row. A row without a step, or with steps of
+// its own (texts, windows, areas, masks), has a record of its key and register only.
+constexpr CalyxRecord KeyRecord(const char* key, const RegisterInfo& reg)
+{
+    CalyxRecord r;
+    r.key = key;
+    r.reg = reg;
+    r.checksIndex = false;
+    return r;
+}
+#define VIMCO_CALYX_BY_STEPS(prefix, shape) VIMCO_CALYX_PASTE(prefix, VIMCO_CALYX_STEPS_##shape)
+#define VIMCO_CALYX_RECORD_Mode(keyOnly, ...) __VA_ARGS__
+#define VIMCO_CALYX_RECORD_Common VIMCO_CALYX_RECORD_Mode
+#define VIMCO_CALYX_RECORD_None(keyOnly, ...) keyOnly
 #define VIMCO_CALYX_FIELD_Both(Stem) PlainField<CALYX_SETTINGS_STRUCT, &CALYX_SETTINGS_STRUCT::Stem>
 #define VIMCO_CALYX_FIELD_Calyx VIMCO_CALYX_FIELD_Both
 #define VIMCO_CALYX_FIELD_CalyxStored VIMCO_CALYX_FIELD_Both
 #define VIMCO_CALYX_FIELD_Plexa(Stem) nullptr
+#define VIMCO_CALYX_FIELD_PlexaNoFlag(Stem) nullptr
 #define VIMCO_CALYX_FIELD_None(Stem) nullptr
 #define VIMCO_CALYX_SELECT_Both(Stem) CalyxSelect::Stem
 #define VIMCO_CALYX_SELECT_Calyx VIMCO_CALYX_SELECT_Both
 #define VIMCO_CALYX_SELECT_CalyxStored VIMCO_CALYX_SELECT_Both
 #define VIMCO_CALYX_SELECT_Plexa(Stem) -1
+#define VIMCO_CALYX_SELECT_PlexaNoFlag(Stem) -1
 #define VIMCO_CALYX_SELECT_None(Stem) -1
-#define VIMCO_CALYX_SET_Mode(Stem) AdapterSet<&CCalyxAdapter::Set##Stem>
-#define VIMCO_CALYX_SET_Common VIMCO_CALYX_SET_Mode
-#define VIMCO_CALYX_SET_ModeReg(Stem) nullptr
-#define VIMCO_CALYX_SET_Reg(Stem) nullptr
-#define VIMCO_CALYX_GET_Mode(Stem) AdapterGet<&CCalyxAdapter::Get##Stem>
-#define VIMCO_CALYX_GET_Common VIMCO_CALYX_GET_Mode
-#define VIMCO_CALYX_GET_ModeReg(Stem) nullptr
-#define VIMCO_CALYX_GET_Reg(Stem) nullptr
 #define VIMCO_CALYX_GATES_Same(Gates) Gates
 #define VIMCO_CALYX_GATES_B(Gates) B
-#define VIMCO_CALYX_RECORD(Stem, Shape, Group, Reg, Signed, Caption, Gates, Blocks, Report, DownCaption, DownGates) \
-    CalyxRecord{.key = #Stem, .caption = Caption, .downloadCaption = DownCaption,                                    \
-                .reg = kCalyxRegisters[int(Key::Stem)], .select = VIMCO_CALYX_SELECT_##Blocks(Stem),                 \
-                .field = VIMCO_CALYX_FIELD_##Blocks(Stem), .set = VIMCO_CALYX_SET_##Shape(Stem),                     \
-                .get = VIMCO_CALYX_GET_##Shape(Stem), .uploadGates = Gates,                                          \
-                .downloadGates = VIMCO_CALYX_GATES_##DownGates(Gates), .uploadReport = ReportType::Report,           \
-                .downloadReport = ReportType::Report, .checksIndex = false},
+#define VIMCO_CALYX_RECORD(Stem, Shape, Group, Reg, Signed, Caption, Gates, Blocks, Report, DownCaption, DownGates, \
+                           ...)                                                                                   \
+    VIMCO_CALYX_BY_STEPS(VIMCO_CALYX_RECORD_, Shape)(                                                             \
+        KeyRecord(#Stem, kCalyxRegisters[int(Key::Stem)]),                                                        \
+        CalyxRecord{.key = #Stem, .caption = Caption, .downloadCaption = DownCaption,                             \
+                    .reg = kCalyxRegisters[int(Key::Stem)], .select = VIMCO_CALYX_SELECT_##Blocks(Stem),          \
+                    .field = VIMCO_CALYX_FIELD_##Blocks(Stem), .set = AdapterSet<&CCalyxAdapter::Set##Stem>,      \
+                    .get = AdapterGet<&CCalyxAdapter::Get##Stem>, .uploadGates = Gates,                           \
+                    .downloadGates = VIMCO_CALYX_GATES_##DownGates(Gates), .uploadReport = ReportType::Report,    \
+                    .downloadReport = ReportType::Report, .checksIndex = false}),
 inline constexpr CalyxRecord kSettings[] = {VIMCO_CALYX_SETTINGS(VIMCO_CALYX_RECORD)};
 #undef VIMCO_CALYX_RECORD
 
@@ -96,13 +106,15 @@ template <auto Member>
 std::int32_t* PlexaCommonField(PLEXA_SETTINGS_STRUCT& block, int) { return &(block.Common.*Member); }
 #define VIMCO_CALYX_PLEXA_Mode(Stem) PlexaModeField<&PlexaModeRecord::Stem>
 #define VIMCO_CALYX_PLEXA_Common(Stem) PlexaCommonField<&PlexaCommon::Stem>
-#define VIMCO_CALYX_PLEXA_FIELD_Both(shape, Stem) VIMCO_CALYX_PLEXA_##shape(Stem)
+#define VIMCO_CALYX_PLEXA_None(Stem) nullptr
+#define VIMCO_CALYX_PLEXA_FIELD_Both(steps, Stem) VIMCO_CALYX_PASTE(VIMCO_CALYX_PLEXA_, steps)(Stem)
 #define VIMCO_CALYX_PLEXA_FIELD_Plexa VIMCO_CALYX_PLEXA_FIELD_Both
-#define VIMCO_CALYX_PLEXA_FIELD_Calyx(shape, Stem) nullptr
-#define VIMCO_CALYX_PLEXA_FIELD_CalyxStored(shape, Stem) nullptr
-#define VIMCO_CALYX_PLEXA_FIELD_None(shape, Stem) nullptr
+#define VIMCO_CALYX_PLEXA_FIELD_PlexaNoFlag VIMCO_CALYX_PLEXA_FIELD_Both
+#define VIMCO_CALYX_PLEXA_FIELD_Calyx(steps, Stem) nullptr
+#define VIMCO_CALYX_PLEXA_FIELD_CalyxStored(steps, Stem) nullptr
+#define VIMCO_CALYX_PLEXA_FIELD_None(steps, Stem) nullptr
 #define VIMCO_CALYX_PLEXA_ROW(Stem, Shape, Group, Reg, Signed, Caption, Gates, Blocks, ...) \
-    PlexaField(VIMCO_CALYX_PLEXA_FIELD_##Blocks(Shape, Stem)),
+    PlexaField(VIMCO_CALYX_PLEXA_FIELD_##Blocks(VIMCO_CALYX_STEPS_##Shape, Stem)),
 inline constexpr PlexaField kPlexaFields[] = {VIMCO_CALYX_SETTINGS(VIMCO_CALYX_PLEXA_ROW)};
 #undef VIMCO_CALYX_PLEXA_ROW
 
@@ -164,15 +176,13 @@ public:
 #define VIMCO_CALYX_STEP_Common(Stem)                                                                  \
     bool UploadCalyx##Stem(int value) { return Upload(calyx::Record(calyx::Key::Stem), -1, value); }  \
     bool DownloadCalyx##Stem(int* value) { return download(calyx::Key::Stem, -1, value); }
-#define VIMCO_CALYX_STEP_ModeReg(Stem)
-#define VIMCO_CALYX_STEP_Reg(Stem)
-#define VIMCO_CALYX_STEP(Stem, shape, ...) VIMCO_CALYX_STEP_##shape(Stem)
+#define VIMCO_CALYX_STEP_None(Stem)
+#define VIMCO_CALYX_STEP(Stem, shape, ...) VIMCO_CALYX_BY_STEPS(VIMCO_CALYX_STEP_, shape)(Stem)
     VIMCO_CALYX_SETTINGS(VIMCO_CALYX_STEP)
 #undef VIMCO_CALYX_STEP
 #undef VIMCO_CALYX_STEP_Mode
 #undef VIMCO_CALYX_STEP_Common
-#undef VIMCO_CALYX_STEP_ModeReg
-#undef VIMCO_CALYX_STEP_Reg
+#undef VIMCO_CALYX_STEP_None
     // The BLC window, edges 0 to 3 (registers 0x152 to 0x155); all four are sent or read.
     bool UploadCalyxBLCArea(const int edges[4], int mode);
     bool DownloadCalyxBLCArea(int edges[4], int mode);

@@ -1,12 +1,15 @@
 // Bulk transfers of the Calyx domes and the registration of the Calyx binding.
 #include "binding/calyx/CalyxTransfers.h"
 #include "binding/calyx/CalyxFileBlock.h"
+#include "binding/common/TransferSlots.h"
 
 #include "device-link/AppServices.h"
 #include "session/ConfigImage.h"
 #include "session/DeviceRegistry.h"
 #include "session/DeviceSession.h"
 
+#include <algorithm>
+#include <array>
 #include <functional>
 
 namespace {
@@ -85,6 +88,7 @@ public:
     }
 
     bool Stopped() const { return m_stopped; }
+    bool Upload() const { return m_upload; }
 
     // Clears the transfer-running flag; the logical AND of the steps run, false after a stop.
     bool Finish()
@@ -120,14 +124,272 @@ bool CCalyxTransfers::hasMainWindow() const
     return m_image.Services().HasMainDialog();
 }
 
-// --- Device type 4 ----------------------------------------------------------------------------------
+// --- Where each setting stands in the transfers: the transfers column of VIMCO_CALYX_SETTINGS ---------
 
-#define VIMCO_ENTRY(Direction, Name)                                                                       \
-    if (!r.Entry(CalyxSelect::Name, [&] { return Direction##Calyx##Name(VIMCO_ARG(b.Name), kLiveMode); })) \
+namespace calyx::transfer {
+
+enum class Section : unsigned char { Up4, Down4, PlexaMode, PlexaCommon };
+
+// Conditions of a slot beside the direction (all must hold).
+enum Condition : unsigned {
+    Full = transferslots::kFirstFamilyCondition << 0,    // a model other than the first-series one
+    Motion = transferslots::kFirstFamilyCondition << 1,  // a model with motion detection
+};
+
+// One place of a setting in one part.
+struct Slot : transferslots::TransferSlot<Section, Slot>
+{
+    bool unchecked = false;  // neither a stop check nor a progress step after it
+
+    constexpr Slot Unchecked() const { return with([](Slot& s) { s.unchecked = true; }); }
+};
+
+constexpr Slot Up4(int position) { return Slot::At(Section::Up4, position); }
+constexpr Slot Down4(int position) { return Slot::At(Section::Down4, position); }
+constexpr Slot PlexaMode(int position) { return Slot::At(Section::PlexaMode, position); }
+constexpr Slot PlexaCommon(int position) { return Slot::At(Section::PlexaCommon, position); }
+
+using RowSlots = transferslots::RowSlots<Key, Slot, 4>;
+#define VIMCO_CALYX_SLOT_LIST(...) {__VA_ARGS__}
+#define VIMCO_CALYX_SLOTS(Stem, shape, group, reg, sign, caption, gates, blocks, report, dcaption, dgates, xfer) \
+    RowSlots{Key::Stem, VIMCO_CALYX_SLOT_LIST xfer},
+constexpr RowSlots kRows[] = {VIMCO_CALYX_SETTINGS(VIMCO_CALYX_SLOTS)};
+#undef VIMCO_CALYX_SLOTS
+#undef VIMCO_CALYX_SLOT_LIST
+
+// The Select flag of each row in the type-4 block and in the Plexa's (of a mode's flags for a
+// per-mode row); -1: none.
+#define VIMCO_CALYX_FLAG4_Both(Stem) CalyxSelect::Stem
+#define VIMCO_CALYX_FLAG4_Calyx VIMCO_CALYX_FLAG4_Both
+#define VIMCO_CALYX_FLAG4_CalyxStored VIMCO_CALYX_FLAG4_Both
+#define VIMCO_CALYX_FLAG4_Plexa(Stem) -1
+#define VIMCO_CALYX_FLAG4_PlexaNoFlag(Stem) -1
+#define VIMCO_CALYX_FLAG4_None(Stem) -1
+#define VIMCO_CALYX_FLAG8_Both(Stem) PlexaSelect::Stem
+#define VIMCO_CALYX_FLAG8_Plexa VIMCO_CALYX_FLAG8_Both
+#define VIMCO_CALYX_FLAG8_CalyxStored VIMCO_CALYX_FLAG8_Both
+#define VIMCO_CALYX_FLAG8_Calyx(Stem) -1
+#define VIMCO_CALYX_FLAG8_PlexaNoFlag(Stem) -1
+#define VIMCO_CALYX_FLAG8_None(Stem) -1
+struct Flags
+{
+    int calyx;
+    int plexa;
+};
+#define VIMCO_CALYX_FLAGS(Stem, shape, group, reg, sign, caption, gates, blocks, ...) \
+    Flags{VIMCO_CALYX_FLAG4_##blocks(Stem), VIMCO_CALYX_FLAG8_##blocks(Stem)},
+constexpr Flags kFlags[] = {VIMCO_CALYX_SETTINGS(VIMCO_CALYX_FLAGS)};
+#undef VIMCO_CALYX_FLAGS
+
+using Entry = transferslots::Entry<Key, Slot>;
+// Every slot, by part and position.
+constexpr auto kOrder = transferslots::SortedSlots<transferslots::SlotCount(kRows), Key, Slot>(kRows);
+
+// A slot has the Select flag of its part.
+constexpr bool FlagsAreThere()
+{
+    for (const Entry& e : kOrder) {
+        const Flags& flags = kFlags[int(e.key)];
+        const bool plexa = e.slot.part == Section::PlexaMode || e.slot.part == Section::PlexaCommon;
+        if ((plexa ? flags.plexa : flags.calyx) < 0)
+            return false;
+    }
+    return true;
+}
+static_assert(transferslots::NoTwoAtOnePlace(kOrder), "two settings at one place of a transfer, or a position whose "
+                                                      "slots disagree");
+static_assert(FlagsAreThere(), "a slot without a Select flag in its part");
+
+} // namespace calyx::transfer
+
+namespace {
+
+namespace xfer = calyx::transfer;
+using xfer::Section;
+using Run = CCalyxTransfers::Run;
+
+// Runs the slots of one part in its direction on the type-4 block, a Plexa mode record or the
+// Plexa's common part.
+struct Runner
+{
+    CCalyxTransfers& s;
+    Run& r;
+    Section section;
+    int mode = 0;  // the mode the per-mode steps take
+    CALYX_SETTINGS_STRUCT* calyx = nullptr;
+    PlexaModeRecord* record = nullptr;
+    PlexaCommon* common = nullptr;
+    bool full = true;
+    bool motion = false;
+
+    bool Holds(const xfer::Slot& slot) const
+    {
+        const unsigned c = slot.conditions;
+        return slot.RunsWhen(r.Upload()) && !((c & xfer::Full) && !full) && !((c & xfer::Motion) && !motion);
+    }
+
+    int Flag(const xfer::Entry& e, int index) const
+    {
+        const xfer::Flags& flags = xfer::kFlags[int(e.key)];
+        const int offset = index >= 0 ? index : 0;
+        switch (section) {
+        case Section::Up4:
+        case Section::Down4: return flags.calyx + offset;
+        case Section::PlexaMode: return PlexaSelect::ModeFlag(mode, flags.plexa) + offset;
+        case Section::PlexaCommon: return flags.plexa + offset;
+        }
+        return -1;
+    }
+
+    // One slot at one index; false once the transfer has stopped.
+    bool Item(const xfer::Entry& e, int index)
+    {
+        const int flag = Flag(e, index);
+        if (e.slot.unchecked) {
+            r.Plain(flag, [&] { return Step(e.key, index); });
+            return true;
+        }
+        return r.Entry(flag, [&] { return Step(e.key, index); });
+    }
+
+    // The part's slots in position order; false once the transfer has stopped.
+    bool Walk()
+    {
+        const xfer::Entry* it = xfer::kOrder.data();
+        const xfer::Entry* const last = it + xfer::kOrder.size();
+        while (it != last && it->slot.part != section)
+            ++it;
+        while (it != last && it->slot.part == section) {
+            const xfer::Entry* end = it;
+            while (end != last && end->slot.part == section && end->slot.position == it->slot.position)
+                ++end;
+            if (std::none_of(it, end, [&](const xfer::Entry& e) { return Holds(e.slot); })) {
+                it = end;
+                continue;
+            }
+            const int count = it->slot.each > 0 ? it->slot.each : 1;
+            if (it->slot.oneKey) {
+                // One step: each slot at each index that is selected, one stop check.
+                const bool going = r.Block([&] {
+                    bool ok = true;
+                    for (int i = 0; i < count; ++i)
+                        for (const auto* e = it; e != end; ++e)
+                            if (Holds(e->slot) && r.Selected(Flag(*e, e->slot.IndexAt(i))))
+                                ok = Step(e->key, e->slot.IndexAt(i)) && ok;
+                    return ok;
+                });
+                if (!going)
+                    return false;
+            } else {
+                for (int i = 0; i < count; ++i)
+                    for (const auto* e = it; e != end; ++e)
+                        if (Holds(e->slot) && !Item(*e, e->slot.IndexAt(i)))
+                            return false;
+            }
+            it = end;
+        }
+        return true;
+    }
+
+    // The block of the part, for a member named like the row's stem.
+    template <class F> bool OnBlock(F f)
+    {
+        switch (section) {
+        case Section::Up4:
+        case Section::Down4: return f(*calyx);
+        case Section::PlexaMode: return f(*record);
+        case Section::PlexaCommon: return f(*common);
+        }
+        return true;
+    }
+
+    template <class Up, class Down> bool Steps(Up up, Down down) { return r.Upload() ? up() : down(); }
+
+    // A plain setting's value: the record's step, a download stores only what was read.
+    bool Value(calyx::Key key, int stepMode, std::int32_t& field)
+    {
+        const CalyxRecord& record = calyx::Record(key);
+        if (r.Upload())
+            return s.Upload(record, stepMode, field);
+        int value = field;
+        const bool ok = s.Download(record, stepMode, value);
+        if (ok)
+            field = value;
+        return ok;
+    }
+
+    // The step of a row at an index, by its shape.
+    bool Step(calyx::Key key, int i)
+    {
+        switch (key) {
+#define VIMCO_XFER_MEMBER(Stem, ...)                                                                               \
+    OnBlock([&](auto& b) {                                                                                         \
+        if constexpr (requires { b.Stem; })                                                                        \
+            return __VA_ARGS__;                                                                                    \
+        else                                                                                                       \
+            return false;                                                                                          \
+    })
+#define VIMCO_XFER_Mode(Stem) VIMCO_XFER_MEMBER(Stem, Value(calyx::Key::Stem, mode, b.Stem))
+#define VIMCO_XFER_Common(Stem) VIMCO_XFER_MEMBER(Stem, Value(calyx::Key::Stem, -1, b.Stem))
+#define VIMCO_XFER_NONE(Stem) false
+#define VIMCO_XFER_ModeReg VIMCO_XFER_NONE
+#define VIMCO_XFER_Reg VIMCO_XFER_NONE
+#define VIMCO_XFER_GetReg VIMCO_XFER_NONE
+#define VIMCO_XFER_SetReg VIMCO_XFER_NONE
+#define VIMCO_XFER_AreaReg VIMCO_XFER_NONE
+#define VIMCO_XFER_ModeText(Stem)                                                                                  \
+    VIMCO_XFER_MEMBER(ModeName, Steps([&] { return s.UploadCalyx##Stem(b.ModeName, mode); },                      \
+                                      [&] { return s.DownloadCalyx##Stem(mode, b.ModeName, int(sizeof b.ModeName)); }))
+#define VIMCO_XFER_Text(Stem)                                                                                      \
+    VIMCO_XFER_MEMBER(Stem, Steps([&] { return s.UploadCalyx##Stem(b.Stem); },                                    \
+                                  [&] { return s.DownloadCalyx##Stem(b.Stem, int(sizeof b.Stem)); }))
+#define VIMCO_XFER_Area(Stem)                                                                                      \
+    VIMCO_XFER_MEMBER(Stem, Steps([&] { return s.UploadCalyx##Stem(b.Stem, mode); },                              \
+                                  [&] { return s.DownloadCalyx##Stem(b.Stem, mode); }))
+#define VIMCO_XFER_AreaValue(Stem)                                                                                 \
+    VIMCO_XFER_MEMBER(Stem, Steps([&] { return s.UploadCalyx##Stem(i, b.Stem[i], mode); },                        \
+                                  [&] { return s.DownloadCalyx##Stem(i, &b.Stem[i], mode); }))
+#define VIMCO_XFER_AreaRect(Stem)                                                                                  \
+    VIMCO_XFER_MEMBER(Stem, Steps([&] { return s.UploadCalyx##Stem(i, b.Stem[i], mode); },                        \
+                                  [&] { return s.DownloadCalyx##Stem(i, b.Stem[i], mode); }))
+#define VIMCO_XFER_AreaText(Stem)                                                                                  \
+    VIMCO_XFER_MEMBER(Stem, Steps([&] { return s.UploadCalyx##Stem(i, b.Stem, mode); },                           \
+                                  [&] { return s.DownloadCalyx##Stem(i, b.Stem, mode, int(sizeof b.Stem)); }))
+#define VIMCO_XFER_MaskValue(Stem)                                                                                 \
+    VIMCO_XFER_MEMBER(Stem, Steps([&] { return s.UploadCalyx##Stem(b.Stem[i], i); },                              \
+                                  [&] { return s.DownloadCalyx##Stem(&b.Stem[i], i); }))
+#define VIMCO_XFER_MaskRect(Stem)                                                                                  \
+    VIMCO_XFER_MEMBER(Stem, Steps([&] { return s.UploadCalyx##Stem(b.Stem[i], i); },                              \
+                                  [&] { return s.DownloadCalyx##Stem(b.Stem[i], i); }))
+#define VIMCO_XFER_CASE(Stem, shape, ...) \
+    case calyx::Key::Stem: return VIMCO_XFER_##shape(Stem);
+            VIMCO_CALYX_SETTINGS(VIMCO_XFER_CASE)
+#undef VIMCO_XFER_CASE
+#undef VIMCO_XFER_MEMBER
+#undef VIMCO_XFER_Mode
+#undef VIMCO_XFER_Common
+#undef VIMCO_XFER_NONE
+#undef VIMCO_XFER_ModeReg
+#undef VIMCO_XFER_Reg
+#undef VIMCO_XFER_GetReg
+#undef VIMCO_XFER_SetReg
+#undef VIMCO_XFER_AreaReg
+#undef VIMCO_XFER_ModeText
+#undef VIMCO_XFER_Text
+#undef VIMCO_XFER_Area
+#undef VIMCO_XFER_AreaValue
+#undef VIMCO_XFER_AreaRect
+#undef VIMCO_XFER_AreaText
+#undef VIMCO_XFER_MaskValue
+#undef VIMCO_XFER_MaskRect
+        }
         return false;
-#define VIMCO_COMMON_ENTRY(Direction, Name)                                                   \
-    if (!r.Entry(CalyxSelect::Name, [&] { return Direction##Calyx##Name(VIMCO_ARG(b.Name)); })) \
-        return false;
+    }
+};
+
+} // namespace
+
+// --- Device type 4 ----------------------------------------------------------------------------------
 
 bool CCalyxTransfers::UploadCalyxSettings(bool all)
 {
@@ -141,87 +403,13 @@ bool CCalyxTransfers::UploadCalyxSettings(bool all)
     setModelFlags(false, false);
     SelectCalyxMode(kTransferMode);
     findModel(false);
-    const CALYX_SETTINGS_STRUCT& b = CalyxBlock(m_image, false);
 
-#define VIMCO_ARG(x) x
-    VIMCO_ENTRY(Upload, ALCLevel)
-    VIMCO_ENTRY(Upload, Shutter)
-    VIMCO_ENTRY(Upload, Gain)
-    VIMCO_ENTRY(Upload, Lunex)
-    VIMCO_ENTRY(Upload, AutoBlack)
-    VIMCO_ENTRY(Upload, WhiteBalance)
-    if (!r.Block([&] {
-            bool ok = true;
-            if (r.Selected(CalyxSelect::RGain))
-                ok = UploadCalyxRGain(b.RGain, kLiveMode) && ok;
-            if (r.Selected(CalyxSelect::AutoRedPaint))
-                ok = UploadCalyxAutoRedPaint(b.AutoRedPaint, kLiveMode) && ok;
-            if (r.Selected(CalyxSelect::HoldRedPaint))
-                ok = UploadCalyxHoldRedPaint(b.HoldRedPaint, kLiveMode) && ok;
-            return ok;
-        }))
+    // A first-series model in view leaves the full models' slots out.
+    Runner run{*this, r, Section::Up4, kLiveMode, &CalyxBlock(m_image, false)};
+    run.full = !(s && s->IsCalyxFirstSeries(s->IsCurrentViewOnline()));
+    run.motion = s && s->IsCalyxSecondSeries(false);
+    if (!run.Walk())
         return false;
-    if (!r.Block([&] {
-            bool ok = true;
-            if (r.Selected(CalyxSelect::BGain))
-                ok = UploadCalyxBGain(b.BGain, kLiveMode) && ok;
-            if (r.Selected(CalyxSelect::AutoBluePaint))
-                ok = UploadCalyxAutoBluePaint(b.AutoBluePaint, kLiveMode) && ok;
-            if (r.Selected(CalyxSelect::HoldBluePaint))
-                ok = UploadCalyxHoldBluePaint(b.HoldBluePaint, kLiveMode) && ok;
-            return ok;
-        }))
-        return false;
-    VIMCO_ENTRY(Upload, BLCMode)
-
-    // A basic model in view goes on at the heater.
-    if (!(s && s->IsCalyxFirstSeries(s->IsCurrentViewOnline()))) {
-        if (s && s->IsCalyxSecondSeries(false)) {
-            VIMCO_ENTRY(Upload, VMDMode)
-            // The four motion areas are one entry with one stop check.
-            if (!r.Block([&] {
-                    bool ok = true;
-                    for (int area = 0; area < kCalyxMotionAreas; ++area) {
-                        if (r.Selected(CalyxSelect::VMDAreaState + area))
-                            ok = UploadCalyxVMDAreaState(area, b.VMDAreaState[area], kLiveMode) && ok;
-                        if (r.Selected(CalyxSelect::VMDArea + area))
-                            ok = UploadCalyxVMDArea(area, b.VMDArea[area], kLiveMode) && ok;
-                        if (r.Selected(CalyxSelect::VMDSensitivity + area))
-                            ok = UploadCalyxVMDSensitivity(area, b.VMDSensitivity[area], kLiveMode) && ok;
-                    }
-                    return ok;
-                }))
-                return false;
-        }
-        VIMCO_ENTRY(Upload, PeakAverage)
-        VIMCO_ENTRY(Upload, ALCSpeed)
-        VIMCO_ENTRY(Upload, DefaultShutter)
-        VIMCO_ENTRY(Upload, FixedShutter)
-        VIMCO_ENTRY(Upload, SensitivityUp)
-        VIMCO_ENTRY(Upload, MaxGain)
-        VIMCO_ENTRY(Upload, FixedGain)
-        VIMCO_ENTRY(Upload, DayNightColor)
-        VIMCO_ENTRY(Upload, DayNightSwitchLevel)
-        VIMCO_ENTRY(Upload, DayNightPriority)
-        VIMCO_ENTRY(Upload, DayNightIRContrast)
-        VIMCO_ENTRY(Upload, DayNightMonoBurst)
-        VIMCO_ENTRY(Upload, ContourLevel)
-        VIMCO_ENTRY(Upload, DynamicNoiseReduction)
-        VIMCO_ENTRY(Upload, DynamicRange)
-        VIMCO_ENTRY(Upload, ColorSpeed)
-        VIMCO_ENTRY(Upload, GGain)
-        VIMCO_ENTRY(Upload, Saturation)
-        VIMCO_ENTRY(Upload, BLCLevel)
-        VIMCO_ENTRY(Upload, BLCArea)
-        VIMCO_COMMON_ENTRY(Upload, CameraId)
-        VIMCO_COMMON_ENTRY(Upload, CameraIdPosition)
-    }
-    VIMCO_COMMON_ENTRY(Upload, Heater)
-    VIMCO_COMMON_ENTRY(Upload, Synchronization)
-    VIMCO_COMMON_ENTRY(Upload, VerticalPhase)
-    VIMCO_COMMON_ENTRY(Upload, OSDFeedback)
-    VIMCO_COMMON_ENTRY(Upload, ButtonsMode)
-#undef VIMCO_ARG
 
     SelectCalyxMode(kLiveMode);
     // The device takes the written settings over only with the commit; one that could not even
@@ -243,83 +431,18 @@ bool CCalyxTransfers::DownloadCalyxSettings(bool all, bool online)
     setModelFlags(online, false);
     SelectCalyxMode(kTransferMode);
     findModel(online);
-    CALYX_SETTINGS_STRUCT& b = CalyxBlock(m_image, online);
 
-#define VIMCO_ARG(x) &x
-    VIMCO_ENTRY(Download, ALCLevel)
-    VIMCO_ENTRY(Download, Shutter)
-    VIMCO_ENTRY(Download, Gain)
-    VIMCO_ENTRY(Download, Lunex)
-    VIMCO_ENTRY(Download, AutoBlack)
-    VIMCO_ENTRY(Download, WhiteBalance)
-    VIMCO_ENTRY(Download, RGain)
-    VIMCO_ENTRY(Download, AutoRedPaint)
-    VIMCO_ENTRY(Download, HoldRedPaint)
-    VIMCO_ENTRY(Download, BGain)
-    VIMCO_ENTRY(Download, AutoBluePaint)
-    VIMCO_ENTRY(Download, HoldBluePaint)
-    VIMCO_ENTRY(Download, BLCMode)
-    VIMCO_COMMON_ENTRY(Download, Heater)
-    VIMCO_COMMON_ENTRY(Download, Synchronization)
-    VIMCO_COMMON_ENTRY(Download, VerticalPhase)
-    VIMCO_COMMON_ENTRY(Download, OSDFeedback)
-    VIMCO_COMMON_ENTRY(Download, ButtonsMode)
-
-    if (!basic) {
-        if (s && s->IsCalyxSecondSeries(online)) {
-            VIMCO_ENTRY(Download, VMDMode)
-            if (!r.Block([&] {
-                    bool ok = true;
-                    for (int area = 0; area < kCalyxMotionAreas; ++area) {
-                        if (r.Selected(CalyxSelect::VMDAreaState + area))
-                            ok = DownloadCalyxVMDAreaState(area, &b.VMDAreaState[area], kLiveMode) && ok;
-                        if (r.Selected(CalyxSelect::VMDArea + area))
-                            ok = DownloadCalyxVMDArea(area, b.VMDArea[area], kLiveMode) && ok;
-                        if (r.Selected(CalyxSelect::VMDSensitivity + area))
-                            ok = DownloadCalyxVMDSensitivity(area, &b.VMDSensitivity[area], kLiveMode) && ok;
-                    }
-                    return ok;
-                }))
-                return false;
-        }
-        VIMCO_ENTRY(Download, PeakAverage)
-        VIMCO_ENTRY(Download, ALCSpeed)
-        VIMCO_ENTRY(Download, DefaultShutter)
-        VIMCO_ENTRY(Download, FixedShutter)
-        VIMCO_ENTRY(Download, SensitivityUp)
-        VIMCO_ENTRY(Download, MaxGain)
-        VIMCO_ENTRY(Download, FixedGain)
-        VIMCO_ENTRY(Download, DayNightColor)
-        VIMCO_ENTRY(Download, DayNightSwitchLevel)
-        VIMCO_ENTRY(Download, DayNightPriority)
-        VIMCO_ENTRY(Download, DayNightIRContrast)
-        VIMCO_ENTRY(Download, DayNightMonoBurst)
-        VIMCO_ENTRY(Download, ContourLevel)
-        VIMCO_ENTRY(Download, DynamicNoiseReduction)
-        VIMCO_ENTRY(Download, DynamicRange)
-        VIMCO_ENTRY(Download, GGain)
-        VIMCO_ENTRY(Download, ColorSpeed)
-        VIMCO_ENTRY(Download, Saturation)
-        VIMCO_ENTRY(Download, BLCLevel)
-#undef VIMCO_ARG
-#define VIMCO_ARG(x) x
-        VIMCO_ENTRY(Download, BLCArea)
-        if (!r.Entry(CalyxSelect::CameraId, [&] { return DownloadCalyxCameraId(b.CameraId, int(sizeof b.CameraId)); }))
-            return false;
-#undef VIMCO_ARG
-#define VIMCO_ARG(x) &x
-        VIMCO_COMMON_ENTRY(Download, CameraIdPosition)
-    }
-#undef VIMCO_ARG
+    Runner run{*this, r, Section::Down4, kLiveMode, &CalyxBlock(m_image, online)};
+    run.full = !basic;
+    run.motion = s && s->IsCalyxSecondSeries(online);
+    if (!run.Walk())
+        return false;
 
     SelectCalyxMode(kLiveMode);
     const bool ok = r.Finish();
     m_image.m_bLoaded = 1;
     return ok;
 }
-
-#undef VIMCO_COMMON_ENTRY
-#undef VIMCO_ENTRY
 
 // --- Plexa ------------------------------------------------------------------------------------------
 
@@ -389,61 +512,12 @@ bool CCalyxTransfers::DownloadCalyxPlexaSettings(bool all)
     return ok;
 }
 
-#define VIMCO_MODE_ENTRY(Name)                                                                                 \
-    if (!r.Entry(PlexaSelect::ModeFlag(mode, PlexaSelect::Name), [&] {                                        \
-            return upload ? UploadCalyx##Name(rec.Name, mode) : DownloadCalyx##Name(&rec.Name, mode);           \
-        }))                                                                                                    \
-        return r.Finish();
-
 bool CCalyxTransfers::UploadCalyxPlexaMode(CProgressNotifier& progress, bool all, int mode)
 {
     if (mode < 0 || mode >= kPlexaModeRecords)
         return false;
-    const bool upload = true;
-    Run r(*this, progress, all, upload);
-    PlexaModeRecord& rec = PlexaBlock(m_image, false).Mode[mode];
-
-    if (!r.Entry(PlexaSelect::ModeFlag(mode, PlexaSelect::ModeId), [&] { return UploadCalyxModeId(rec.ModeName, mode); }))
-        return r.Finish();
-    VIMCO_MODE_ENTRY(ALCLevel)
-    VIMCO_MODE_ENTRY(PeakAverage)
-    VIMCO_MODE_ENTRY(ALCSpeed)
-    VIMCO_MODE_ENTRY(AnalougueSystem)
-    VIMCO_MODE_ENTRY(Shutter)
-    VIMCO_MODE_ENTRY(DefaultShutter)
-    VIMCO_MODE_ENTRY(FixedShutter)
-    VIMCO_MODE_ENTRY(SensitivityUp)
-    VIMCO_MODE_ENTRY(Gain)
-    VIMCO_MODE_ENTRY(MaxGain)
-    VIMCO_MODE_ENTRY(FixedGain)
-    VIMCO_MODE_ENTRY(DayNightColor)
-    VIMCO_MODE_ENTRY(DayNightSwitchLevel)
-    VIMCO_MODE_ENTRY(DayNightPriority)
-    VIMCO_MODE_ENTRY(DayNightIRContrast)
-    VIMCO_MODE_ENTRY(DayNightMonoBurst)
-    VIMCO_MODE_ENTRY(WDRBLCMode)
-    VIMCO_MODE_ENTRY(AutoBlack)
-    VIMCO_MODE_ENTRY(BlackLevel)
-    VIMCO_MODE_ENTRY(ContourLevel)
-    VIMCO_MODE_ENTRY(DynamicNoiseReduction)
-    VIMCO_MODE_ENTRY(QMXR)
-    VIMCO_MODE_ENTRY(WhiteBalance)
-    VIMCO_MODE_ENTRY(ColorSpeed)
-    VIMCO_MODE_ENTRY(RGain)
-    VIMCO_MODE_ENTRY(GGain)
-    VIMCO_MODE_ENTRY(BGain)
-    VIMCO_MODE_ENTRY(AutoRedPaint)
-    VIMCO_MODE_ENTRY(AutoBluePaint)
-    VIMCO_MODE_ENTRY(Saturation)
-    VIMCO_MODE_ENTRY(VMDMode)
-    if (!r.Entry(PlexaSelect::ModeFlag(mode, PlexaSelect::VMDSensitivity),
-                 [&] { return UploadCalyxVMDSensitivity(0, rec.VMDSensitivity[0], mode); }))
-        return r.Finish();
-    if (!r.Entry(PlexaSelect::ModeFlag(mode, PlexaSelect::OSDAlarmText),
-                 [&] { return UploadCalyxOSDAlarmText(0, rec.OSDAlarmText, mode); }))
-        return r.Finish();
-    if (!r.Entry(PlexaSelect::ModeFlag(mode, PlexaSelect::VMDArea), [&] { return UploadCalyxVMDArea(0, rec.VMDArea[0], mode); }))
-        return r.Finish();
+    Run r(*this, progress, all, true);
+    Runner{*this, r, Section::PlexaMode, mode, nullptr, &PlexaBlock(m_image, false).Mode[mode]}.Walk();
     return r.Finish();
 }
 
@@ -451,134 +525,32 @@ bool CCalyxTransfers::DownloadCalyxPlexaMode(CProgressNotifier& progress, bool a
 {
     if (mode < 0 || mode >= kPlexaModeRecords)
         return false;
-    const bool upload = false;
-    Run r(*this, progress, all, upload);
-    PlexaModeRecord& rec = currentPlexa().Mode[mode];
-
-    if (!r.Entry(PlexaSelect::ModeFlag(mode, PlexaSelect::ModeId),
-                 [&] { return DownloadCalyxModeId(mode, rec.ModeName, int(sizeof rec.ModeName)); }))
-        return r.Finish();
-    VIMCO_MODE_ENTRY(ALCLevel)
-    VIMCO_MODE_ENTRY(PeakAverage)
-    VIMCO_MODE_ENTRY(ALCSpeed)
-    VIMCO_MODE_ENTRY(AnalougueSystem)
-    VIMCO_MODE_ENTRY(Shutter)
-    VIMCO_MODE_ENTRY(DefaultShutter)
-    VIMCO_MODE_ENTRY(FixedShutter)
-    VIMCO_MODE_ENTRY(SensitivityUp)
-    VIMCO_MODE_ENTRY(Gain)
-    VIMCO_MODE_ENTRY(MaxGain)
-    VIMCO_MODE_ENTRY(FixedGain)
-    VIMCO_MODE_ENTRY(DayNightColor)
-    VIMCO_MODE_ENTRY(DayNightSwitchLevel)
-    VIMCO_MODE_ENTRY(DayNightPriority)
-    VIMCO_MODE_ENTRY(DayNightIRContrast)
-    VIMCO_MODE_ENTRY(DayNightMonoBurst)
-    VIMCO_MODE_ENTRY(WDRBLCMode)
-    VIMCO_MODE_ENTRY(AutoBlack)
-    VIMCO_MODE_ENTRY(BlackLevel)
-    VIMCO_MODE_ENTRY(ContourLevel)
-    VIMCO_MODE_ENTRY(DynamicNoiseReduction)
-    VIMCO_MODE_ENTRY(QMXR)
-    VIMCO_MODE_ENTRY(WhiteBalance)
-    VIMCO_MODE_ENTRY(ColorSpeed)
-    VIMCO_MODE_ENTRY(RGain)
-    VIMCO_MODE_ENTRY(GGain)
-    VIMCO_MODE_ENTRY(BGain)
-    VIMCO_MODE_ENTRY(AutoRedPaint)
-    VIMCO_MODE_ENTRY(HoldRedPaint)
-    VIMCO_MODE_ENTRY(AutoBluePaint)
-    VIMCO_MODE_ENTRY(HoldBluePaint)
-    VIMCO_MODE_ENTRY(Saturation)
-    VIMCO_MODE_ENTRY(VMDMode)
-    if (!r.Entry(PlexaSelect::ModeFlag(mode, PlexaSelect::VMDSensitivity),
-                 [&] { return DownloadCalyxVMDSensitivity(0, &rec.VMDSensitivity[0], mode); }))
-        return r.Finish();
-    // The last two entries have neither a stop check nor a progress step.
-    r.Plain(PlexaSelect::ModeFlag(mode, PlexaSelect::OSDAlarmText),
-            [&] { return DownloadCalyxOSDAlarmText(0, rec.OSDAlarmText, mode, int(sizeof rec.OSDAlarmText)); });
-    r.Plain(PlexaSelect::ModeFlag(mode, PlexaSelect::VMDArea), [&] { return DownloadCalyxVMDArea(0, rec.VMDArea[0], mode); });
+    Run r(*this, progress, all, false);
+    Runner{*this, r, Section::PlexaMode, mode, nullptr, &currentPlexa().Mode[mode]}.Walk();
     return r.Finish();
 }
 
-#undef VIMCO_MODE_ENTRY
-
-#define VIMCO_COMMON_ENTRY(Name)                                                                 \
-    if (!r.Entry(PlexaSelect::Name, [&] {                                                       \
-            return upload ? UploadCalyx##Name(c.Name) : DownloadCalyx##Name(&c.Name);             \
-        }))                                                                                      \
-        return r.Finish();
-
 bool CCalyxTransfers::UploadCalyxPlexaCommon(CProgressNotifier& progress, bool all)
 {
-    const bool upload = true;
-    Run r(*this, progress, all, upload);
+    Run r(*this, progress, all, true);
     PlexaCommon& c = currentPlexa().Common;
 
     GetCalyxCurrentMode(&c.CurrentMode);
     if (!r.Check())
         return r.Finish();
-    VIMCO_COMMON_ENTRY(Language)
-    VIMCO_COMMON_ENTRY(PrivacyZonePatterns)
-    for (int mask = 0; mask < kCalyxPrivacyMasks; ++mask) {
-        if (!r.Entry(PlexaSelect::PrivacyMask + mask, [&] { return UploadCalyxPrivacyMask(c.PrivacyMask[mask], mask); }))
-            return r.Finish();
-        if (!r.Entry(PlexaSelect::PrivacyMaskPosition + mask,
-                     [&] { return UploadCalyxPrivacyMaskPosition(c.PrivacyMaskPosition[mask], mask); }))
-            return r.Finish();
-    }
-    VIMCO_COMMON_ENTRY(Synchronization)
-    VIMCO_COMMON_ENTRY(Heater)
-    VIMCO_COMMON_ENTRY(Notch)
-    VIMCO_COMMON_ENTRY(ButtonsMode)
-    VIMCO_COMMON_ENTRY(ShowCameraID)
-    VIMCO_COMMON_ENTRY(TPGPattern)
-    VIMCO_COMMON_ENTRY(TPGActivate)
-    if (!r.Entry(PlexaSelect::CameraId, [&] { return UploadCalyxCameraId(c.CameraId); }))
-        return r.Finish();
-    VIMCO_COMMON_ENTRY(CameraIdPosition)
-    VIMCO_COMMON_ENTRY(DisplayModeID)
-    VIMCO_COMMON_ENTRY(CameraIDBorder)
-    VIMCO_COMMON_ENTRY(TickerBar)
-    VIMCO_COMMON_ENTRY(OSDFeedback)
+    Runner{*this, r, Section::PlexaCommon, kLiveMode, nullptr, nullptr, &c}.Walk();
     return r.Finish();
 }
 
 bool CCalyxTransfers::DownloadCalyxPlexaCommon(CProgressNotifier& progress, bool all)
 {
-    const bool upload = false;
-    Run r(*this, progress, all, upload);
+    Run r(*this, progress, all, false);
     PlexaCommon& c = currentPlexa().Common;
 
     GetCalyxCurrentMode(&c.CurrentMode);
-    VIMCO_COMMON_ENTRY(Language)
-    VIMCO_COMMON_ENTRY(PrivacyZonePatterns)
-    for (int mask = 0; mask < kCalyxPrivacyMasks; ++mask) {
-        if (!r.Entry(PlexaSelect::PrivacyMask + mask, [&] { return DownloadCalyxPrivacyMask(&c.PrivacyMask[mask], mask); }))
-            return r.Finish();
-        if (!r.Entry(PlexaSelect::PrivacyMaskPosition + mask,
-                     [&] { return DownloadCalyxPrivacyMaskPosition(c.PrivacyMaskPosition[mask], mask); }))
-            return r.Finish();
-    }
-    VIMCO_COMMON_ENTRY(Synchronization)
-    VIMCO_COMMON_ENTRY(VerticalPhase)
-    VIMCO_COMMON_ENTRY(Heater)
-    VIMCO_COMMON_ENTRY(Notch)
-    VIMCO_COMMON_ENTRY(ButtonsMode)
-    VIMCO_COMMON_ENTRY(ShowCameraID)
-    VIMCO_COMMON_ENTRY(TPGPattern)
-    VIMCO_COMMON_ENTRY(TPGActivate)
-    if (!r.Entry(PlexaSelect::CameraId, [&] { return DownloadCalyxCameraId(c.CameraId, int(sizeof c.CameraId)); }))
-        return r.Finish();
-    VIMCO_COMMON_ENTRY(CameraIdPosition)
-    VIMCO_COMMON_ENTRY(DisplayModeID)
-    VIMCO_COMMON_ENTRY(CameraIDBorder)
-    VIMCO_COMMON_ENTRY(TickerBar)
-    VIMCO_COMMON_ENTRY(OSDFeedback)
+    Runner{*this, r, Section::PlexaCommon, kLiveMode, nullptr, nullptr, &c}.Walk();
     return r.Finish();
 }
-
-#undef VIMCO_COMMON_ENTRY
 
 // --- Registration ------------------------------------------------------------------------------------
 

@@ -13,21 +13,78 @@ constexpr int kSystem = 0x20;
 constexpr int kCamera = 0x40;
 constexpr int kMotion = 0x80;
 
+// What a register of the table holds.
+struct Kind
+{
+    bool perMode = false;  // kept per camera mode (behind the mode select of its group)
+    bool text = false;
+};
+using Registers = std::map<std::pair<int, int>, Kind>;
+
+// Every register the Calyx settings table names, by the shape of its row.
+struct Adder
+{
+    Registers& out;
+
+    void add(int group, int reg, bool perMode, bool text = false) { out[{group, reg}] = Kind{perMode, text}; }
+    template <class F> void each(int count, int reg, F f)
+    {
+        for (int index = 0; index < count; ++index)
+            f(reg + 16 * index);
+    }
+    void four(int group, int reg, bool perMode)
+    {
+        for (int edge = 0; edge < 4; ++edge)
+            add(group, reg + edge, perMode);
+    }
+
+    void Mode(int group, int reg) { add(group, reg, true); }
+    void ModeReg(int group, int reg) { Mode(group, reg); }
+    void Common(int group, int reg) { add(group, reg, false); }
+    void Reg(int group, int reg) { Common(group, reg); }
+    void GetReg(int group, int reg) { Common(group, reg); }
+    void SetReg(int group, int reg) { Common(group, reg); }
+    void ModeText(int group, int reg) { add(group, reg, true, true); }
+    void Text(int group, int reg) { add(group, reg, false, true); }
+    void Area(int group, int reg) { four(group, reg, true); }
+    void AreaValue(int group, int reg) { each(kCalyxRowAreas, reg, [&](int r) { add(group, r, true); }); }
+    void AreaReg(int group, int reg) { AreaValue(group, reg); }
+    void AreaRect(int group, int reg) { each(kCalyxRowAreas, reg, [&](int r) { four(group, r, true); }); }
+    void AreaText(int group, int reg) { each(kCalyxRowAreas, reg, [&](int r) { add(group, r, false, true); }); }
+    void MaskValue(int group, int reg) { each(kCalyxRowMasks, reg, [&](int r) { add(group, r, false); }); }
+    void MaskRect(int group, int reg) { each(kCalyxRowMasks, reg, [&](int r) { four(group, r, false); }); }
+};
+
+const Registers& TableRegisters()
+{
+    static const Registers registers = [] {
+        Registers out;
+        Adder add{out};
+#define VIMCO_SIM_CALYX_ROW(Stem, shape, group, reg, ...) add.shape(group, reg);
+        VIMCO_CALYX_SETTINGS(VIMCO_SIM_CALYX_ROW)
+#undef VIMCO_SIM_CALYX_ROW
+        return out;
+    }();
+    return registers;
+}
+
+const Kind* KindOf(int group, int reg)
+{
+    const Registers& registers = TableRegisters();
+    const auto it = registers.find({group, reg});
+    return it == registers.end() ? nullptr : &it->second;
+}
+
 bool IsTextRegister(int group, int reg)
 {
-    if (group == kCamera && reg == 0x201)
-        return true;
-    if (group == kSystem && reg == 0x150)
-        return true;
-    return group == kMotion && reg >= 0x207 && reg < 0x207 + 16 * 4 && ((reg - 0x207) & 0x0F) == 0;
+    const Kind* kind = KindOf(group, reg);
+    return kind && kind->text;
 }
 
 } // namespace
 
 CalyxDevice::CalyxDevice()
 {
-    for (int i = 0; i < kCalyxRegisterCount; ++i)
-        m_values[{kCalyxRegisters[i].group, kCalyxRegisters[i].reg, 0}] = 0;
     m_values[{kSystem, 0x100, 0}] = 0x0518;
     m_values[{kSystem, 0x101, 0}] = 0x0518;
     m_values[{kSystem, 0x110, 0}] = 0x0107;
@@ -40,14 +97,8 @@ CalyxDevice::CalyxDevice()
 
 bool CalyxDevice::IsPerMode(int group, int reg)
 {
-    for (int i = 0; i < kCalyxRegisterCount; ++i)
-        if (kCalyxRegisters[i].group == group && kCalyxRegisters[i].reg == reg)
-            return kCalyxRegisters[i].modeGroup != 0;
-    if (group == kCamera)
-        return reg == 0x201 || (reg >= 0x152 && reg <= 0x155);
-    if (group == kMotion)  // mode, and the areas' level, state, edges and sensitivity
-        return reg == 0x100 || (reg >= 0x200 && reg < 0x240 && (reg & 0x0F) <= 6);
-    return false;
+    const Kind* kind = KindOf(group, reg);
+    return kind && kind->perMode;
 }
 
 CalyxDevice::Key CalyxDevice::KeyOf(int group, int reg) const
@@ -187,8 +238,7 @@ bool CalyxDevice::Handle(int group, const std::uint8_t* request, int length, Byt
         return true;
     }
     const Key key = KeyOf(group, reg);
-    const bool known = m_values.count({group, reg, 0}) || IsPerMode(group, reg) ||
-                       (group == kCamera && reg >= 0x300 && reg < 0x400);
+    const bool known = m_values.count({group, reg, 0}) || KindOf(group, reg);
     if (!known) {
         reply = ErrorReply(reg, kErrorUnknownRegister);
         return true;

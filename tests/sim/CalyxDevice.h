@@ -1,7 +1,9 @@
 // The Calyx compact dome (device type 4) and its Plexa variant (type 8) as the simulated device
-// plays them: the register table of the Calyx adapter, per-mode registers addressed through the
-// mode select (register 0x10 of groups 0x40 and 0x80), texts, camera keys, menu, auxiliary codes,
-// the camera module's channel on register 0x1C0 and the motion, alarm and menu events.
+// plays them: the registers of the Calyx settings table (VIMCO_CALYX_SETTINGS,
+// adapters/CalyxRegisters.h: per-mode registers addressed through the mode select, register 0x10
+// of groups 0x40 and 0x80, texts, the motion areas' and privacy masks' registers, by the shape of
+// each row), camera keys, menu, auxiliary codes, the camera module's channel on register 0x1C0 and
+// the motion, alarm and menu events.
 #pragma once
 
 #include "tests/sim/RegisterResponder.h"

@@ -1,0 +1,140 @@
+// Where a family's settings stand in its bulk transfers, written in the family's settings table: a
+// row's transfers column lists its slots, one a place (a part of a transfer and a position in it);
+// the family's parts run the slots of their part in position order. This is the family-neutral
+// part: the slot's place, direction and loop, the row's slots, and all slots sorted by part and
+// position at compile time, with the check that no two share a place.
+//
+// A family's slot derives from TransferSlot<Part, Slot> (Part: an enum of the family's parts) and
+// adds its own conditions above kFirstFamilyCondition.
+#pragma once
+
+#include <algorithm>
+#include <array>
+#include <cstddef>
+
+namespace transferslots {
+
+// Conditions every family's slots know; a family's own start at kFirstFamilyCondition.
+enum Condition : unsigned {
+    UploadOnly = 1u << 0,
+    DownloadOnly = 1u << 1,
+    kFirstFamilyCondition = 1u << 2,
+};
+
+// One place of a setting in one part of a transfer. Slot is the deriving family slot, so the
+// builders keep its type.
+template <class Part, class Slot>
+struct TransferSlot
+{
+    bool used = false;
+    Part part{};
+    int position = 0;
+    int sub = 0;              // the order of the slots of one position
+    unsigned conditions = 0;  // all must hold
+    int each = 0;             // a loop over index 0 to each - 1 with the other slots of the position
+    bool oneKey = false;      // the slots of the position (and their loop) are one step of the transfer
+    int at = -1;              // the one index (area, mask) of a slot outside a loop
+
+    static constexpr Slot At(Part part, int position)
+    {
+        Slot s{};
+        s.used = true;
+        s.part = part;
+        s.position = position;
+        return s;
+    }
+    constexpr Slot Up() const { return with([](Slot& s) { s.conditions |= UploadOnly; }); }
+    constexpr Slot Down() const { return with([](Slot& s) { s.conditions |= DownloadOnly; }); }
+    constexpr Slot If(unsigned c) const { return with([c](Slot& s) { s.conditions |= c; }); }
+    constexpr Slot Each(int n) const { return with([n](Slot& s) { s.each = n; }); }
+    constexpr Slot Sub(int k) const { return with([k](Slot& s) { s.sub = k; }); }
+    constexpr Slot OneKey() const { return with([](Slot& s) { s.oneKey = true; }); }
+    constexpr Slot At(int index) const { return with([index](Slot& s) { s.at = index; }); }
+
+    // Whether the slot runs in this direction.
+    constexpr bool RunsWhen(bool upload) const
+    {
+        return !((conditions & UploadOnly) && !upload) && !((conditions & DownloadOnly) && upload);
+    }
+    // The slot's index at a loop's index (its own index outside a loop).
+    constexpr int IndexAt(int loopIndex) const { return each > 0 ? loopIndex : at; }
+
+protected:
+    template <class F> constexpr Slot with(F f) const
+    {
+        Slot s = static_cast<const Slot&>(*this);
+        f(s);
+        return s;
+    }
+};
+
+// The slots of one row.
+template <class Key, class Slot, std::size_t MaxSlots>
+struct RowSlots
+{
+    Key key;
+    std::array<Slot, MaxSlots> places;
+};
+
+template <class Key, class Slot>
+struct Entry
+{
+    Key key{};
+    Slot slot{};
+};
+
+template <class E>
+constexpr bool Before(const E& a, const E& b)
+{
+    if (a.slot.part != b.slot.part)
+        return a.slot.part < b.slot.part;
+    if (a.slot.position != b.slot.position)
+        return a.slot.position < b.slot.position;
+    return a.slot.sub < b.slot.sub;
+}
+
+template <class Rows>
+constexpr int SlotCount(const Rows& rows)
+{
+    int n = 0;
+    for (const auto& row : rows)
+        for (const auto& s : row.places)
+            n += s.used ? 1 : 0;
+    return n;
+}
+
+// Every slot of the rows, by part and position.
+template <int Count, class Key, class Slot, class Rows>
+constexpr std::array<Entry<Key, Slot>, Count> SortedSlots(const Rows& rows)
+{
+    std::array<Entry<Key, Slot>, Count> order{};
+    int n = 0;
+    for (const auto& row : rows)
+        for (const Slot& s : row.places)
+            if (s.used)
+                order[n++] = Entry<Key, Slot>{row.key, s};
+    std::sort(order.begin(), order.end(), Before<Entry<Key, Slot>>);
+    return order;
+}
+
+// Two slots at one place run one direction each; the slots of a position agree on their loop and
+// on being one step.
+template <class Order>
+constexpr bool NoTwoAtOnePlace(const Order& order)
+{
+    for (std::size_t i = 1; i < order.size(); ++i) {
+        const auto& a = order[i - 1].slot;
+        const auto& b = order[i].slot;
+        if (a.part != b.part || a.position != b.position)
+            continue;
+        if (a.each != b.each || a.oneKey != b.oneKey)
+            return false;
+        constexpr unsigned kBoth = UploadOnly | DownloadOnly;
+        const unsigned da = a.conditions & kBoth, db = b.conditions & kBoth;
+        if (a.sub == b.sub && !((da | db) == kBoth && da != db))
+            return false;
+    }
+    return true;
+}
+
+} // namespace transferslots
