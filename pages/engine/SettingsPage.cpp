@@ -297,6 +297,16 @@ void CSettingsPage::bindRow(const PageRow& row)
             w->SetText(text);
         }
         break;
+    case PageControl::Command: {
+        CButtonWrapper& button = AddPushButton(row.control, row.command.text);
+        if (row.command.pageColoured && button.Ctrl()) {
+            button.Ctrl()->SetUseAmbientBackColor(FALSE);
+            button.Ctrl()->SetBackColor(kPageDialogColour);
+        }
+        if (row.command.busyWatched)
+            WatchBusy(row.control);
+        break;
+    }
     case PageControl::None: break;
     }
     if (row.select)
@@ -527,6 +537,7 @@ void CSettingsPage::ShowValue(const PageRow& row)
             w->SetCheck(index == 1);
         break;
     }
+    case PageControl::Command:
     case PageControl::None: break;
     }
 }
@@ -563,6 +574,12 @@ const PageRow* CSettingsPage::placeSharer(const PageRow& row) const
     return nullptr;
 }
 
+bool CSettingsPage::rowEnabled(const PageRow& row) const
+{
+    const bool waits = row.kind == PageControl::Command && row.command.busyWatched && m_bBusyDisabled;
+    return RuleHolds(row.enabledWhen) && !(Found(row) && State(row) == 0) && !waits;
+}
+
 void CSettingsPage::layRows()
 {
     if (!m_bRowRules || !m_hWnd)
@@ -581,7 +598,7 @@ void CSettingsPage::layRows()
         if (!row.shownWhen.Empty() || row.sharesPlaceWith || placeSharer(row))
             ShowRow(row, shown[indexOf(row)] != 0);
         if (!row.enabledWhen.Empty())
-            EnableRow(row, RuleHolds(row.enabledWhen) && !(Found(row) && State(row) == 0));
+            EnableRow(row, rowEnabled(row));
     }
     if (m_pDescriptor->keepsPlaces)
         return;
@@ -686,6 +703,10 @@ bool CSettingsPage::changeRow(const PageRow& row, LPARAM notified, UINT controlI
         value = choices[index].value;
         break;
     }
+    case PageControl::Command:
+        if (row.command.send)
+            row.command.send(*this);
+        return true;
     case PageControl::None: return true;
     }
 
@@ -768,7 +789,10 @@ void CSettingsPage::applyChange(UINT controlId, LPARAM value)
         // (Once a control for the transfer: a slider dragged meanwhile says it once.)
         if (controlId != m_nBusyLineControl) {
             m_nBusyLineControl = controlId;
+            // A command is no setting: the line without a caption.
             const PageRow* row = RowOf(controlId);
+            if (row && row->kind == PageControl::Command)
+                row = nullptr;
             m_pView->PostStatusLine(row ? LoadStringById(CaptionTextOf(*row)) + ": " + LoadStringById(kBusyRowTextId)
                                         : LoadStringById(kBusyTextId),
                                     false);
@@ -830,6 +854,10 @@ void CSettingsPage::onWorkerTimer()
         m_bBusyDisabled = busy;
         for (UINT id : m_busyButtons)
             EnableControl(id, !busy);
+        // A command button with a rule of its own stays under it once the worker is done.
+        for (const PageRow& row : m_rows)
+            if (row.kind == PageControl::Command && row.command.busyWatched && !row.enabledWhen.Empty() && RowApplies(row))
+                EnableRow(row, rowEnabled(row));
     }
     if (!busy && m_bReloadAfterWorker) {
         m_bReloadAfterWorker = false;
@@ -1325,7 +1353,7 @@ void CSettingsPage::WriteReportHead(ReportContext& context)
 void CSettingsPage::WriteReportLines(ReportContext& context)
 {
     for (const PageRow& row : m_rows) {
-        if (row.report == ReportAs::Nothing || !RowApplies(row) || !RuleHolds(row.reportedWhen) ||
+        if (row.report == ReportAs::Nothing || row.kind == PageControl::Command || !RowApplies(row) || !RuleHolds(row.reportedWhen) ||
             !ReportLineApplies(row))
             continue;
         if (!m_pDescriptor->linesWithoutRule && !(row.reportEntry ? LineRule(row.reportEntry) : LineRuleOf(row)))
