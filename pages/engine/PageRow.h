@@ -35,6 +35,18 @@ enum class PageControl
     Slider,  // slider with edit box: the value is the position
     List,    // list: position p stands for choices[p].value
     Pair,    // two buttons: control stands for choices[0], control2 for choices[1]
+    Command, // a push button that sends a command (the row's command): no value, Select box or line
+};
+
+// What the push button of a Command row does: a command to the device (a correction, a one-shot
+// stroke), sent by the page as it makes a change (not while the worker transfers). The row has no
+// value, no Select box, no re-read and no report line; its rules show and enable the button.
+struct PageCommand
+{
+    UINT text = 0;                                // the button's text
+    void (*send)(CSettingsPage& page) = nullptr;  // what a click does
+    bool busyWatched = false;                     // disabled while the worker transfers
+    bool pageColoured = false;                    // drawn in the page's colour, not the buttons'
 };
 
 // How the report words a value.
@@ -238,4 +250,6 @@ struct PageRow
     const std::vector<PageChoice>& (*choicesOf)(const CSettingsPage& page) = nullptr;
     // A slider's range by the page's device (a model that reaches further); unset: range.
     PageRange (*rangeOf)(const CSettingsPage& page) = nullptr;
+    // A Command row's button.
+    PageCommand command{};
 };

@@ -298,6 +298,16 @@ void CSettingsPage::bindRow(const PageRow& row)
             w->SetText(text);
         }
         break;
+    case PageControl::Command: {
+        CButtonWrapper& button = AddPushButton(row.control, row.command.text);
+        if (row.command.pageColoured && button.Ctrl()) {
+            button.Ctrl()->SetUseAmbientBackColor(FALSE);
+            button.Ctrl()->SetBackColor(kPageDialogColour);
+        }
+        if (row.command.busyWatched)
+            WatchBusy(row.control);
+        break;
+    }
     case PageControl::None: break;
     }
     if (row.select)
@@ -542,6 +552,7 @@ void CSettingsPage::ShowValue(const PageRow& row)
             w->SetCheck(index == 1);
         break;
     }
+    case PageControl::Command:
     case PageControl::None: break;
     }
 }
@@ -580,6 +591,12 @@ const PageRow* CSettingsPage::placeSharer(const PageRow& row) const
     return nullptr;
 }
 
+bool CSettingsPage::rowEnabled(const PageRow& row) const
+{
+    const bool waits = row.kind == PageControl::Command && row.command.busyWatched && m_bBusyDisabled;
+    return RuleHolds(row.enabledWhen) && !(Found(row) && State(row) == 0) && !waits;
+}
+
 void CSettingsPage::layRows()
 {
     if (!m_bRowRules || !m_hWnd)
@@ -598,7 +615,7 @@ void CSettingsPage::layRows()
         if (!row.shownWhen.Empty() || row.sharesPlaceWith || placeSharer(row))
             ShowRow(row, shown[indexOf(row)] != 0);
         if (!row.enabledWhen.Empty())
-            EnableRow(row, RuleHolds(row.enabledWhen) && !(Found(row) && State(row) == 0));
+            EnableRow(row, rowEnabled(row));
     }
     // The row whose place a row takes now (sharing it, or standing in for a row not shown).
     auto hostOf = [&](const PageRow& row) -> const PageRow* {
@@ -725,6 +742,10 @@ bool CSettingsPage::changeRow(const PageRow& row, LPARAM notified, UINT controlI
         value = choices[index].value;
         break;
     }
+    case PageControl::Command:
+        if (row.command.send)
+            row.command.send(*this);
+        return true;
     case PageControl::None: return true;
     }
 
@@ -809,7 +830,10 @@ void CSettingsPage::applyChange(UINT controlId, LPARAM value)
         // (Once a control for the transfer: a slider dragged meanwhile says it once.)
         if (controlId != m_nBusyLineControl) {
             m_nBusyLineControl = controlId;
+            // A command is no setting: the line without a caption.
             const PageRow* row = RowOf(controlId);
+            if (row && row->kind == PageControl::Command)
+                row = nullptr;
             m_pView->PostStatusLine(row ? LoadStringById(CaptionTextOf(*row)) + ": " + LoadStringById(kBusyRowTextId)
                                         : LoadStringById(kBusyTextId),
                                     false);
@@ -871,6 +895,10 @@ void CSettingsPage::onWorkerTimer()
         m_bBusyDisabled = busy;
         for (UINT id : m_busyButtons)
             EnableControl(id, !busy);
+        // A command button with a rule of its own stays under it once the worker is done.
+        for (const PageRow& row : m_rows)
+            if (row.kind == PageControl::Command && row.command.busyWatched && !row.enabledWhen.Empty() && RowApplies(row))
+                EnableRow(row, rowEnabled(row));
     }
     if (!busy && m_bReloadAfterWorker) {
         m_bReloadAfterWorker = false;
@@ -1372,7 +1400,7 @@ void CSettingsPage::WriteReportHead(ReportContext& context)
 void CSettingsPage::WriteReportLines(ReportContext& context)
 {
     for (const PageRow& row : m_rows) {
-        if (row.report == ReportAs::Nothing || !RowApplies(row) || !RuleHolds(row.reportedWhen) ||
+        if (row.report == ReportAs::Nothing || row.kind == PageControl::Command || !RowApplies(row) || !RuleHolds(row.reportedWhen) ||
             !ReportLineApplies(row))
             continue;
         if (!m_pDescriptor->linesWithoutRule && !(row.reportEntry ? LineRule(row.reportEntry) : LineRuleOf(row)))

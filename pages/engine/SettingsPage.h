@@ -337,6 +337,9 @@ private:
     // The rows' rules: shown, enabled, sharing a place; the rows stacked without gaps.
     void layRows();
     const PageRow* placeSharer(const PageRow& row) const;
+    // Whether a row with an enabled-when rule is enabled now (its rule, the model's State, and a
+    // busy-watched command button while the worker transfers).
+    bool rowEnabled(const PageRow& row) const;
     struct Placed
     {
         UINT id;

@@ -1,3 +1,7 @@
+// The thermal camera of the Holm Z17 dome (device type 23), two pages of the Tarn dome tree under
+// "Thermal Camera". Group 1: the palette, the spot meter display, the test pattern and the AGC type,
+// and the flat-field correction button (a command, online only: no Select box, no report line).
+// Group 2: the picture of the dome's second video channel.
 #include "pages/tarn/TarnPages.h"
 
 #include "binding/tarn/TarnSteps.h"
@@ -8,8 +12,21 @@
 namespace {
 // Only the 320 sensor has the spot meter; "Red Hot" and "Green Hot", the last two palettes, are not
 // on it.
-bool thermal320(const CSettingsPage& page) { return static_cast<const CHolmZ17Camera5Dlg&>(page).Thermal320(); }
+bool thermal320(const CSettingsPage& page) { return page.Caps().holmZ17ThermalKind == 1; }
 bool not320(const CSettingsPage& page) { return !thermal320(page); }
+// The flat-field correction is a command to the connected dome, when the model has it (its step
+// would send nothing otherwise).
+bool correctionAvailable(const CSettingsPage& page)
+{
+    return static_cast<const CTarnPage&>(page).Available("PerformFFC");
+}
+bool correctionUsable(const CSettingsPage& page) { return page.Online() && correctionAvailable(page); }
+// The step posts the status line ("Flat Field Correction"); nothing is stored.
+void performCorrection(CSettingsPage& page)
+{
+    if (page.Online() && page.View() && page.View()->IsCurrentViewOnline() && correctionAvailable(page))
+        CTarnSteps(page.Image()).UploadTarnPerformFFC();
+}
 } // namespace
 
 // ---- Thermal setting group 1 ---------------------------------------------------------------------------
@@ -31,56 +48,15 @@ const PageRow kRows[] = {
     {.caption = {IDC_TARN_AGC_CAPTION}, .kind = PageControl::List, .control = IDC_TARN_AGC,
      .choices = {{0, IDS_OUTDOOR}, {1, IDS_INDOOR}, {2, IDS_LOW_CONTRAST}}, .select = IDC_TARN_AGC_SELECT,
      .at = TARN_SETTING(AGCType), .report = ReportAs::Choice},
+    {.caption = {IDC_TARN_FFC_CAPTION, IDS_FLAT_FIELD_CORRECTION}, .kind = PageControl::Command,
+     .control = IDC_TARN_FFC, .enabledWhen = {.test = correctionUsable},
+     .command = {.text = IDS_PERFORM_FFC, .send = performCorrection, .busyWatched = true, .pageColoured = true}},
 };
 const PageDescriptor kPage = {.title = IDS_SETTING_GROUP_1_10, .group = IDS_THERMAL_CAMERA,
     .closesColumns = true};
 } // namespace
 
-CHolmZ17Camera5Dlg::CHolmZ17Camera5Dlg(CWnd* parent, const std::string& name, int resourceId)
-    : CTarnPage(parent, name, resourceId, kRows, kPage)
-{
-}
-
-bool CHolmZ17Camera5Dlg::Thermal320() const { return Caps().holmZ17ThermalKind == 1; }
-
-bool CHolmZ17Camera5Dlg::correctionAvailable() const { return Available("PerformFFC"); }
-
-void CHolmZ17Camera5Dlg::BindOtherControls()
-{
-    AddCaption(IDC_TARN_FFC_CAPTION, IDS_FLAT_FIELD_CORRECTION);
-    CButtonWrapper& button = AddPushButton(IDC_TARN_FFC, IDS_PERFORM_FFC);
-    if (button.Ctrl()) {
-        button.Ctrl()->SetUseAmbientBackColor(FALSE);
-        button.Ctrl()->SetBackColor(kPageDialogColour);
-    }
-    // A command to the dome: not while the worker holds the line.
-    WatchBusy(IDC_TARN_FFC);
-}
-
-void CHolmZ17Camera5Dlg::ArrangeGroups()
-{
-    EnableControl(IDC_TARN_FFC, Online() && !BusyDisabled() && correctionAvailable());
-}
-
-void CHolmZ17Camera5Dlg::OnOtherTimer(UINT_PTR timerId)
-{
-    // The worker watch enables its buttons again when the worker is done; the correction button
-    // stays a command of the connected dome only.
-    if (timerId == kPageWorkerTimer)
-        ArrangeGroups();
-}
-
-bool CHolmZ17Camera5Dlg::OnOtherControl(UINT controlId, LPARAM, bool&)
-{
-    if (controlId != IDC_TARN_FFC)
-        return false;
-    // The step posts the status line ("Flat Field Correction"); nothing is stored.
-    if (Online() && View() && View()->IsCurrentViewOnline() && correctionAvailable())
-        CTarnSteps(Image()).UploadTarnPerformFFC();
-    return true;
-}
-
-REGISTER_PAGE_CLASS(CHolmZ17Camera5Dlg);
+REGISTER_TABLE_PAGE(CHolmZ17Camera5Dlg, CTarnPage, IDD_HOLM_PAGES_447, kPage, kRows);
 
 // ---- Thermal setting group 2 ---------------------------------------------------------------------------
 

@@ -46,6 +46,10 @@ const PageRow kRows[] = {
      .report = ReportAs::Nothing, .extras = {IDC_TARN_OUTPUT}},
     {.setting = kPeriodKey, .select = IDC_TARN_ALARM_ALARM_RULE_PERIOD_SELECT, .report = ReportAs::Nothing,
      .extras = {IDC_TARN_ALARM_ALARM_RULE_PERIOD}},
+    // The title belongs to the dome, not to the configuration: its controls stay hidden.
+    {.select = IDC_TARN_ALARM_ALARM_RULE_TITLE_SELECT, .report = ReportAs::Nothing,
+     .extras = {IDC_TARN_TITLE_LABEL, IDC_TARN_ALARM_ALARM_RULE_TITLE},
+     .appliesWhen = {.test = [](const CSettingsPage&) { return false; }}},
 };
 enum RowIndex { kEnabledRow, kInputsRow, kOutputsRow, kPeriodRow };
 // The first rule opens the report's group of rules; each rule's lines end its own columns.
@@ -115,7 +119,6 @@ void CTarnAlarmAlarmRuleDlg::fillList(UINT id, const std::vector<Item>& items)
 
 void CTarnAlarmAlarmRuleDlg::BindOtherControls()
 {
-    // The title belongs to the dome, not to the configuration: its controls stay hidden.
     static constexpr struct
     {
         UINT id;
@@ -135,10 +138,6 @@ void CTarnAlarmAlarmRuleDlg::BindOtherControls()
         title.Ctrl()->SetMaxLength(kTitleLength);
         title.Ctrl()->SetAlignment(2);
     }
-    AddCheckbox(IDC_TARN_ALARM_ALARM_RULE_TITLE_SELECT);
-    ShowControl(IDC_TARN_TITLE_LABEL, false);
-    ShowControl(IDC_TARN_ALARM_ALARM_RULE_TITLE, false);
-    ShowControl(IDC_TARN_ALARM_ALARM_RULE_TITLE_SELECT, false);
 
     const TARN_SETTINGS_STRUCT* b = block();
     const Layout l = PageLayout(*this);
@@ -177,7 +176,6 @@ void CTarnAlarmAlarmRuleDlg::ArrangeGroups()
     showInputSlot();
     showOutputSlot();
     updateYes();
-    ShowControl(IDC_TARN_ALARM_ALARM_RULE_TITLE_SELECT, false);
 }
 
 // ---- Showing ----------------------------------------------------------------------------------------

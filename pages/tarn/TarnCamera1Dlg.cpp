@@ -48,9 +48,14 @@ const PageSetting* sharpnessInForce(const CSettingsPage& page)
     return fixedCamera(page) ? kCameraSharpness : TARN_SETTING(Sharpness);
 }
 
-// The rows in page order, the gain and sharpness reported by the rows without controls after them;
-// the gain and sharpness ranges are the dome's (a fixed camera's are set when the controls are
-// bound).
+// The gain and sharpness ranges of a fixed camera's keys and of the dome.
+PageRange gainRange(const CSettingsPage& page) { return fixedCamera(page) ? PageRange{0, 28} : PageRange{1, 6}; }
+PageRange sharpnessRange(const CSettingsPage& page)
+{
+    return fixedCamera(page) ? PageRange{-15, 15} : PageRange{1, 16};
+}
+
+// The rows in page order, the gain and sharpness reported by the rows without controls after them.
 const PageRow kRows[] = {
     {.caption = {IDC_TARN_WHITE_BALANCE_CAPTION}, .kind = PageControl::List, .control = IDC_TARN_WHITE_BALANCE,
      .choices = {{0, IDS_ATW}, {1, IDS_INDOOR, nullptr, dome}, {2, IDS_OUTDOOR, nullptr, dome}, {3, IDS_AWB_HOLD},
@@ -63,11 +68,11 @@ const PageRow kRows[] = {
      .control2 = IDC_TARN_GAIN_OFF, .choices = kTarnOnOff, .select = IDC_TARN_GAIN_CONTROL_SELECT,
      .at = TARN_SETTING(GainControl), .report = ReportAs::Choice},
     {.caption = {IDC_TARN_GAIN_CAPTION, kMaxGainLevelText}, .kind = PageControl::Slider, .control = IDC_TARN_GAIN,
-     .range = {1, 6}, .select = IDC_TARN_GAIN_SELECT, .at = TARN_SETTING(MaxGainLevel), .report = ReportAs::Nothing,
-     .settingOf = gainInForce},
+     .select = IDC_TARN_GAIN_SELECT, .at = TARN_SETTING(MaxGainLevel), .report = ReportAs::Nothing,
+     .settingOf = gainInForce, .rangeOf = gainRange},
     {.caption = {IDC_TARN_SHARPNESS_CAPTION}, .kind = PageControl::Slider, .control = IDC_TARN_SHARPNESS,
-     .range = {1, 16}, .select = IDC_TARN_SHARPNESS_SELECT, .at = TARN_SETTING(Sharpness), .report = ReportAs::Nothing,
-     .settingOf = sharpnessInForce},
+     .select = IDC_TARN_SHARPNESS_SELECT, .at = TARN_SETTING(Sharpness), .report = ReportAs::Nothing,
+     .settingOf = sharpnessInForce, .rangeOf = sharpnessRange},
     {.caption = {0, kMaxGainLevelText}, .at = TARN_SETTING(MaxGainLevel), .reportedWhen = {.test = reportMaxGain}},
     {.setting = "FixedGain", .caption = {0, kFixedGainText}, .at = kFixedGain,
      .reportedWhen = {.test = reportFixedGain}},
@@ -94,16 +99,6 @@ UINT CTarnCamera1Dlg::CaptionTextOf(const PageRow& row) const
     if (row.control == IDC_TARN_GAIN && FixedCamera())
         return fixedGainInForce(*this) ? kFixedGainText : kMaxGainText;
     return CTarnPage::CaptionTextOf(row);
-}
-
-void CTarnCamera1Dlg::BindOtherControls()
-{
-    if (!FixedCamera())
-        return;
-    if (CSliderEditWrapper* w = Slider(IDC_TARN_GAIN))
-        w->SetRange(0, 28);
-    if (CSliderEditWrapper* w = Slider(IDC_TARN_SHARPNESS))
-        w->SetRange(-15, 15);
 }
 
 void CTarnCamera1Dlg::ArrangeGroups()

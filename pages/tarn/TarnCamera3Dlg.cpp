@@ -7,6 +7,7 @@
 namespace {
 constexpr int kIlluminatorAuto = 2;
 
+using P3 = CTarnCamera3Dlg;
 const CTarnCamera3Dlg& page3(const CSettingsPage& page) { return static_cast<const CTarnCamera3Dlg&>(page); }
 bool holm(const CSettingsPage& page) { return page3(page).HolmModel(); }
 bool holmAutoIlluminator(const CSettingsPage& page)
@@ -19,6 +20,20 @@ bool varrelTaken(const CSettingsPage& page) { return !holm(page) && page3(page).
 bool irAuto(const CSettingsPage& page) { return page3(page).IrAuto(); }
 // The washer is a command to the running dome: it has no meaning in a configuration.
 bool online(const CSettingsPage& page) { return page.Online(); }
+// The one-shot stroke again, while the wiper is set to it (and the model has the wiper).
+bool oneShotUsable(const CSettingsPage& page)
+{
+    const PageRow* wiper = page.RowOf(IDC_TARN_WIPER);
+    const bool wiperOff = wiper && page.Found(*wiper) && page.State(*wiper) == 0;
+    return holm(page) && wiper && const_cast<CSettingsPage&>(page).ValueOf(*wiper) == P3::kWiperOneShot && !wiperOff;
+}
+// The step stores the value already there; a refusal leaves nothing to put back (the step's
+// status line says so).
+void wiperOneShot(CSettingsPage& page)
+{
+    if (page.Online() && page.View())
+        CTarnSteps(page.Image()).UploadTarnWiper2(P3::kWiperOneShot);
+}
 // The Holm rows are hidden on the other models (and reported for every model).
 const PageRow kRows[] = {
     {.caption = {IDC_TARN_PRE_COMP_CAPTION}, .kind = PageControl::Slider, .control = IDC_TARN_PRE_COMP,
@@ -30,7 +45,9 @@ const PageRow kRows[] = {
     {.caption = {IDC_TARN_WIPER_CAPTION}, .kind = PageControl::List, .control = IDC_TARN_WIPER,
      .choices = {{0, IDS_OFF_4}, {1, IDS_START}, {2, IDS_INTERMITTENT}, {3, IDS_ONE_SHOT}},
      .select = IDC_TARN_WIPER_SELECT, .at = TARN_SETTING(Wiper), .report = ReportAs::Choice,
-     .extras = {IDC_TARN_ONE_SHOT}, .shownWhen = {.test = holm}},
+     .shownWhen = {.test = holm}},
+    {.kind = PageControl::Command, .control = IDC_TARN_ONE_SHOT, .shownWhen = {.test = holm},
+     .enabledWhen = {.test = oneShotUsable}, .command = {.text = IDS_ONE_SHOT, .send = wiperOneShot}},
     {.caption = {IDC_TARN_WASHER_CAPTION}, .kind = PageControl::Pair, .control = IDC_TARN_WASHER_START,
      .control2 = IDC_TARN_WASHER_OFF, .choices = {{1, IDS_START}, {0, IDS_OFF_4}}, .select = IDC_TARN_WASHER_SELECT,
      .at = TARN_SETTING(WiperWasher), .report = ReportAs::Choice, .shownWhen = {.test = holm},
@@ -64,8 +81,6 @@ BOOL CTarnCamera3Dlg::OnInitDialog()
     return CTarnPage::OnInitDialog();
 }
 
-void CTarnCamera3Dlg::BindOtherControls() { AddPushButton(IDC_TARN_ONE_SHOT, IDS_ONE_SHOT); }
-
 bool CTarnCamera3Dlg::BoardTakes(UINT control) const
 {
     // The same boards the dome's steps write to: elsewhere a step would send nothing.
@@ -79,30 +94,12 @@ bool CTarnCamera3Dlg::BoardTakes(UINT control) const
     return true;
 }
 
-void CTarnCamera3Dlg::ArrangeGroups()
-{
-    const PageRow* wiper = RowOf(IDC_TARN_WIPER);
-    const bool wiperOff = wiper && Found(*wiper) && State(*wiper) == 0;
-    EnableControl(IDC_TARN_ONE_SHOT, HolmModel() && ValueOfControl(IDC_TARN_WIPER) == kWiperOneShot && !wiperOff);
-}
-
 bool CTarnCamera3Dlg::UploadRow(const PageRow& row, int value)
 {
     // A board that does not take the setting gets nothing: the change is not kept.
     if (!BoardTakes(row.control))
         return false;
     return CTarnPage::UploadRow(row, value);
-}
-
-bool CTarnCamera3Dlg::OnOtherControl(UINT controlId, LPARAM, bool&)
-{
-    if (controlId != IDC_TARN_ONE_SHOT)
-        return false;
-    // The wiper's one-shot command again: the value the step stores is the one already there; a
-    // refusal leaves nothing to put back (the step's status line says so).
-    if (Online() && View())
-        CTarnSteps(Image()).UploadTarnWiper2(kWiperOneShot);
-    return true;
 }
 
 REGISTER_PAGE_CLASS(CTarnCamera3Dlg);

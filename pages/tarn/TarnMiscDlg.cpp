@@ -19,6 +19,35 @@ constexpr UINT kUploadText = IDS_UPLOAD;
 // The Lumo takes no password; elsewhere its entry decides.
 bool password(const CSettingsPage& page) { return page.DeviceType() != kLumoType; }
 bool holmZ17(const CSettingsPage& page) { return page.Caps().holmZ17; }
+// On the Holm Z17 the addresses wait for their "Upload" buttons (online only), written only when
+// they differ (the thermal address also not 0).
+bool uploads(const CSettingsPage& page) { return holmZ17(page) && page.Online(); }
+void uploadAddress(CSettingsPage& page, const char* setting, bool valid, UINT errorText)
+{
+    if (!holmZ17(page))
+        return;
+    if (!valid) {
+        PageMessageDialog(page.View(), page.m_hWnd, kMessageDialogError, kMessageButtonsOk, errorText, CString(), 0);
+        return;
+    }
+    if (const PageRow* row = page.RowOfSetting(setting); row && page.Online())
+        if (const std::int32_t* field = page.FieldOf(*row))
+            page.Policy().Upload(page, *row->at, *field);
+}
+std::int32_t address(const CSettingsPage& page) { return page.SettingsArea() ? page.SettingsArea()->Tarn.Address : 0; }
+std::int32_t thermal(const CSettingsPage& page)
+{
+    return page.SettingsArea() ? page.SettingsArea()->Tarn.ThermalAddress : 0;
+}
+void uploadCameraAddress(CSettingsPage& page)
+{
+    uploadAddress(page, "Address", thermal(page) != address(page), IDS_INVALID_CAMERA_ADDRESS_IT_SHOULD_NOT);
+}
+void uploadThermalAddress(CSettingsPage& page)
+{
+    uploadAddress(page, "Thermal Address", thermal(page) != address(page) && thermal(page) != 0,
+                  IDS_INVALID_FAST_ADDRESS_IT_SHOULD_NOT);
+}
 // The three numbers are edit boxes of the page (no value control of the engine's kinds); the
 // password and the thermal address are not reported.
 const PageRow kRows[] = {
@@ -26,6 +55,8 @@ const PageRow kRows[] = {
      .report = ReportAs::Nothing, .extras = {IDC_TARN_PASSWORD}, .enabledWhen = {.test = password}},
     {.caption = {IDC_TARN_ADDRESS_CAPTION}, .select = IDC_TARN_ADDRESS_SELECT, .at = TARN_SETTING(Address),
      .extras = {IDC_TARN_ADDRESS}},
+    {.kind = PageControl::Command, .control = IDC_TARN_ADDRESS_UPLOAD, .shownWhen = {.test = uploads},
+     .keepsPlace = true, .command = {.text = kUploadText, .send = uploadCameraAddress}},
     {.caption = {IDC_TARN_BAUD_CAPTION}, .kind = PageControl::List, .control = IDC_TARN_BAUD,
      .choices = {{0, 0, "9600"}, {1, 0, "19200"}, {2, 0, "38400"}, {3, 0, "57600"}, {4, 0, "2400"}, {5, 0, "4800"}},
      .select = IDC_TARN_BAUD_SELECT, .at = TARN_SETTING(BaudRate), .report = ReportAs::Choice},
@@ -34,6 +65,8 @@ const PageRow kRows[] = {
      .at = TARN_SETTING(AutoBaud), .report = ReportAs::Choice},
     {.caption = {IDC_TARN_THERMAL_CAPTION}, .select = IDC_TARN_THERMAL_SELECT, .at = TARN_SETTING(ThermalAddress),
      .report = ReportAs::Nothing, .extras = {IDC_TARN_THERMAL}, .shownWhen = {.test = ::holmZ17}},
+    {.kind = PageControl::Command, .control = IDC_TARN_THERMAL_UPLOAD, .shownWhen = {.test = uploads},
+     .keepsPlace = true, .command = {.text = kUploadText, .send = uploadThermalAddress}},
 };
 // A top-level page: its title is the group heading.
 const PageDescriptor kPage = {.title = IDS_MISCELLANEOUS_4, .closesColumns = true,
@@ -69,8 +102,6 @@ void CTarnMiscDlg::BindOtherControls()
             box->SetPassword(id == IDC_TARN_PASSWORD);
         }
     }
-    AddPushButton(IDC_TARN_ADDRESS_UPLOAD, kUploadText);
-    AddPushButton(IDC_TARN_THERMAL_UPLOAD, kUploadText);
 }
 
 // The numbers' boxes: each row's number with four digits ("0042").
@@ -92,28 +123,10 @@ void CTarnMiscDlg::ArrangeGroups()
         if (CComboWrapper* list = List(IDC_TARN_BAUD); list && list->Ctrl() && m_nPendingBaud >= 0)
             list->Ctrl()->SelectByItemData(ChoicePosition(*baud, m_nPendingBaud));
     }
-    // The upload buttons of the Holm Z17 (online only) stand beside their rows.
-    ShowControl(IDC_TARN_ADDRESS_UPLOAD, holmZ17() && Online());
-    ShowControl(IDC_TARN_THERMAL_UPLOAD, holmZ17() && Online());
-}
-
-void CTarnMiscDlg::uploadAddress(const char* setting, bool valid, UINT errorText)
-{
-    if (!holmZ17())
-        return;
-    if (!valid) {
-        PageMessageDialog(View(), m_hWnd, kMessageDialogError, kMessageButtonsOk, errorText, CString(), 0);
-        return;
-    }
-    if (const PageRow* row = RowOfSetting(setting); row && Online())
-        if (const std::int32_t* field = FieldOf(*row))
-            Policy().Upload(*this, *row->at, *field);
 }
 
 bool CTarnMiscDlg::OnOtherControl(UINT controlId, LPARAM, bool&)
 {
-    const std::int32_t address = SettingsArea() ? SettingsArea()->Tarn.Address : 0;
-    const std::int32_t thermal = SettingsArea() ? SettingsArea()->Tarn.ThermalAddress : 0;
     const PageRow* row = nullptr;
     for (const PageRow& r : Rows())
         if (!r.extras.empty() && r.extras.front() == controlId)
@@ -133,17 +146,8 @@ bool CTarnMiscDlg::OnOtherControl(UINT controlId, LPARAM, bool&)
         if (Online() && !(controlId != IDC_TARN_PASSWORD && holmZ17()) && !Policy().Upload(*this, *row->at, value))
             *field = previous;
         ArrangeGroups();
-        return true;
     }
-    switch (controlId) {
-    case IDC_TARN_ADDRESS_UPLOAD:
-        uploadAddress("Address", thermal != address, IDS_INVALID_CAMERA_ADDRESS_IT_SHOULD_NOT);
-        return true;
-    case IDC_TARN_THERMAL_UPLOAD:
-        uploadAddress("Thermal Address", thermal != address && thermal != 0, IDS_INVALID_FAST_ADDRESS_IT_SHOULD_NOT);
-        return true;
-    default: return false;
-    }
+    return row != nullptr;
 }
 
 bool CTarnMiscDlg::UploadRow(const PageRow& row, int value)

@@ -32,7 +32,6 @@ public:
     LRESULT OnSettingChanged(UINT controlId, LPARAM value) override;
 
 protected:
-    void BindOtherControls() override;
     void ArrangeGroups() override;
     bool UploadRow(const PageRow& row, int value) override;
     void OnOtherTimer(UINT_PTR timerId) override;
@@ -89,10 +88,7 @@ public:
     bool HolmModel() const;
 
 protected:
-    void BindOtherControls() override;
-    void ArrangeGroups() override;
     bool UploadRow(const PageRow& row, int value) override;
-    bool OnOtherControl(UINT controlId, LPARAM value, bool& failed) override;
 
 private:
     // "Auto" of the IR focus list: decided when the page opens, by "Illuminator Setup".
@@ -196,7 +192,6 @@ protected:
 private:
     bool holmZ17() const;
     bool serialLine() const;
-    void uploadAddress(const char* setting, bool valid, UINT errorText);
 
     int m_nConfirmedBaud = -1;
     int m_nPendingBaud = -1;
@@ -261,39 +256,6 @@ protected:
     void BindOtherControls() override;
     void ArrangeGroups() override;
 };
-
-// The thermal camera of the Holm Z17 dome (device type 23), two pages of the Tarn dome tree under
-// "Thermal Camera".
-//
-// Group 1: the palette of the thermal image ("Red Hot" and "Green Hot" only on the sensors other
-// than the 320 one), the spot meter display (only the 320 sensor has the spot meter: elsewhere
-// the row is disabled), the test pattern and the AGC type; and a button that makes the thermal
-// camera perform a flat-field correction at once: a command to the running dome, so it works
-// online only, never while the worker transfers, and not when the model switches "PerformFFC"
-// off (its step would send nothing). The correction is not a setting: no Select box, no report
-// line. Group 2: the picture of the dome's second video channel.
-//
-// A list value no item stands for (a palette of 14 from a file) shows and reports as the number
-// it is, not as some item it is not; so does a test pattern neither button stands for.
-class CHolmZ17Camera5Dlg : public CTarnPage
-{
-public:
-    static constexpr int kTemplate = IDD_HOLM_PAGES_447;
-    CHolmZ17Camera5Dlg(CWnd* parent, const std::string& name, int resourceId = kTemplate);
-
-    // The 320 thermal sensor of the page's view: no "Red Hot" or "Green Hot", and the spot meter.
-    bool Thermal320() const;
-
-protected:
-    void BindOtherControls() override;
-    void ArrangeGroups() override;
-    bool OnOtherControl(UINT controlId, LPARAM value, bool& failed) override;
-    void OnOtherTimer(UINT_PTR timerId) override;
-
-private:
-    bool correctionAvailable() const;
-};
-
 
 // The multi-alarm page of the Holm domes (device types 17, 23 and 27, when the dome serves the
 // alarm group): the switch of the multi-alarm input and output support and, online, the numbers

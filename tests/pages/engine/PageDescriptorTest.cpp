@@ -645,4 +645,47 @@ TEST_F(PageAsData, AListsChoicesAndASlidersRangeFollowThePagesDevice)
     g_wide = false;
 }
 
+// A command row: its button sends the row's command (nothing stored, no Select box, no re-read, no
+// report line), follows its rules, and a busy-watched one waits for the worker and then follows its
+// rule again.
+int g_commands = 0;
+const PageRow kCommandRows[] = {
+    kRuleRows[0],
+    {.caption = {IDC_FIXED_BURST_CAPTION, 2000}, .kind = PageControl::Command, .control = IDC_FIXED_BURST_ON,
+     .enabledWhen = {.setting = "Mode", .values = {1}},
+     .command = {.text = 2001, .send = [](CSettingsPage&) { ++g_commands; }, .busyWatched = true}},
+};
+
+TEST_F(PageAsData, ACommandRowSendsItsCommandUnderItsRulesAndWaitsForTheWorker)
+{
+    g_commands = 0;
+    g_values[0] = 1;
+    DescribedPage page(&host, kRulesPage, kCommandRows);
+    ASSERT_TRUE(Show(page, kTemplate, host));
+    EXPECT_TRUE(IsEnabled(page, IDC_FIXED_BURST_ON));
+    PressButton(page, IDC_FIXED_BURST_ON);
+    EXPECT_EQ(g_commands, 1);
+    EXPECT_EQ(report(page).find("$r(2000)"), std::string::npos) << "no report line";
+    page.ReadFromDevice();
+    EXPECT_EQ(g_downloads, std::vector<int>{0}) << "only the mode is read";
+
+    ChooseListItem(page, IDC_FIXED_DAY_NIGHT_MODE, 0);
+    EXPECT_FALSE(IsEnabled(page, IDC_FIXED_BURST_ON)) << "its rule, after a change";
+    ChooseListItem(page, IDC_FIXED_DAY_NIGHT_MODE, 1);
+    EXPECT_TRUE(IsEnabled(page, IDC_FIXED_BURST_ON));
+
+    session.SetWorkerBusy(true);
+    FireTimer(page, kPageWorkerTimer);
+    EXPECT_FALSE(IsEnabled(page, IDC_FIXED_BURST_ON)) << "the worker holds the line";
+    ChooseListItem(page, IDC_FIXED_DAY_NIGHT_MODE, 0);
+    session.SetWorkerBusy(false);
+    FireTimer(page, kPageWorkerTimer);
+    EXPECT_FALSE(IsEnabled(page, IDC_FIXED_BURST_ON)) << "the worker done, the rule decides";
+    ChooseListItem(page, IDC_FIXED_DAY_NIGHT_MODE, 1);
+    EXPECT_TRUE(IsEnabled(page, IDC_FIXED_BURST_ON));
+    PressButton(page, IDC_FIXED_BURST_ON);
+    EXPECT_EQ(g_commands, 2);
+    EXPECT_TRUE(g_uploads.empty()) << "offline: nothing written, the command is the page's";
+}
+
 } // namespace

@@ -23,7 +23,6 @@ using pagetests::ListText;
 
 namespace {
 
-using Thermal1 = CHolmZ17Camera5Dlg;
 using MultiAlarm = CHolmCameraMultiAlarmSettings;
 
 constexpr const char* kModel320 = "Holm_Z17_36X_E_320";
@@ -83,8 +82,9 @@ TEST_F(OfflineHolm, ThermalPaletteAndSpotMeterFollowTheSensor)
         block().ThermalImage = 8;
         block().SpotMeterDisplay = 2;
         session.SetOfflineModified(false);
-        Thermal1 page(&host, "Thermal Setting Group 1");
-        ASSERT_TRUE(Show(page, Thermal1::kTemplate, host));
+        const auto thermal1 = MakePage("CHolmZ17Camera5Dlg", &host, "Thermal Setting Group 1");
+        CSettingsPage& page = *thermal1;
+        ASSERT_TRUE(Show(page, IDD_HOLM_PAGES_447, host));
         EXPECT_EQ(ListCount(page, IDC_TARN_IMAGE), c.palettes);
         EXPECT_EQ(ListText(page, IDC_TARN_IMAGE), "Color 1");
         EXPECT_EQ(ListText(page, IDC_TARN_SPOT), "Degree C");
@@ -126,8 +126,9 @@ TEST_F(OfflineHolm, ThermalSpotMeterSwitchedOffByTheModelStaysOff)
 {
     Use(23, kModel320, "INSERT INTO TCam VALUES ('SpotMeterDisplay', 0, 0, 2, 0);");
     select()[TarnFlag::SpotMeterDisplay] = 0;
-    Thermal1 page(&host, "Thermal Setting Group 1");
-    ASSERT_TRUE(Show(page, Thermal1::kTemplate, host));
+    const auto thermal1 = MakePage("CHolmZ17Camera5Dlg", &host, "Thermal Setting Group 1");
+    CSettingsPage& page = *thermal1;
+    ASSERT_TRUE(Show(page, IDD_HOLM_PAGES_447, host));
     EXPECT_FALSE(IsEnabled(page, IDC_TARN_SPOT)) << "the sensor never enables what the model switches off";
     EXPECT_FALSE(IsEnabled(page, IDC_TARN_SPOT_SELECT));
     EXPECT_EQ(Checked(page, IDC_TARN_SPOT_SELECT), 1) << "a greyed tick";
@@ -140,8 +141,9 @@ TEST_F(OfflineHolm, ThermalValuesNoItemStandsForShowAndReportAsTheyAre)
     block().AGCType = 5;
     block().SecondaryVideoChannel = 7;
     {
-        Thermal1 page(&host, "Thermal Setting Group 1");
-        ASSERT_TRUE(Show(page, Thermal1::kTemplate, host));
+        const auto thermal1 = MakePage("CHolmZ17Camera5Dlg", &host, "Thermal Setting Group 1");
+        CSettingsPage& page = *thermal1;
+        ASSERT_TRUE(Show(page, IDD_HOLM_PAGES_447, host));
         EXPECT_EQ(ListText(page, IDC_TARN_IMAGE), "14 (not a choice)");
         EXPECT_EQ(ListText(page, IDC_TARN_AGC), "5 (not a choice)");
         EXPECT_EQ(Checked(page, IDC_TARN_PATTERN_BARS), 0) << "a pattern of 2 checks neither";
@@ -262,7 +264,8 @@ TEST_F(OfflineHolm, GoldenReports)
     b.MultiAlarmIOSupprt = 3;
     b.AlarmInputOutputNumber = (8 << 8) | 2;
     {
-        Thermal1 page(&host, "Thermal Setting Group 1");
+        const auto thermal1 = MakePage("CHolmZ17Camera5Dlg", &host, "Thermal Setting Group 1");
+        CSettingsPage& page = *thermal1;
         const std::string lines = "$r(2648)$t$r(2661)$n$r(2668)$t$r(2670)$n$r(2672)$t$r(860)$n$r(2683)$t$r(213)$n";
         EXPECT_EQ(Report(page), "$K(2)$T(15, 540, 550)$B$-(2)$r(2667)$b$al$n$T(50, 540, 550)"
                                 "$n$n$U$r(2647)$al$u$n$T(50, 540, 550)$T(85, 700, 710)" +
@@ -290,7 +293,8 @@ TEST_F(OfflineHolm, GoldenReports)
         "INSERT INTO TCam VALUES ('MultiAlarmIOSupprt', 0, 0, 1, 0);");
     session.FindModel(false);  // as showing a page of the tree does
     {
-        Thermal1 page(&host, "Thermal Setting Group 1");
+        const auto thermal1 = MakePage("CHolmZ17Camera5Dlg", &host, "Thermal Setting Group 1");
+        CSettingsPage& page = *thermal1;
         const std::string markup = Report(page, false);
         EXPECT_EQ(markup.find("$r(2683)"), std::string::npos);
         // The 320 sensor has no "Red Hot": the palette a file brought reports as the number it is.
@@ -405,8 +409,9 @@ INSERT INTO Model VALUES ('z17', 'HolmZ17', ')") + kModelOther + "', '', 'THolm'
 TEST_F(OnlineHolm, FlatFieldCorrectionSendsTheCommandOncePerClick)
 {
     Online().ThermalImage = 0;
-    Thermal1 page(&host, "Thermal Setting Group 1");
-    ASSERT_TRUE(Show(page, Thermal1::kTemplate, host));
+    const auto thermal1 = MakePage("CHolmZ17Camera5Dlg", &host, "Thermal Setting Group 1");
+    CSettingsPage& page = *thermal1;
+    ASSERT_TRUE(Show(page, IDD_HOLM_PAGES_447, host));
     EXPECT_FALSE(IsShown(page, kSelectCaptionId));
     EXPECT_FALSE(IsShown(page, IDC_TARN_IMAGE_SELECT));
     EXPECT_FALSE(IsShown(page, IDC_TARN_AGC_SELECT));
@@ -438,8 +443,9 @@ TEST_F(OnlineHolm, FlatFieldCorrectionSendsTheCommandOncePerClick)
 TEST_F(OnlineHolm, FlatFieldCorrectionSwitchedOffByTheModelIsNoButton)
 {
     UseHolmModel("INSERT INTO THolm VALUES ('PerformFFC', 0, 0, 0, 0);");
-    Thermal1 page(&host, "Thermal Setting Group 1");
-    ASSERT_TRUE(Show(page, Thermal1::kTemplate, host));
+    const auto thermal1 = MakePage("CHolmZ17Camera5Dlg", &host, "Thermal Setting Group 1");
+    CSettingsPage& page = *thermal1;
+    ASSERT_TRUE(Show(page, IDD_HOLM_PAGES_447, host));
     EXPECT_FALSE(IsEnabled(page, IDC_TARN_FFC));
     session.SetWorkerBusy(true);
     FireTimer(page, kPageWorkerTimer);
@@ -465,8 +471,9 @@ TEST_F(OnlineHolm, SecondVideoChannelAndTestPatternGoToTheDome)
         SaveShot(Grab(page), "holm_thermal2_online");
     }
     {
-        Thermal1 page(&host, "Thermal Setting Group 1");
-        ASSERT_TRUE(Show(page, Thermal1::kTemplate, host));
+        const auto thermal1 = MakePage("CHolmZ17Camera5Dlg", &host, "Thermal Setting Group 1");
+        CSettingsPage& page = *thermal1;
+        ASSERT_TRUE(Show(page, IDD_HOLM_PAGES_447, host));
         PressButton(page, IDC_TARN_PATTERN_BARS);
         EXPECT_EQ(WritesTo(0x40, 0x501), std::vector<int>{1});
         // A refused write: the page and the block keep what the dome holds.

@@ -515,6 +515,25 @@ TEST_F(OnlinePages, Camera3BoardKindDecidesPreCompAndVarrel)
     }
 }
 
+// The one-shot button sends the wiper's one-shot stroke again, once a click, and only while the
+// wiper is set to it.
+TEST_F(OnlinePages, Camera3OneShotStrokesTheWiperOncePerClick)
+{
+    SetDome(17, "Holm_Z41_36X_E");
+    Online().Wiper = 1;
+    CTarnCamera3Dlg page(&host, "Camera Setting Group 3");
+    ASSERT_TRUE(Show(page, CTarnCamera3Dlg::kTemplate, host));
+    EXPECT_FALSE(IsEnabled(page, IDC_TARN_ONE_SHOT));
+    ChooseListItem(page, IDC_TARN_WIPER, CTarnCamera3Dlg::kWiperOneShot);
+    EXPECT_EQ(WritesTo(0x40, 0x241), std::vector<int>{3});
+    ASSERT_TRUE(IsEnabled(page, IDC_TARN_ONE_SHOT));
+    PressButton(page, IDC_TARN_ONE_SHOT);
+    EXPECT_EQ(WritesTo(0x40, 0x241), (std::vector<int>{3, 3}));
+    PressButton(page, IDC_TARN_ONE_SHOT);
+    EXPECT_EQ(WritesTo(0x40, 0x241), (std::vector<int>{3, 3, 3}));
+    EXPECT_EQ(Online().Wiper, 3);
+}
+
 TEST_F(OnlinePages, FixedCameraShutterModeWritesTheCameraRegister)
 {
     SetDome(3, "Tn_500_FIXED_DN");
