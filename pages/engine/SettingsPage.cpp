@@ -1,5 +1,6 @@
 #include "pages/engine/SettingsPage.h"
 
+#include "pages/engine/CameraKeyPad.h"
 #include "pages/engine/PendingChange.h"
 
 #include "core/MessageDialogs.h"
@@ -737,6 +738,8 @@ bool CSettingsPage::changeRow(const PageRow& row, LPARAM notified, UINT controlI
 bool CSettingsPage::uploadChange(const PageRow& row, int value)
 {
     const int posted = m_pView ? Image().PostedLines() : 0;
+    if (m_pKeyPad)
+        m_pKeyPad->LeaveMenu();
     if (UploadRow(row, value))
         return true;
     // Each family's step names a refusal in the status log; a write refused before any step (by
@@ -948,6 +951,8 @@ void CSettingsPage::cancelEntry(HWND focus)
 
 BOOL CSettingsPage::PreTranslateMessage(MSG* msg)
 {
+    if (m_pKeyPad)
+        m_pKeyPad->PreTranslate(msg);
     if (msg->message == WM_KEYDOWN && (msg->wParam == VK_ESCAPE || msg->wParam == VK_RETURN)) {
         // Neither key ends the page (the dialog manager of the page or of its container would take
         // them for OK and Cancel); Return finishes the entry in hand, Escape drops it.
@@ -962,6 +967,8 @@ BOOL CSettingsPage::PreTranslateMessage(MSG* msg)
 
 BOOL CSettingsPage::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result)
 {
+    if (m_pKeyPad && m_pKeyPad->HandleMessage(message, wParam, result))
+        return TRUE;
     switch (message) {
     case WM_KLTBUTTON_CHECK:
     case WM_KLTBUTTON_CLICK:
@@ -1007,6 +1014,11 @@ BOOL CSettingsPage::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT
         // leave the main dialog disabled.
         if (m_bQuestionOpen)
             EnableMainWindow();
+        if (m_pKeyPad) {
+            m_pKeyPad->LetGo();
+            if (m_bPadLeavesMenuOnClose)
+                m_pKeyPad->LeaveMenu();
+        }
         OnPageDestroyed();
         break;
     default: break;

@@ -41,6 +41,7 @@
 #include <type_traits>
 #include <vector>
 
+class CCameraKeyPad;
 class CDeviceSession;
 class CConfigImage;
 class IPageContainer;
@@ -282,6 +283,18 @@ protected:
     CCheckboxWrapper& AddCheckbox(UINT id);
     CProgressBarWrapper& AddLevelBar(UINT id);
 
+    // ---- A camera key pad (CameraKeyPad.h) ----------------------------------------------------
+    // The page's pad (its own member; call in the constructor): the pad sees the page's mouse
+    // messages before the dialog and its paint, lets a held key go and leaves the camera's menu
+    // (the camera takes no setting while it is open) before every write of a row and, unless
+    // leavesMenuOnClose is false, when the window goes. What the window's opening does is the page's.
+    // A page with a pad destroys its window in its own destructor, while the pad is whole.
+    void UseKeyPad(CCameraKeyPad& pad, bool leavesMenuOnClose = true)
+    {
+        m_pKeyPad = &pad;
+        m_bPadLeavesMenuOnClose = leavesMenuOnClose;
+    }
+
     // ---- The live poll (timer 1) ----------------------------------------------------------------
     // Values the page shows live (call in the constructor): in the online view, every period (the
     // profile's setting of key, its default, raised to the minimum) PollLiveValues runs; a tick
@@ -302,6 +315,8 @@ private:
     } m_livePoll;
     void startLivePoll();
     void livePollTick();
+    CCameraKeyPad* m_pKeyPad = nullptr;
+    bool m_bPadLeavesMenuOnClose = true;
 
     // ---- The pending change (PendingChange.cpp) -----------------------------------------------
     // While a change of the page (or its re-read) waits for the device, the window keeps painting
