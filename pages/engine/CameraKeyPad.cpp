@@ -79,6 +79,13 @@ void CCameraKeyPad::ButtonDown(UINT id)
         EnableArrows(true);
     if (!talksToCamera())
         return;
+    if (key != KeyCentre && m_arrowRule == ArrowRule::HeldUntilLetGo) {
+        if (m_nHeldKey && m_nHeldKey != key)
+            LetGo();
+        send(key, kPress);
+        m_nHeldKey = key;
+        return;
+    }
     if (key != KeyCentre) {
         send(key, kPress);
         if (m_arrowRule != ArrowRule::PressOnDownReleaseOnUp)
@@ -101,6 +108,10 @@ void CCameraKeyPad::ButtonDown(UINT id)
 
 void CCameraKeyPad::ButtonUp(UINT id)
 {
+    if (m_arrowRule == ArrowRule::HeldUntilLetGo) {
+        LetGo();
+        return;
+    }
     const int key = keyOf(id);
     if (!key || key == KeyCentre || m_arrowRule == ArrowRule::PressReleaseOnDown || !talksToCamera())
         return;
@@ -114,6 +125,16 @@ void CCameraKeyPad::LeaveMenu()
         return;
     const bool sends = (m_page.Online() || m_link.ClosesOffline()) && m_link.Drives(m_page);
     CloseMenu(*session, sends ? m_link.MenuCycle(m_page) : 0, [this](int key, int action) { send(key, action); });
+}
+
+void CCameraKeyPad::LetGo()
+{
+    if (!m_nHeldKey)
+        return;
+    const int key = m_nHeldKey;
+    m_nHeldKey = 0;
+    if (m_page.View())
+        send(key, kRelease);
 }
 
 void CCameraKeyPad::CloseMenu(IPageSession& session, int cycle, const std::function<void(int key, int action)>& send)
@@ -143,6 +164,19 @@ void CCameraKeyPad::PreTranslate(const MSG* msg)
     if (!msg || !m_page.m_hWnd)
         return;
     const UINT id = buttonOf(HWND(msg->hwnd));
+    if (m_arrowRule == ArrowRule::HeldUntilLetGo) {
+        // The key goes with the button-up wherever it comes, and with a move that shows the button
+        // came up where the page did not see it.
+        const bool buttonUp = msg->message == WM_MOUSEMOVE && (msg->wParam & MK_LBUTTON) == 0;
+        if (msg->message == WM_CAPTURECHANGED || msg->message == WM_CANCELMODE || buttonUp)
+            LetGo();
+        if (msg->message == WM_LBUTTONUP) {
+            if (id)
+                m_bDoubleClickMark = false;
+            LetGo();
+            return;
+        }
+    }
     if (!id || !::IsWindowEnabled(::GetDlgItem(m_page.m_hWnd, int(id))))
         return;
     switch (ClickOf(msg->message, m_bDoubleClickMark)) {
@@ -176,6 +210,8 @@ CCameraKeyPad::Click CCameraKeyPad::ClickOf(UINT message, bool& doubleClickMark)
 
 bool CCameraKeyPad::HandleMessage(UINT message, WPARAM wParam, LRESULT* result)
 {
+    if (message == WM_CAPTURECHANGED || message == WM_CANCELMODE || (message == WM_SHOWWINDOW && !wParam))
+        LetGo();  // the button-up will not come to the page
     if (message == WM_KLTBUTTON_CLICK && IsPadButton(UINT(wParam))) {
         if (result)
             *result = 0;

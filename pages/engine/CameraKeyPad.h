@@ -62,6 +62,10 @@ public:
         PressOnDownReleaseOnUp,         // the key is held while the button is down
         PressReleaseOnDown,             // a whole stroke on the press, nothing on the button-up
         PressReleaseOnDownReleaseOnUp,  // a whole stroke on the press and one more release on the up
+        // The key is held while the button is down, one key at a time (a key still held goes before
+        // the next), and let go on the button-up anywhere on the page, a move with the button up, a
+        // lost capture, the page hidden or gone (LetGo): the camera is never left with a key held.
+        HeldUntilLetGo,
     };
 
     // What a window with pad buttons of its own shares with the pad (the camera navigation page):
@@ -104,9 +108,13 @@ public:
     void ButtonUp(UINT id);
     // Completes the menu cycle (online, or offline where the link says so) and sets the count to 0.
     void LeaveMenu();
+    // The arrow key the camera holds (ArrowRule::HeldUntilLetGo; 0: none), and its release.
+    int HeldKey() const { return m_nHeldKey; }
+    void LetGo();
 
     // The page's message hook: the pad buttons' click notifications (the pad acts on the mouse
-    // presses) and, online, the disc behind the arrows. True when the message was handled.
+    // presses) and, online, the disc behind the arrows. True when the message was handled. A lost
+    // capture or the page hidden lets a held key go.
     bool HandleMessage(UINT message, WPARAM wParam, LRESULT* result);
     // The disc behind the four arrows (client coordinates of the page).
     void PaintDisc() { PaintDisc(m_page, m_ids); }
@@ -127,4 +135,5 @@ private:
     UINT m_caption = 0;
     bool m_bDoubleClickReleases = false;
     bool m_bDoubleClickMark = false;
+    int m_nHeldKey = 0;
 };

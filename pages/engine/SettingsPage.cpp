@@ -351,8 +351,8 @@ BOOL CSettingsPage::OnInitDialog()
         AddCaption(kSelectCaptionId, kSelectTextId);
     if (m_pDescriptor->selectCaption)
         AddCaption(m_pDescriptor->selectCaption, kSelectTextId);
-    if (m_pKeyPad)
-        m_pKeyPad->Bind(m_keyPadCaption.control, m_keyPadCaption.text);
+    if (m_ownKeyPad)
+        m_ownKeyPad->Bind(m_keyPadCaption.control, m_keyPadCaption.text);
     BindOtherControls();
 
     for (const PageRow& row : m_rows)
@@ -364,19 +364,20 @@ BOOL CSettingsPage::OnInitDialog()
         watchWorker();
     UpdateControlLayout();
     startLivePoll();
-    if (m_pKeyPad) {
+    if (m_ownKeyPad) {
         // A menu another page left open is closed (online) or forgotten (offline).
-        m_pKeyPad->LeaveMenu();
-        m_pKeyPad->EnableArrows(false);
+        m_ownKeyPad->LeaveMenu();
+        m_ownKeyPad->EnableArrows(false);
     }
     return TRUE;
 }
 
 CCameraKeyPad& CSettingsPage::UseKeyPad(std::unique_ptr<CCameraKeyPad> pad, PageCaption caption)
 {
-    m_pKeyPad = std::move(pad);
+    m_ownKeyPad = std::move(pad);
+    m_pKeyPad = m_ownKeyPad.get();
     m_keyPadCaption = caption;
-    return *m_pKeyPad;
+    return *m_ownKeyPad;
 }
 
 void CSettingsPage::UseLivePoll(const char* profileKey, int defaultMs, int minimumMs)
@@ -1080,8 +1081,11 @@ BOOL CSettingsPage::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT
         // leave the main dialog disabled.
         if (m_bQuestionOpen)
             EnableMainWindow();
-        if (m_pKeyPad)
-            m_pKeyPad->LeaveMenu();
+        if (m_pKeyPad) {
+            m_pKeyPad->LetGo();
+            if (m_bPadLeavesMenuOnClose)
+                m_pKeyPad->LeaveMenu();
+        }
         OnPageDestroyed();
         break;
     default: break;

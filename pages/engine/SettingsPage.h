@@ -284,13 +284,24 @@ protected:
     CProgressBarWrapper& AddLevelBar(UINT id);
 
     // ---- The camera key pad (CameraKeyPad.h) ---------------------------------------------------
-    // A page with the shared camera key pad hands it to the engine in its constructor, with the
-    // pad's "Setup" caption. The engine binds it before BindOtherControls, gives it the page's mouse
-    // presses (before the dialog) and its buttons' messages, and leaves a camera menu left open
-    // when the window opens (the arrows then wait for the first centre press), before every write
-    // of a row and when the window goes, also when the page object goes with its window.
+    // A page hands its camera key pad to the engine in its constructor, in one of two ways:
+    // - the engine owns it (with the pad's "Setup" caption): the engine binds it before
+    //   BindOtherControls and leaves a camera menu left open when the window opens (the arrows
+    //   then wait for the first centre press);
+    // - the page keeps it as its own member: the page binds it and says what the window's opening
+    //   does, and destroys its window in its own destructor, while the pad is whole (with
+    //   leavesMenuOnClose false the window's going only lets a held key go).
+    // Either way the pad sees the page's mouse presses (before the dialog), its buttons' messages
+    // and its paint, and the engine lets a held key go and leaves the camera's menu (the camera
+    // takes no setting while it is open) before every write of a row and when the window goes,
+    // also when the page object goes with its window.
     CCameraKeyPad& UseKeyPad(std::unique_ptr<CCameraKeyPad> pad, PageCaption caption);
-    CCameraKeyPad* KeyPad() const { return m_pKeyPad.get(); }
+    void UseKeyPad(CCameraKeyPad& pad, bool leavesMenuOnClose = true)
+    {
+        m_pKeyPad = &pad;
+        m_bPadLeavesMenuOnClose = leavesMenuOnClose;
+    }
+    CCameraKeyPad* KeyPad() const { return m_pKeyPad; }
 
     // ---- The live poll (timer 1) ----------------------------------------------------------------
     // Values the page shows live (call in the constructor): in the online view, every period (the
@@ -303,7 +314,7 @@ protected:
     bool m_bQuestionOpen = false;
 
 private:
-    std::unique_ptr<CCameraKeyPad> m_pKeyPad;
+    std::unique_ptr<CCameraKeyPad> m_ownKeyPad;  // a pad the engine binds and opens
     PageCaption m_keyPadCaption;
 
     struct LivePoll
@@ -315,6 +326,8 @@ private:
     } m_livePoll;
     void startLivePoll();
     void livePollTick();
+    CCameraKeyPad* m_pKeyPad = nullptr;
+    bool m_bPadLeavesMenuOnClose = true;
 
     // ---- The pending change (PendingChange.cpp) -----------------------------------------------
     // While a change of the page (or its re-read) waits for the device, the window keeps painting

@@ -10,6 +10,11 @@
 #include "pages/fixed/FixedCameraPage.h"
 #include "resources/ResourceIds.h"
 
-SETTINGS_TABLE_PAGE(CCameraALCDlg, CFixedCameraPage, IDD_FIXED_CAMERA_PAGES_241);
-SETTINGS_TABLE_PAGE(CCameraDNVantorALCDlg, CFixedCameraPage, IDD_FIXED_CAMERA_PAGES_440);
-SETTINGS_TABLE_PAGE(CCameraMidALCDlg, CFixedCameraPage, IDD_FIXED_CAMERA_PAGES_289);
+// The full page, a class for the engine's tests that make it by hand; the Vantor variants have no
+// class of their own (REGISTER_TABLE_PAGE).
+class CCameraALCDlg : public CFixedOwnModePage
+{
+public:
+    static constexpr int kTemplate = IDD_FIXED_CAMERA_PAGES_241;
+    CCameraALCDlg(CWnd* parent, const std::string& name, int resourceId = kTemplate);
+};

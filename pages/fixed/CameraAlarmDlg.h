@@ -7,12 +7,10 @@
 #include "pages/fixed/FixedCameraPage.h"
 #include "resources/ResourceIds.h"
 
-// The lists grow on the model's cameras (the monochrome action, more sources).
-SETTINGS_TABLE_PAGE(CCameraAlarmInDlg, CFixedCameraPage, IDD_CAMERA_PAGES_COMMON_246);
-SETTINGS_TABLE_PAGE(CCameraVantorDNAlarmInDlg, CFixedCameraPage, IDD_CAMERA_PAGES_COMMON_894);
-SETTINGS_TABLE_PAGE(CCameraDNVantorAlarmOutDlg, CFixedCameraPage, IDD_CAMERA_PAGES_COMMON_895);
-// The Rux cameras' alarm input and output on one page.
-SETTINGS_TABLE_PAGE(CCameraRuxAlarmIO, CFixedCameraPage, IDD_CAMERA_NAV_RUX_PAGES_2835);
+// The pages that are only rows have no class of their own (REGISTER_TABLE_PAGE, CameraAlarmDlg.cpp):
+// the alarm input (CCameraAlarmInDlg; the lists grow on the model's cameras: the monochrome action,
+// more sources), the day/night model's input and output (CCameraVantorDNAlarmInDlg,
+// CCameraDNVantorAlarmOutDlg) and the Rux cameras' input and output on one page (CCameraRuxAlarmIO).
 
 class CCameraAlarmOutDlg : public CFixedCameraPage
 {

@@ -15,5 +15,5 @@ public:
     void UpdateControlLayout() override;
 
 protected:
-    void BindOtherControls() override { BindPad(IDC_FIXED_PAD_CAPTION, IDS_SETUP); }
+    void BindOtherControls() override { Pad().Bind(IDC_FIXED_PAD_CAPTION, IDS_SETUP); }
 };

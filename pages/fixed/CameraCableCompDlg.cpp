@@ -25,16 +25,13 @@ CCameraCableCompDlg::CCameraCableCompDlg(CWnd* parent, const std::string& name, 
     static const PageRow kRows[] = {
         // Off, and the cable types.
         {.setting = "CableCompType", .caption = {IDC_FIXED_TYPE_CAPTION, IDS_CABLE_COMP_TYPE},
-         .kind = PageControl::List,
-         .control = IDC_FIXED_TYPE,
+         .kind = PageControl::List, .control = IDC_FIXED_TYPE,
          .choices = {{0, IDS_OFF_6}, {1, IDS_DEFAULT}, {2, IDS_RG59}, {3, IDS_COAX_12}, {4, IDS_COAX_6}},
-         .select = IDC_FIXED_TYPE_SELECT,
-         .at = CAMERA_SETTING(CableCompType), .report = ReportAs::Choice},
+         .select = IDC_FIXED_TYPE_SELECT, .at = CAMERA_SETTING(CableCompType), .report = ReportAs::Choice},
         // Without compensation the level rests (showing the page leaves it as stored) and is not reported.
         {.setting = "CableCompLevel", .caption = {IDC_FIXED_CABLE_COMP_LEVEL_CAPTION, IDS_CABLE_COMP_LEVEL},
-         .kind = PageControl::Slider,
-         .control = IDC_FIXED_CABLE_COMP_LEVEL,
-         .range = {0, 15}, .select = IDC_FIXED_CABLE_COMP_LEVEL_SELECT, .at = CAMERA_SETTING(CableCompLevel),
+         .kind = PageControl::Slider, .control = IDC_FIXED_CABLE_COMP_LEVEL, .range = {0, 15},
+         .select = IDC_FIXED_CABLE_COMP_LEVEL_SELECT, .at = CAMERA_SETTING(CableCompLevel),
          .enabledWhen = {"CableCompType", {0}, true}, .reportedWhen = {"CableCompType", {0}, true}},
     };
     SetRows(kRows);
@@ -102,8 +99,7 @@ CCameraCameraIDDlg::CCameraCameraIDDlg(CWnd* parent, const std::string& name, in
     static const PageRow kRows[] = {
         // The text: written by the page on the finished entry (OnOtherControl), reported by WriteReportLines.
         {.setting = "CameraId", .caption = {IDC_FIXED_ID_CAPTION, IDS_CAMERA_ID_2}, .select = IDC_FIXED_ID_SELECT,
-         .at = CAMERA_SETTING(CameraId),
-         .report = ReportAs::Nothing, .extras = {IDC_FIXED_ID}},
+         .at = CAMERA_SETTING(CameraId), .report = ReportAs::Nothing, .extras = {IDC_FIXED_ID}},
         // Off, and the positions.
         {.setting = "CameraIdPosition", .caption = {IDC_FIXED_POSITION_CAPTION, IDS_ID_POSITION},
          .kind = PageControl::List,

@@ -1,6 +1,6 @@
 #include "pages/fixed/CameraColorDlg.h"
 
-#include "pages/PageFactory.h"
+#include "pages/engine/TablePage.h"
 
 #include "ui-klt/controls/KLTSliderEdit.h"
 
@@ -38,72 +38,78 @@ PageRule CCameraColorDlg::balanceIs()
     return {.test = [](const CSettingsPage& p) { return static_cast<const CCameraColorDlg&>(p).Balance() == Mode; }};
 }
 
+// Online the colour controls rest while the camera gives a monochrome picture; the colour speed
+// takes a change under ATW only, the green gain under manual balance only.
+template <int Mode>
+PageRule CCameraColorDlg::colourFor()
+{
+    return {.test = [](const CSettingsPage& p) {
+        const auto& page = static_cast<const CCameraColorDlg&>(p);
+        return !page.Settings() || (page.colourAllowed() && (Mode < 0 || page.Balance() == Mode));
+    }};
+}
+
 // The re-read reads the paints and the gain of each colour.
+CCameraColorDlg::ColourGate CCameraColorDlg::GateOf(int resourceId)
+{
+    switch (resourceId) {
+    case IDD_FIXED_CAMERA_REDUCED_PAGES_292: return ColourGate::Lunex;
+    case IDD_FIXED_CAMERA_REDUCED_PAGES_891: return ColourGate::Platform;
+    default: return ColourGate::Full;
+    }
+}
+
 CCameraColorDlg::CCameraColorDlg(CWnd* parent, const std::string& name, int resourceId)
-    : CFixedCameraPage(parent, name, resourceId)
+    : CFixedCameraPage(parent, name, resourceId), m_bReduced(GateOf(resourceId) != ColourGate::Full),
+      m_gate(GateOf(resourceId))
 {
     SetDescriptor(kPage);
+    if (m_gate == ColourGate::Lunex)
+        UseFirstSeriesModes();
     static const PageRow kRows[] = {
         // A mode the list does not know shows, and reports, as ATW.
         {.setting = "WhiteBalance", .caption = {IDC_FIXED_COLOR_BALANCE_CAPTION, IDS_WHITE_BALANCE_2},
-         .kind = PageControl::List,
-         .control = IDC_FIXED_COLOR_BALANCE,
+         .kind = PageControl::List, .control = IDC_FIXED_COLOR_BALANCE,
          .choices = {{kATW, IDS_ATW}, {kHold, IDS_AWB_HOLD}, {kManual, IDS_MANUAL}},
-         .select = IDC_FIXED_COLOR_BALANCE_SELECT,
-         .at = CAMERA_SETTING(WhiteBalance), .report = ReportAs::Choice},
+         .select = IDC_FIXED_COLOR_BALANCE_SELECT, .at = CAMERA_SETTING(WhiteBalance), .report = ReportAs::Choice,
+         .enabledWhen = colourFor<-1>(), .rereadsOnChange = true},
         // Fast, Medium, Slow.
         {.setting = "ColorSpeed", .caption = {IDC_FIXED_COLOR_SPEED_CAPTION, IDS_SPEED}, .kind = PageControl::List,
-         .control = IDC_FIXED_COLOR_SPEED,
-         .choices = {{0, IDS_FAST_2}, {1, IDS_MEDIUM_3}, {2, IDS_SLOW_2}}, .select = IDC_FIXED_COLOR_SPEED_SELECT,
-         .at = CAMERA_SETTING(ColorSpeed), .report = ReportAs::Choice, .reportedWhen = balanceIs<kATW>()},
+         .control = IDC_FIXED_COLOR_SPEED, .choices = {{0, IDS_FAST_2}, {1, IDS_MEDIUM_3}, {2, IDS_SLOW_2}},
+         .select = IDC_FIXED_COLOR_SPEED_SELECT, .at = CAMERA_SETTING(ColorSpeed), .report = ReportAs::Choice,
+         .enabledWhen = colourFor<kATW>(), .reportedWhen = balanceIs<kATW>()},
         {.setting = "RGain", .caption = {IDC_FIXED_COLOR_RED_CAPTION, IDS_R_GAIN}, .kind = PageControl::Slider,
-         .control = IDC_FIXED_COLOR_RED,
-         .range = {-5, 5}, .select = IDC_FIXED_COLOR_RED_SELECT, .at = CAMERA_SETTING(RGain), VIMCO_RED_PAINT},
+         .control = IDC_FIXED_COLOR_RED, .range = {-5, 5}, .select = IDC_FIXED_COLOR_RED_SELECT,
+         .at = CAMERA_SETTING(RGain), .enabledWhen = colourFor<-1>(), VIMCO_RED_PAINT},
         {.setting = "GGain", .caption = {IDC_FIXED_GREEN_CAPTION, IDS_G_GAIN}, .kind = PageControl::Slider,
-         .control = IDC_FIXED_GREEN,
-         .range = {-50, 50}, .select = IDC_FIXED_GREEN_SELECT, .at = CAMERA_SETTING(GGain),
-         .reportedWhen = balanceIs<kManual>()},
+         .control = IDC_FIXED_GREEN, .range = {-50, 50}, .select = IDC_FIXED_GREEN_SELECT, .at = CAMERA_SETTING(GGain),
+         .enabledWhen = colourFor<kManual>(), .reportedWhen = balanceIs<kManual>()},
         {.setting = "BGain", .caption = {IDC_FIXED_COLOR_BLUE_CAPTION, IDS_B_GAIN}, .kind = PageControl::Slider,
-         .control = IDC_FIXED_COLOR_BLUE,
-         .range = {-5, 5}, .select = IDC_FIXED_COLOR_BLUE_SELECT, .at = CAMERA_SETTING(BGain), VIMCO_BLUE_PAINT},
+         .control = IDC_FIXED_COLOR_BLUE, .range = {-5, 5}, .select = IDC_FIXED_COLOR_BLUE_SELECT,
+         .at = CAMERA_SETTING(BGain), .enabledWhen = colourFor<-1>(), VIMCO_BLUE_PAINT},
         {.setting = "Saturation", .caption = {IDC_FIXED_SATURATION_CAPTION, IDS_SATURATION},
-         .kind = PageControl::Slider,
-         .control = IDC_FIXED_SATURATION, .range = {-15, 5}, .select = IDC_FIXED_SATURATION_SELECT,
-         .at = CAMERA_SETTING(Saturation)},
+         .kind = PageControl::Slider, .control = IDC_FIXED_SATURATION, .range = {-15, 5},
+         .select = IDC_FIXED_SATURATION_SELECT, .at = CAMERA_SETTING(Saturation), .enabledWhen = colourFor<-1>()},
     };
     SetRows(kRows);
-}
-
-CCameraColorDlg::CCameraColorDlg(CWnd* parent, const std::string& name, int resourceId, ColourGate gate)
-    : CFixedCameraPage(parent, name, resourceId), m_bReduced(true), m_gate(gate)
-{
-    SetDescriptor(kPage);
 }
 
 // The reduced pages: ATW or AWB hold, red and blue paint (P: their ids' common part).
 #define VIMCO_REDUCED_COLOUR_ROWS(P)                                                                               \
     {.setting = "WhiteBalance", .caption = {P##_BALANCE_CAPTION, IDS_WHITE_BALANCE_2}, .kind = PageControl::List,  \
      .control = P##_BALANCE, .choices = {{kATW, IDS_ATW}, {kHold, IDS_AWB_HOLD}}, .select = P##_BALANCE_SELECT,    \
-     .at = CAMERA_SETTING(WhiteBalance), .report = ReportAs::Choice},                                              \
+     .at = CAMERA_SETTING(WhiteBalance), .report = ReportAs::Choice, .enabledWhen = colourFor<-1>(),               \
+     .rereadsOnChange = true},                                                                                     \
     {.setting = "RGain", .caption = {P##_RED_CAPTION, IDS_R_GAIN}, .kind = PageControl::Slider, .control = P##_RED, \
-     .range = {-5, 5}, .select = P##_RED_SELECT, .at = CAMERA_SETTING(RGain), VIMCO_RED_PAINT},                    \
+     .range = {-5, 5}, .select = P##_RED_SELECT, .at = CAMERA_SETTING(RGain), .enabledWhen = colourFor<-1>(),      \
+     VIMCO_RED_PAINT},                                                                                             \
     {.setting = "BGain", .caption = {P##_BLUE_CAPTION, IDS_B_GAIN}, .kind = PageControl::Slider,                   \
-     .control = P##_BLUE, .range = {-5, 5}, .select = P##_BLUE_SELECT, .at = CAMERA_SETTING(BGain), VIMCO_BLUE_PAINT},
+     .control = P##_BLUE, .range = {-5, 5}, .select = P##_BLUE_SELECT, .at = CAMERA_SETTING(BGain),                \
+     .enabledWhen = colourFor<-1>(), VIMCO_BLUE_PAINT},
 
-CCameraMidColorDlg::CCameraMidColorDlg(CWnd* parent, const std::string& name, int resourceId)
-    : CCameraColorDlg(parent, name, resourceId, ColourGate::Lunex)
-{
-    static const PageRow kRows[] = {VIMCO_REDUCED_COLOUR_ROWS(IDC_FIXED_MID_COLOR)};
-    SetRows(kRows);
-    UseFirstSeriesModes();
-}
-
-CCameraDNVantorColorDlg::CCameraDNVantorColorDlg(CWnd* parent, const std::string& name, int resourceId)
-    : CCameraColorDlg(parent, name, resourceId, ColourGate::Platform)
-{
-    static const PageRow kRows[] = {VIMCO_REDUCED_COLOUR_ROWS(IDC_FIXED_DN_VANTOR_COLOR)};
-    SetRows(kRows);
-}
+// The first series' page (ColourGate::Lunex) and the day/night model's (ColourGate::Platform).
+const PageRow CCameraColorDlg::kMidRows[3] = {VIMCO_REDUCED_COLOUR_ROWS(IDC_FIXED_MID_COLOR)};
+const PageRow CCameraColorDlg::kDNRows[3] = {VIMCO_REDUCED_COLOUR_ROWS(IDC_FIXED_DN_VANTOR_COLOR)};
 #undef VIMCO_REDUCED_COLOUR_ROWS
 #undef VIMCO_RED_PAINT
 #undef VIMCO_BLUE_PAINT
@@ -155,26 +161,6 @@ void CCameraColorDlg::ArrangeGroups()
                 s->Ctrl()->SetPos(manual ? Mode().GGain : 0);
         }
     }
-
-    const bool allowed = colourAllowed();
-    for (const PageRow& row : Rows()) {
-        bool enable = allowed && State(row) != 0;
-        if (!m_bReduced && row.control == IDC_FIXED_COLOR_SPEED)
-            enable = enable && w == kATW;
-        if (!m_bReduced && row.control == IDC_FIXED_GREEN)
-            enable = enable && manual;
-        EnableRow(row, enable);
-    }
-}
-
-void CCameraColorDlg::AfterChange(const PageRow& row, int)
-{
-    if (&row != RowOfSetting("WhiteBalance"))
-        return;
-    if (Online())
-        StartReload();  // the values of the new mode, the gains among them, come from the camera
-    else
-        UpdateControlLayout();
 }
 
 void CCameraColorDlg::ReadFromDevice()
@@ -189,5 +175,7 @@ void CCameraColorDlg::ReadFromDevice()
 }
 
 REGISTER_PAGE_CLASS(CCameraColorDlg);
-REGISTER_PAGE_CLASS(CCameraMidColorDlg);
-REGISTER_PAGE_CLASS(CCameraDNVantorColorDlg);
+REGISTER_TABLE_PAGE(CCameraMidColorDlg, CCameraColorDlg, IDD_FIXED_CAMERA_REDUCED_PAGES_292, kPage,
+                    CCameraColorDlg::kMidRows);
+REGISTER_TABLE_PAGE(CCameraDNVantorColorDlg, CCameraColorDlg, IDD_FIXED_CAMERA_REDUCED_PAGES_891, kPage,
+                    CCameraColorDlg::kDNRows);

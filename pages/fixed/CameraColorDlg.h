@@ -15,7 +15,10 @@ public:
     // White balance modes as stored.
     static constexpr int kATW = 0, kHold = 3, kManual = 5;
 
+    // On a reduced page's template: that page (its rows are set after, REGISTER_TABLE_PAGE).
     CCameraColorDlg(CWnd* parent, const std::string& name, int resourceId = kTemplate);
+    // The reduced pages' rows: the white balance (ATW or AWB hold), the red and the blue paint.
+    static const PageRow kMidRows[3], kDNRows[3];
 
     // The white balance the page works with: a stored mode it does not know is ATW, as the list
     // shows it, so that sliders and report agree with the list.
@@ -29,22 +32,24 @@ protected:
         Platform,  // the platform cameras by the day/night mode, others by the Lunex setting
         Lunex,     // the Lunex setting only
     };
-    // A reduced page: its rows name the white balance, the red and the blue paint.
-    CCameraColorDlg(CWnd* parent, const std::string& name, int resourceId, ColourGate gate);
+    static ColourGate GateOf(int resourceId);
 
+    // The paints' and the green gain's range and value by the balance (the rows' rules enable them).
     void ArrangeGroups() override;
-    void AfterChange(const PageRow& row, int value) override;
     void ReadFromDevice() override;
 
 private:
     template <int Mode>
     static PageRule balanceIs();
+    // The colour rows' rule: colour allowed, under the balance (-1: any).
+    template <int Mode>
+    static PageRule colourFor();
     bool colourAllowed() const;
     bool m_bReduced = false;
     ColourGate m_gate = ColourGate::Full;
 };
 
-// The first series' colour page: edits mode record 0 online and 1 offline, whatever its name; its
-// report always shows mode record 1. The day/night model's colour page ("(Color)": mode record 0).
-SETTINGS_TABLE_PAGE(CCameraMidColorDlg, CCameraColorDlg, IDD_FIXED_CAMERA_REDUCED_PAGES_292);
-SETTINGS_TABLE_PAGE(CCameraDNVantorColorDlg, CCameraColorDlg, IDD_FIXED_CAMERA_REDUCED_PAGES_891);
+// The reduced pages have no class of their own (REGISTER_TABLE_PAGE, CameraColorDlg.cpp): the first
+// series' colour page CCameraMidColorDlg edits mode record 0 online and 1 offline, whatever its
+// name, and its report always shows mode record 1; the day/night model's colour page
+// CCameraDNVantorColorDlg ("(Color)": mode record 0).

@@ -1,6 +1,6 @@
 #include "pages/fixed/CameraDayNightDlg.h"
 
-#include "pages/PageFactory.h"
+#include "pages/engine/TablePage.h"
 #include "pages/fixed/CameraValueTables.h"
 
 namespace {
@@ -46,17 +46,14 @@ CCameraDayNightDlg::CCameraDayNightDlg(CWnd* parent, const std::string& name, in
         // The switch delay and the illuminator: the Rux cameras only (elsewhere their group is
         // hidden and the rows below move up), never reported.
         {.setting = "DayNightSwitchDelay", .caption = {IDC_FIXED_DELAY_CAPTION, IDS_SWITCH_DELAY},
-         .kind = PageControl::List,
-         .control = IDC_FIXED_DELAY, .choices = delayChoices(), .select = IDC_FIXED_DELAY_SELECT,
-         .at = CAMERA_SETTING(DayNightSwitchDelay),
-         .report = ReportAs::Nothing, .enabledWhen = {"DayNightColor", {2}}, .appliesWhen = kRux},
+         .kind = PageControl::List, .control = IDC_FIXED_DELAY, .choices = delayChoices(),
+         .select = IDC_FIXED_DELAY_SELECT, .at = CAMERA_SETTING(DayNightSwitchDelay), .report = ReportAs::Nothing,
+         .enabledWhen = {"DayNightColor", {2}}, .appliesWhen = kRux},
         {.setting = "DayNightPriority", .caption = {IDC_FIXED_PRIORITY_CAPTION, IDS_PRIORITY},
-         .kind = PageControl::Pair,
-         .control = IDC_FIXED_DAY_NIGHT_MOTION, .control2 = IDC_FIXED_COLOUR,
-         .choices = {{1, IDS_MOTION}, {0, IDS_COLOR_3}},
-         .select = IDC_FIXED_PRIORITY_SELECT,
-         .at = CAMERA_SETTING(DayNightPriority), .report = ReportAs::Choice,
-         .enabledWhen = {"DayNightColor", {2}}, .reportedWhen = {"DayNightColor", {2}}},
+         .kind = PageControl::Pair, .control = IDC_FIXED_DAY_NIGHT_MOTION, .control2 = IDC_FIXED_COLOUR,
+         .choices = {{1, IDS_MOTION}, {0, IDS_COLOR_3}}, .select = IDC_FIXED_PRIORITY_SELECT,
+         .at = CAMERA_SETTING(DayNightPriority), .report = ReportAs::Choice, .enabledWhen = {"DayNightColor", {2}},
+         .reportedWhen = {"DayNightColor", {2}}},
         // The Rux cameras take the enhanced contrast in every mode.
         {.setting = "DayNightIRContrast", .caption = {IDC_FIXED_IR_CAPTION, IDS_IR_CONTRAST}, .kind = PageControl::Pair,
          .control = IDC_FIXED_ENHANCED,
@@ -67,18 +64,15 @@ CCameraDayNightDlg::CCameraDayNightDlg(CWnd* parent, const std::string& name, in
          }},
          .reportedWhen = {"DayNightColor", {1, 2}}},
         {.setting = "IlluminationIntensity", .caption = {IDC_FIXED_ILLUMINATOR_CAPTION, IDS_ILLUMINATOR_INTENSITY},
-         .kind = PageControl::Slider,
-         .control = IDC_FIXED_ILLUMINATOR, .range = {0, 15}, .select = IDC_FIXED_ILLUMINATOR_SELECT,
-         .at = CAMERA_SETTING(IlluminatorIntensity),
-         .report = ReportAs::Nothing, .enabledWhen = {"DayNightColor", {2}}, .appliesWhen = kRux,
-         .dragOnlyWhen = kRux},
+         .kind = PageControl::Slider, .control = IDC_FIXED_ILLUMINATOR, .range = {0, 15},
+         .select = IDC_FIXED_ILLUMINATOR_SELECT, .at = CAMERA_SETTING(IlluminatorIntensity),
+         .report = ReportAs::Nothing, .enabledWhen = {"DayNightColor", {2}}, .appliesWhen = kRux, .dragOnlyWhen = kRux},
         // "Color Burst" on the platform cameras, else "Mono Burst" (CaptionTextOf).
         {.setting = "DayNightMonoBurst", .caption = {IDC_FIXED_BURST_CAPTION, IDS_MONO_BURST},
-         .kind = PageControl::Pair,
-         .control = IDC_FIXED_BURST_ON, .control2 = IDC_FIXED_BURST_OFF, .choices = camtables::kOnOff,
-         .select = IDC_FIXED_BURST_SELECT,
-         .at = CAMERA_SETTING(DayNightMonoBurst), .report = ReportAs::Choice,
-         .enabledWhen = {"DayNightColor", {0}, true}, .reportedWhen = {"DayNightColor", {1, 2}}},
+         .kind = PageControl::Pair, .control = IDC_FIXED_BURST_ON, .control2 = IDC_FIXED_BURST_OFF,
+         .choices = camtables::kOnOff, .select = IDC_FIXED_BURST_SELECT, .at = CAMERA_SETTING(DayNightMonoBurst),
+         .report = ReportAs::Choice, .enabledWhen = {"DayNightColor", {0}, true},
+         .reportedWhen = {"DayNightColor", {1, 2}}},
     };
     SetRows(kRows);
 }
@@ -92,14 +86,10 @@ UINT CCameraDayNightDlg::CaptionTextOf(const PageRow& row) const
 
 // ---- The day/night model's page --------------------------------------------------------------------
 
-CCameraDNVantorDayNightDlg::CCameraDNVantorDayNightDlg(CWnd* parent, const std::string& name, int resourceId)
-    : CFixedCameraPage(parent, name, resourceId)
-{
-    SetDescriptor(kDNPage);
-    static const PageRow kRows[] = {VIMCO_DAY_NIGHT_ROWS(IDC_FIXED_DN_VANTOR_DAY_NIGHT)};
-    SetRows(kRows);
-}
+namespace {
+const PageRow kDNRows[] = {VIMCO_DAY_NIGHT_ROWS(IDC_FIXED_DN_VANTOR_DAY_NIGHT)};
+} // namespace
 #undef VIMCO_DAY_NIGHT_ROWS
 
 REGISTER_PAGE_CLASS(CCameraDayNightDlg);
-REGISTER_PAGE_CLASS(CCameraDNVantorDayNightDlg);
+REGISTER_TABLE_PAGE(CCameraDNVantorDayNightDlg, CFixedCameraPage, IDD_CAMERA_PAGES_COMMON_441, kDNPage, kDNRows);

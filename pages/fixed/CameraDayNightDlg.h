@@ -24,4 +24,4 @@ protected:
     UINT CaptionTextOf(const PageRow& row) const override;
 };
 
-SETTINGS_TABLE_PAGE(CCameraDNVantorDayNightDlg, CFixedCameraPage, IDD_CAMERA_PAGES_COMMON_441);
+// CCameraDNVantorDayNightDlg has no class of its own (REGISTER_TABLE_PAGE, CameraDayNightDlg.cpp).

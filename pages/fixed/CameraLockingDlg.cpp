@@ -1,6 +1,6 @@
 #include "pages/fixed/CameraLockingDlg.h"
 
-#include "pages/PageFactory.h"
+#include "pages/engine/TablePage.h"
 #include "platform/res/Resources.h"
 #include "session/ConfigImage.h"
 #include "ui-klt/controls/KLTEditBox.h"
@@ -8,21 +8,23 @@
 
 namespace {
 const PageDescriptor kPage{.title = IDS_SYNCHRONIZATION_2};
+// In the first-series tree the page opens the "Installer Options" group.
+const PageDescriptor kInstallerPage{.title = IDS_SYNCHRONIZATION_2, .group = IDS_INSTALLER_OPTIONS};
 
 const std::vector<PageChoice> kTwoSources = {{0, IDS_LINE_LOCK}, {1, IDS_INTERNAL}};  // Line Lock, Internal
 
-// The phase sliders step through a value list: the vertical phase by 2 degrees or, on the Rux
-// cameras, every degree; the sub-carrier phase by 2 degrees.
-bool verticalEveryDegree(const CSettingsPage& p) { return static_cast<const CCameraLockingBase&>(p).VerticalEveryDegree(); }
-int verticalValue(const CSettingsPage& p, int position)
-{
-    return camtables::PhaseValue(camtables::BuildPhaseList(verticalEveryDegree(p)), position);
-}
-int verticalPosition(const CSettingsPage& p, int value) { return camtables::PhasePosition(value, verticalEveryDegree(p)); }
+bool rux(const CSettingsPage& p) { return p.Caps().rux; }
+const PageRule kRux{.test = rux};
+
+// The phase sliders step through a value list: by 2 degrees or, for the vertical phase of the full
+// page on the Rux cameras, every degree.
 int phaseValue(const CSettingsPage&, int position) { return camtables::PhaseValue(camtables::BuildPhaseList(false), position); }
 int phasePosition(const CSettingsPage&, int value) { return camtables::PhasePosition(value, false); }
-
-bool rux(const CSettingsPage& p) { return p.Caps().rux; }
+int verticalValueByModel(const CSettingsPage& p, int position)
+{
+    return camtables::PhaseValue(camtables::BuildPhaseList(rux(p)), position);
+}
+int verticalPositionByModel(const CSettingsPage& p, int value) { return camtables::PhasePosition(value, rux(p)); }
 
 // The detected source ("Detected Sync"), shown online where the camera reports one: a row of its
 // own, so that it moves up into the place of the phases a camera does not have.
@@ -40,11 +42,9 @@ void CCameraLockingBase::BindOtherControls()
         CSliderEditWrapper* w = row.valueOfPosition ? Slider(row.control) : nullptr;
         if (!w || !w->Ctrl())
             continue;
-        if (m_bPhaseEditDisabled)
-            w->Ctrl()->SetEditBoxEnabled(FALSE);
         // The slider steps through the listed phases; its edit box stays read-only while the list
         // is set, so a typed number can never be taken for a list position.
-        const bool everyDegree = row.valueOfPosition == &verticalValue && VerticalEveryDegree();
+        const bool everyDegree = row.valueOfPosition == &verticalValueByModel && rux(*this);
         w->Ctrl()->SetValueList(camtables::BuildPhaseList(everyDegree).texts);
     }
     if (m_bShowsDetected)
@@ -67,6 +67,12 @@ void CCameraLockingBase::ShowDetectedSync()
     box->Ctrl()->SetReadOnly(TRUE);
 }
 
+void CCameraLockingBase::ArrangeGroups()
+{
+    if (m_bShowsDetected)
+        ShowDetectedSync();
+}
+
 void CCameraLockingBase::AfterChange(const PageRow& row, int)
 {
     if (Online() && PollsDetectedSync() && &row == RowOfSetting("Synchronization"))
@@ -80,7 +86,7 @@ void CCameraLockingBase::ReadFromDevice()
         ReadDetectedSync();
 }
 
-void CCameraLockingBase::PollLive()
+void CCameraLockingBase::PollLiveValues()
 {
     if (PollsDetectedSync()) {
         ReadDetectedSync();  // a failed read shows the value held before
@@ -94,34 +100,43 @@ CCameraLockingDlg::CCameraLockingDlg(CWnd* parent, const std::string& name, int 
     : CCameraLockingBase(parent, name, resourceId)
 {
     SetDescriptor(kPage);
-    m_bRux = Caps().rux;
-    m_bNewGeneration = Caps().newGeneration;
     ShowsDetectedSync();
-    m_bPhaseEditDisabled = m_bRux;
+    // The Rux cameras have the vertical phase alone, set by dragging; the newer models also the
+    // sub-carrier phase.
     static const PageRow kRows[] = {
-        // The sources the camera has (ChoicesOf).
+        // The sources the camera has.
         {.setting = "Synchronization", .caption = {IDC_FIXED_LOCKING_SYNC_CAPTION, IDS_SYNCHRONIZATION},
          .kind = PageControl::List,
          .control = IDC_FIXED_LOCKING_SYNC,
-         .select = IDC_FIXED_LOCKING_SYNC_SELECT, .at = CAMERA_SETTING(Synchronization), .report = ReportAs::Choice},
+         .select = IDC_FIXED_LOCKING_SYNC_SELECT, .at = CAMERA_SETTING(Synchronization), .report = ReportAs::Choice,
+         .choicesOf = [](const CSettingsPage& p) -> const std::vector<PageChoice>& {
+             static const std::vector<PageChoice> withGenlock = {{0, IDS_LINE_LOCK}, {1, IDS_INTERNAL},
+                                                                 {2, IDS_GENLOCK}};
+             static const std::vector<PageChoice> withHVLock = {{0, IDS_LINE_LOCK}, {1, IDS_INTERNAL},
+                                                                {2, IDS_GENLOCK}, {3, IDS_HV_LOCK}};
+             if (rux(p))
+                 return kTwoSources;
+             return p.Caps().newGeneration ? withHVLock : withGenlock;
+         }},
         {.setting = "VerticalPhase", .caption = {IDC_FIXED_LOCKING_V_CAPTION, IDS_VERTICAL_PHASE},
          .kind = PageControl::Slider,
          .control = IDC_FIXED_LOCKING_V,
          .range = {0, 179}, .select = IDC_FIXED_LOCKING_V_SELECT, .at = CAMERA_SETTING(VerticalPhase),
-         .valueOfPosition = verticalValue,
-         .positionOfValue = verticalPosition,
+         .valueOfPosition = verticalValueByModel,
+         .positionOfValue = verticalPositionByModel,
          // A Rux camera takes a vertical phase only while it is locked to the line.
          .enabledWhen = {.test = [](const CSettingsPage& p) {
              const CAMERA_SETTINGS_STRUCT* s = static_cast<const CFixedCameraPage&>(p).Settings();
              return p.RuleHolds({"Synchronization", {0}}) &&
                     !(rux(p) && p.Online() && s && s->DetectedSynchronization != 0);
          }},
-         .reportedWhen = {"Synchronization", {0}}},
+         .reportedWhen = {"Synchronization", {0}}, .dragOnlyWhen = kRux},
         {.setting = "HorizontalPhase", .caption = {IDC_FIXED_H_CAPTION, IDS_HORIZONTAL_PHASE},
          .kind = PageControl::Slider,
          .control = IDC_FIXED_H,
          .range = {-25, 125}, .select = IDC_FIXED_H_SELECT, .at = CAMERA_SETTING(HorizontalPhase),
-         .enabledWhen = {"Synchronization", {0, 1}, true}, .reportedWhen = {"Synchronization", {2, 3}}},
+         .enabledWhen = {"Synchronization", {0, 1}, true}, .reportedWhen = {"Synchronization", {2, 3}},
+         .appliesWhen = {.test = [](const CSettingsPage& p) { return !rux(p); }}},
         {.setting = "SubCarrierPhase", .caption = {IDC_FIXED_SC_CAPTION, IDS_SUB_CARRIER_PHASE},
          .kind = PageControl::Slider,
          .control = IDC_FIXED_SC,
@@ -130,31 +145,11 @@ CCameraLockingDlg::CCameraLockingDlg(CWnd* parent, const std::string& name, int 
          .positionOfValue = phasePosition, .enabledWhen = {"Synchronization", {2}},
          .reportedWhen = {.test = [](const CSettingsPage& p) {
              return p.RuleHolds({"Synchronization", {2}}) && p.View() && p.View()->Capabilities(false).newGeneration;
-         }}},
+         }},
+         .appliesWhen = {.test = [](const CSettingsPage& p) { return !rux(p) && p.Caps().newGeneration; }}},
         VIMCO_DETECTED_SYNC_ROW(IDC_FIXED_LOCKING_DETECTED_CAPTION, p.Caps().quarnVantor),
     };
     SetRows(kRows);
-}
-
-const std::vector<PageChoice>& CCameraLockingDlg::ChoicesOf(const PageRow& row) const
-{
-    static const std::vector<PageChoice> withGenlock = {{0, IDS_LINE_LOCK}, {1, IDS_INTERNAL}, {2, IDS_GENLOCK}};
-    static const std::vector<PageChoice> withHVLock = {{0, IDS_LINE_LOCK}, {1, IDS_INTERNAL}, {2, IDS_GENLOCK},
-        {3, IDS_HV_LOCK}};
-    if (row.control != IDC_FIXED_LOCKING_SYNC)
-        return row.choices;
-    if (m_bRux)
-        return kTwoSources;
-    return m_bNewGeneration ? withHVLock : withGenlock;
-}
-
-bool CCameraLockingDlg::RowApplies(const PageRow& row) const
-{
-    if (row.control == IDC_FIXED_H)
-        return !m_bRux;
-    if (row.control == IDC_FIXED_SC)
-        return !m_bRux && m_bNewGeneration;
-    return true;
 }
 
 bool CCameraLockingDlg::ReadDetectedSync()
@@ -170,44 +165,32 @@ bool CCameraLockingDlg::ReadDetectedSync()
 
 // ---- Day/night model -------------------------------------------------------------------------------
 
-CCameraDNVantorLockingDlg::CCameraDNVantorLockingDlg(CWnd* parent, const std::string& name, int resourceId)
-    : CCameraLockingBase(parent, name, resourceId)
-{
-    SetDescriptor(kPage);
-    static const PageRow kRows[] = {
-        {.setting = "Synchronization", .caption = {IDC_FIXED_DN_VANTOR_LOCKING_SYNC_CAPTION, IDS_SYNCHRONIZATION},
-         .kind = PageControl::List, .control = IDC_FIXED_DN_VANTOR_LOCKING_SYNC,
-         .choices = kTwoSources, .select = IDC_FIXED_DN_VANTOR_LOCKING_SYNC_SELECT,
-         .at = CAMERA_SETTING(Synchronization),
-         .report = ReportAs::Choice},
-        {.setting = "VerticalPhase", .caption = {IDC_FIXED_DN_VANTOR_LOCKING_V_CAPTION, IDS_VERTICAL_PHASE},
-         .kind = PageControl::Slider, .control = IDC_FIXED_DN_VANTOR_LOCKING_V,
-         .range = {0, 179}, .select = IDC_FIXED_DN_VANTOR_LOCKING_V_SELECT, .at = CAMERA_SETTING(VerticalPhase),
-         .valueOfPosition = verticalValue,
-         .positionOfValue = verticalPosition, .enabledWhen = {"Synchronization", {0}},
-         .reportedWhen = {"Synchronization", {0}}},
-    };
-    SetRows(kRows);
-}
+// The two sources and the vertical phase of the two reduced pages (P: their ids' common part;
+// enabled: the phase's enabled-when rule, where the page has one).
+#define VIMCO_TWO_SOURCE_ROWS(P, enabled)                                                                          \
+    {.setting = "Synchronization", .caption = {P##_SYNC_CAPTION, IDS_SYNCHRONIZATION}, .kind = PageControl::List,  \
+     .control = P##_SYNC, .choices = kTwoSources, .select = P##_SYNC_SELECT, .at = CAMERA_SETTING(Synchronization), \
+     .report = ReportAs::Choice},                                                                                  \
+    {.setting = "VerticalPhase", .caption = {P##_V_CAPTION, IDS_VERTICAL_PHASE}, .kind = PageControl::Slider,      \
+     .control = P##_V, .range = {0, 179}, .select = P##_V_SELECT, .at = CAMERA_SETTING(VerticalPhase),             \
+     .valueOfPosition = phaseValue, .positionOfValue = phasePosition, .enabledWhen = enabled,                      \
+     .reportedWhen = {"Synchronization", {0}}},
+
+namespace {
+const PageRow kDNRows[] = {VIMCO_TWO_SOURCE_ROWS(IDC_FIXED_DN_VANTOR_LOCKING, (PageRule{"Synchronization", {0}}))};
+} // namespace
 
 // ---- First series and device type 8 ---------------------------------------------------------------
 
 CCameraMidLockingDlg::CCameraMidLockingDlg(CWnd* parent, const std::string& name, int resourceId)
     : CCameraLockingBase(parent, name, resourceId)
 {
-    SetDescriptor(kPage);
+    const int type = DeviceType();
+    SetDescriptor(type == 9 || type == 10 || type == 8 ? kPage : kInstallerPage);
     ShowsDetectedSync();
+    // The phase's enabling is the page's own (ArrangeGroups).
     static const PageRow kRows[] = {
-        {.setting = "Synchronization", .caption = {IDC_FIXED_MID_LOCKING_SYNC_CAPTION, IDS_SYNCHRONIZATION},
-         .kind = PageControl::List,
-         .control = IDC_FIXED_MID_LOCKING_SYNC,
-         .choices = kTwoSources, .select = IDC_FIXED_MID_LOCKING_SYNC_SELECT, .at = CAMERA_SETTING(Synchronization),
-         .report = ReportAs::Choice},
-        {.setting = "VerticalPhase", .caption = {IDC_FIXED_MID_LOCKING_V_CAPTION, IDS_VERTICAL_PHASE},
-         .kind = PageControl::Slider,
-         .control = IDC_FIXED_MID_LOCKING_V,
-         .range = {0, 179}, .select = IDC_FIXED_MID_LOCKING_V_SELECT, .at = CAMERA_SETTING(VerticalPhase),
-         .valueOfPosition = verticalValue, .positionOfValue = verticalPosition, .reportedWhen = {"Synchronization", {0}}},
+        VIMCO_TWO_SOURCE_ROWS(IDC_FIXED_MID_LOCKING, PageRule{})
         VIMCO_DETECTED_SYNC_ROW(IDC_FIXED_MID_LOCKING_DETECTED_CAPTION, p.Caps().quarnCalyx),
     };
     SetRows(kRows);
@@ -235,15 +218,9 @@ bool CCameraMidLockingDlg::ReadDetectedSync()
     return ok;
 }
 
-UINT CCameraMidLockingDlg::ReportGroup() const
-{
-    // In the first-series tree this page opens the "Installer Options" group.
-    const int type = DeviceType();
-    return type == 9 || type == 10 || type == 8 ? 0 : IDS_INSTALLER_OPTIONS;
-}
-
 #undef VIMCO_DETECTED_SYNC_ROW
+#undef VIMCO_TWO_SOURCE_ROWS
 
 REGISTER_PAGE_CLASS(CCameraLockingDlg);
-REGISTER_PAGE_CLASS(CCameraDNVantorLockingDlg);
+REGISTER_TABLE_PAGE(CCameraDNVantorLockingDlg, CCameraLockingBase, IDD_CAMERA_PAGES_COMMON_893, kPage, kDNRows);
 REGISTER_PAGE_CLASS(CCameraMidLockingDlg);

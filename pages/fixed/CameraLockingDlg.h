@@ -21,24 +21,22 @@ public:
     // The value the page shows as the detected source.
     virtual int DetectedSync() const { return Settings() ? Settings()->DetectedSynchronization : 0; }
 
-    // Whether the vertical phase steps every degree (else by 2).
-    virtual bool VerticalEveryDegree() const { return false; }
-
 protected:
     // The phase rows step through value lists (their valueOfPosition).
     void BindOtherControls() override;
+    // The detected source in its box, on a page that shows one.
+    void ArrangeGroups() override;
     // The page shows the detected source in its box, polled online (in the constructor).
     void ShowsDetectedSync();
     // Whether the page polls the detected source (online, and its device type has one): a change of
     // the source and a re-read read it too.
     virtual bool PollsDetectedSync() const { return false; }
     virtual bool ReadDetectedSync() { return false; }
-    void PollLive() override;
+    void PollLiveValues() override;
     void AfterChange(const PageRow& row, int value) override;
     void ReadFromDevice() override;
 
     bool m_bShowsDetected = false;
-    bool m_bPhaseEditDisabled = false;
 };
 
 class CCameraLockingDlg : public CCameraLockingBase
@@ -46,21 +44,13 @@ class CCameraLockingDlg : public CCameraLockingBase
 public:
     static constexpr int kTemplate = IDD_CAMERA_PAGES_COMMON_248;
     CCameraLockingDlg(CWnd* parent, const std::string& name, int resourceId = kTemplate);
-    bool VerticalEveryDegree() const override { return m_bRux; }
 
 protected:
-    const std::vector<PageChoice>& ChoicesOf(const PageRow& row) const override;
-    bool RowApplies(const PageRow& row) const override;
-    void ArrangeGroups() override { ShowDetectedSync(); }
     bool PollsDetectedSync() const override { return DeviceType() == 9 || DeviceType() == 10; }
     bool ReadDetectedSync() override;
-
-private:
-    bool m_bRux = false;
-    bool m_bNewGeneration = false;
 };
 
-SETTINGS_TABLE_PAGE(CCameraDNVantorLockingDlg, CCameraLockingBase, IDD_CAMERA_PAGES_COMMON_893);
+// The day/night model's page, CCameraDNVantorLockingDlg, has no class of its own (REGISTER_TABLE_PAGE).
 
 class CCameraMidLockingDlg : public CCameraLockingBase
 {
@@ -73,7 +63,6 @@ protected:
     void ArrangeGroups() override;
     bool PollsDetectedSync() const override { return View() && Caps().quarnCalyx; }
     bool ReadDetectedSync() override;
-    UINT ReportGroup() const override;
 
 private:
     // The type-8 block keeps no detected source: the page keeps the last one the camera reported.

@@ -1,7 +1,7 @@
 #include "pages/fixed/CameraMiscDlg.h"
 
 #include "binding/fixed/CameraSteps.h"
-#include "pages/PageFactory.h"
+#include "pages/engine/TablePage.h"
 #include "pages/fixed/CameraValueTables.h"
 #include "pages/PageServices.h"
 #include "platform/Clock.h"
@@ -12,10 +12,19 @@ namespace {
 const PageDescriptor kMiscPage{.title = IDS_MISCELLANEOUS, .opensColumns = false, .closesColumns = true};
 const PageDescriptor kDNMiscPage{.title = IDS_MISCELLANEOUS, .group = IDS_INSTALLER_OPTIONS, .closesColumns = true};
 constexpr int kYes = 6;
+
+UINT restoreButtonOf(int resourceId)
+{
+    switch (resourceId) {
+    case IDD_CAMERA_PAGES_COMMON_892: return IDC_FIXED_VANTOR_DN_MISC_RESTORE;
+    case IDD_CAMERA_PAGES_COMMON_293: return IDC_FIXED_MID_MISC_RESTORE;
+    default: return IDC_FIXED_MISC_RESTORE;
+    }
+}
 } // namespace
 
-CCameraMiscBase::CCameraMiscBase(CWnd* parent, const std::string& name, int resourceId, UINT restoreButton)
-    : CFixedCameraPage(parent, name, resourceId), m_nRestoreButton(restoreButton)
+CCameraMiscBase::CCameraMiscBase(CWnd* parent, const std::string& name, int resourceId)
+    : CFixedCameraPage(parent, name, resourceId), m_nRestoreButton(restoreButtonOf(resourceId))
 {
 }
 
@@ -77,39 +86,19 @@ void CCameraMiscBase::ReadFromDevice()
 
 // ---- The three pages ----------------------------------------------------------------------------------
 
-CCameraMiscDlg::CCameraMiscDlg(CWnd* parent, const std::string& name, int resourceId)
-    : CCameraMiscBase(parent, name, resourceId, IDC_FIXED_MISC_RESTORE)
-{
-    SetDescriptor(kMiscPage);
-    static const PageRow kRows[] = {
-        VIMCO_MISC_ROWS(IDC_FIXED_MISC)
-        // Low, High.
-        {.setting = "SyncIn", .caption = {IDC_FIXED_MISC_SYNC_CAPTION, IDS_SYNC_IN}, .kind = PageControl::List,
-         .control = IDC_FIXED_MISC_SYNC,
-         .choices = {{0, IDS_75_OHM}, {1, IDS_HIGH_4}}, .select = IDC_FIXED_MISC_SYNC_SELECT,
-         .at = CAMERA_SETTING(SyncIn),
-         .report = ReportAs::Choice},
-    };
-    SetRows(kRows);
-}
-
-CCameraVantorDNMiscDlg::CCameraVantorDNMiscDlg(CWnd* parent, const std::string& name, int resourceId)
-    : CCameraMiscBase(parent, name, resourceId, IDC_FIXED_VANTOR_DN_MISC_RESTORE)
-{
-    SetDescriptor(kDNMiscPage);
-    static const PageRow kRows[] = {VIMCO_MISC_ROWS(IDC_FIXED_VANTOR_DN_MISC)};
-    SetRows(kRows);
-}
-
-CCameraMidMiscDlg::CCameraMidMiscDlg(CWnd* parent, const std::string& name, int resourceId)
-    : CCameraMiscBase(parent, name, resourceId, IDC_FIXED_MID_MISC_RESTORE)
-{
-    SetDescriptor(kMiscPage);
-    static const PageRow kRows[] = {VIMCO_MISC_ROWS(IDC_FIXED_MID_MISC)};
-    SetRows(kRows);
-}
+namespace {
+const PageRow kMiscRows[] = {
+    VIMCO_MISC_ROWS(IDC_FIXED_MISC)
+    // Low, High.
+    {.setting = "SyncIn", .caption = {IDC_FIXED_MISC_SYNC_CAPTION, IDS_SYNC_IN}, .kind = PageControl::List,
+     .control = IDC_FIXED_MISC_SYNC, .choices = {{0, IDS_75_OHM}, {1, IDS_HIGH_4}},
+     .select = IDC_FIXED_MISC_SYNC_SELECT, .at = CAMERA_SETTING(SyncIn), .report = ReportAs::Choice},
+};
+const PageRow kDNMiscRows[] = {VIMCO_MISC_ROWS(IDC_FIXED_VANTOR_DN_MISC)};
+const PageRow kMidMiscRows[] = {VIMCO_MISC_ROWS(IDC_FIXED_MID_MISC)};
+} // namespace
 #undef VIMCO_MISC_ROWS
 
-REGISTER_PAGE_CLASS(CCameraMiscDlg);
-REGISTER_PAGE_CLASS(CCameraVantorDNMiscDlg);
-REGISTER_PAGE_CLASS(CCameraMidMiscDlg);
+REGISTER_TABLE_PAGE(CCameraMiscDlg, CCameraMiscBase, IDD_CAMERA_PAGES_COMMON_244, kMiscPage, kMiscRows);
+REGISTER_TABLE_PAGE(CCameraVantorDNMiscDlg, CCameraMiscBase, IDD_CAMERA_PAGES_COMMON_892, kDNMiscPage, kDNMiscRows);
+REGISTER_TABLE_PAGE(CCameraMidMiscDlg, CCameraMiscBase, IDD_CAMERA_PAGES_COMMON_293, kMiscPage, kMidMiscRows);

@@ -1,7 +1,8 @@
 // The miscellaneous pages of the fixed cameras: on-screen feedback, the camera's own buttons, the
 // sync input termination (full page only) and the button that restores every setting of the
 // camera (online) or of the offline configuration to its default. CCameraMiscDlg is the full page,
-// CCameraVantorDNMiscDlg the day/night model's, CCameraMidMiscDlg the first series'.
+// CCameraVantorDNMiscDlg the day/night model's, CCameraMidMiscDlg the first series': pages of rows on
+// the base below, without a class of their own (REGISTER_TABLE_PAGE, CameraMiscDlg.cpp).
 #pragma once
 
 #include "pages/fixed/FixedCameraPage.h"
@@ -10,7 +11,8 @@
 class CCameraMiscBase : public CFixedCameraPage
 {
 public:
-    CCameraMiscBase(CWnd* parent, const std::string& name, int resourceId, UINT restoreButton);
+    // The restore button is the one of the page's template.
+    CCameraMiscBase(CWnd* parent, const std::string& name, int resourceId);
 
     BOOL OnInitDialog() override
     {
@@ -31,7 +33,3 @@ private:
     // An online restore waits for the camera's settings to be read back before it says so.
     bool m_bRestorePending = false;
 };
-
-SETTINGS_TABLE_PAGE(CCameraMiscDlg, CCameraMiscBase, IDD_CAMERA_PAGES_COMMON_244);
-SETTINGS_TABLE_PAGE(CCameraVantorDNMiscDlg, CCameraMiscBase, IDD_CAMERA_PAGES_COMMON_892);
-SETTINGS_TABLE_PAGE(CCameraMidMiscDlg, CCameraMiscBase, IDD_CAMERA_PAGES_COMMON_293);

@@ -47,14 +47,32 @@ CString CutToBytes(const CString& text, int maxBytes)
 
 // ---- Shared part -------------------------------------------------------------------------------------
 
-bool CCameraModePageBase::WriteModeName(CAMERA_MODE_STRUCT& mode, int index, const CString& text, char pad)
+void CCameraModePageBase::BindOtherControls()
 {
+    AddCaption(m_ids.caption, IDS_MODE_ID);
+    AddPushButton(m_ids.restore, IDS_RESTORE_MODE_DEFAULTS);
+    CEditWrapper& edit = AddEdit(m_ids.box);
+    if (edit.Ctrl()) {
+        edit->SetMaxLength(kNameLength);
+        if (m_ids.asciiOnly)
+            edit->SetValidationPattern("[\\x20-\\x7e]*");  // printable ASCII
+        edit->SetAlignment(0);
+    }
+    WatchBusy(m_ids.restore);
+}
+
+bool CCameraModePageBase::writeName(const CString& text)
+{
+    if (!Settings())
+        return true;
     // Bounded in bytes, so that a name never runs past its field; refused, the stored name stays.
+    CAMERA_MODE_STRUCT& mode = Mode();
+    const char pad = m_ids.pad;
     char buffer[kNameLength + 1] = {};
     std::memset(buffer, pad, kNameLength);
     std::memcpy(buffer, text.c_str(), std::min(std::size_t(text.GetLength()), std::size_t(kNameLength)));
     bool ok = true;
-    if (Online() && !Camera().UploadCameraModeId(index, buffer)) {
+    if (Online() && !Camera().UploadCameraModeId(ModeIndex(), buffer)) {
         ok = false;
         std::memset(buffer, pad, kNameLength);
         std::memcpy(buffer, mode.ModeId, strnlen(mode.ModeId, kNameLength));
@@ -63,24 +81,26 @@ bool CCameraModePageBase::WriteModeName(CAMERA_MODE_STRUCT& mode, int index, con
     return ok;
 }
 
-void CCameraModePageBase::ShowName(const CAMERA_MODE_STRUCT& mode)
+void CCameraModePageBase::ShowName()
 {
-    if (CEditWrapper* edit = dynamic_cast<CEditWrapper*>(Wrapper(NameBox())); edit && edit->Ctrl())
-        edit->Ctrl()->SetText(devicetext::Show(mode.ModeId));
+    if (CEditWrapper* edit = Edit(m_ids.box); Settings() && edit && edit->Ctrl())
+        edit->Ctrl()->SetText(devicetext::Show(Mode().ModeId));
 }
+
+void CCameraModePageBase::ArrangeGroups() { ShowName(); }
 
 bool CCameraModePageBase::OnOtherControl(UINT controlId, LPARAM, bool& failed)
 {
-    if (controlId == RestoreButton()) {
+    if (controlId == m_ids.restore) {
         AskQuestion(kQuestionText, kRestoreTag);
         return true;
     }
-    if (controlId == NameBox()) {
+    if (controlId == m_ids.box) {
         CString text;
-        if (CEditWrapper* edit = dynamic_cast<CEditWrapper*>(Wrapper(NameBox())))
+        if (CEditWrapper* edit = Edit(m_ids.box))
             edit->GetEditText(text);
         std::string bytes;  // the name's code-page bytes; a character without one writes nothing
-        failed = !devicetext::FromTyped(text, bytes) || !WriteName(CString(bytes));
+        failed = !devicetext::FromTyped(text, bytes) || !writeName(CString(bytes));
         return true;
     }
     return false;
@@ -104,8 +124,12 @@ void CCameraModePageBase::ReadFromDevice()
 
 // ---- Current-mode page ----------------------------------------------------------------------------------
 
+// The current mode's record is mode record 0 (the page's name gives 0); its name is padded with
+// blanks, as the built-in defaults write them.
 CCameraCurrentModeDlg::CCameraCurrentModeDlg(CWnd* parent, const std::string& name, int resourceId)
-    : CCameraModePageBase(parent, name, resourceId)
+    : CCameraModePageBase(parent, name, resourceId,
+                          {IDC_FIXED_CURRENT_MODE_NAME_CAPTION, IDC_FIXED_CURRENT_MODE_NAME,
+                           IDC_FIXED_CURRENT_MODE_RESTORE, ' ', false})
 {
     SetDescriptor(kCurrentModePage);
     // The row carries the name's model-table lookup (its group: the name box).
@@ -117,15 +141,8 @@ CCameraCurrentModeDlg::CCameraCurrentModeDlg(CWnd* parent, const std::string& na
 void CCameraCurrentModeDlg::BindOtherControls()
 {
     AddCaption(IDC_FIXED_CURRENT_MODE_MODE_CAPTION, IDS_CURRENT_MODE_2);
-    AddCaption(IDC_FIXED_CURRENT_MODE_NAME_CAPTION, IDS_MODE_ID);
-    AddPushButton(IDC_FIXED_CURRENT_MODE_RESTORE, IDS_RESTORE_MODE_DEFAULTS);
     AddList(IDC_FIXED_MODE_LIST, {IDS_MODE_1_2, IDS_MODE_2_2, IDS_MODE_3_2});
-    CEditWrapper& edit = AddEdit(IDC_FIXED_CURRENT_MODE_NAME);
-    if (edit.Ctrl()) {
-        edit->SetMaxLength(kNameLength);
-        edit->SetAlignment(0);
-    }
-    WatchBusy(RestoreButton());
+    CCameraModePageBase::BindOtherControls();
 }
 
 void CCameraCurrentModeDlg::UpdateControlLayout()
@@ -152,7 +169,7 @@ void CCameraCurrentModeDlg::UpdateControlLayout()
         else if (caption->Ctrl())
             caption->Ctrl()->SetText(LoadStringById(IDS_CURRENT_MODE_2) + ": " + LoadStringById(kDownloadFailedText));
     }
-    ShowName(Settings()->Mode[0]);
+    ShowName();
 }
 
 bool CCameraCurrentModeDlg::OnOtherControl(UINT controlId, LPARAM value, bool& failed)
@@ -168,12 +185,6 @@ bool CCameraCurrentModeDlg::OnOtherControl(UINT controlId, LPARAM value, bool& f
     return CCameraModePageBase::OnOtherControl(controlId, value, failed);
 }
 
-bool CCameraCurrentModeDlg::WriteName(const CString& text)
-{
-    // Ten characters padded with blanks, as the built-in defaults write them.
-    return !Settings() || WriteModeName(Settings()->Mode[0], 0, text, ' ');
-}
-
 bool CCameraCurrentModeDlg::Restore()
 {
     if (!CCameraSteps(Image()).ResetCameraModeDefaults(0))
@@ -186,41 +197,16 @@ bool CCameraCurrentModeDlg::Restore()
 
 // ---- Mode page --------------------------------------------------------------------------------------------
 
+// The name is followed by zeros; the box takes printable ASCII only.
 CCameraModeDlg::CCameraModeDlg(CWnd* parent, const std::string& name, int resourceId)
-    : CCameraModePageBase(parent, name, resourceId)
+    : CCameraModePageBase(parent, name, resourceId,
+                          {IDC_FIXED_MODE_NAME_CAPTION, IDC_FIXED_MODE_NAME, IDC_FIXED_MODE_RESTORE, '\0', true})
 {
     SetDescriptor(kModePage);
     static const PageRow kRows[] = {
         {.setting = "ModeId", .select = IDC_FIXED_SELECT, .at = CAMERA_SETTING(ModeId), .report = ReportAs::Nothing,
          .extras = {IDC_FIXED_MODE_NAME}}};
     SetRows(kRows);
-}
-
-void CCameraModeDlg::BindOtherControls()
-{
-    AddCaption(IDC_FIXED_MODE_NAME_CAPTION, IDS_MODE_ID);
-    AddPushButton(IDC_FIXED_MODE_RESTORE, IDS_RESTORE_MODE_DEFAULTS);
-    CEditWrapper& edit = AddEdit(IDC_FIXED_MODE_NAME);
-    if (edit.Ctrl()) {
-        edit->SetMaxLength(kNameLength);
-        edit->SetValidationPattern("[\\x20-\\x7e]*");  // printable ASCII
-        edit->SetAlignment(0);
-    }
-    WatchBusy(RestoreButton());
-}
-
-void CCameraModeDlg::UpdateControlLayout()
-{
-    CFixedCameraPage::UpdateControlLayout();
-    if (!Settings())
-        return;
-    ShowName(Mode());
-}
-
-bool CCameraModeDlg::WriteName(const CString& text)
-{
-    // The name followed by zeros; the box takes printable ASCII only.
-    return !Settings() || WriteModeName(Mode(), ModeIndex(), text, '\0');
 }
 
 bool CCameraModeDlg::Restore()

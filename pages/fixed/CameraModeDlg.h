@@ -7,30 +7,40 @@
 #include "pages/fixed/FixedCameraPage.h"
 #include "resources/ResourceIds.h"
 
-// The shared part: the name box, the restore button with its question, and the button that
-// follows the worker's busy flag.
+// The shared part: the name box with its caption, the restore button with its question (a button
+// that follows the worker's busy flag), and the name the box shows and writes.
 class CCameraModePageBase : public CFixedCameraPage
 {
 public:
-    using CFixedCameraPage::CFixedCameraPage;
+    struct NameIds
+    {
+        UINT caption, box, restore;
+        char pad;        // pads a name to its ten characters
+        bool asciiOnly;  // the box takes printable ASCII only
+    };
+    CCameraModePageBase(CWnd* parent, const std::string& name, int resourceId, const NameIds& ids)
+        : CFixedCameraPage(parent, name, resourceId), m_ids(ids)
+    {
+    }
 
 protected:
+    void BindOtherControls() override;
+    // The stored name of the page's mode in the name box (its bytes up to a zero or the field's end).
+    void ArrangeGroups() override;
     void OnQuestionAnswer(int tag, int button) override;
     bool OnOtherControl(UINT controlId, LPARAM value, bool& failed) override;
     void ReadFromDevice() override;
-    // The page's ids and what its restore does; true when the restore succeeded.
-    virtual UINT NameBox() const = 0;
-    virtual UINT RestoreButton() const = 0;
+    // What the restore button does; true when the restore succeeded.
     virtual bool Restore() = 0;
-    // Writes an entered name; true when it was kept.
-    virtual bool WriteName(const CString& text) = 0;
-    // Writes a name into a mode record (index: the camera's mode record), padded to its ten
-    // characters; true when it was kept.
-    bool WriteModeName(CAMERA_MODE_STRUCT& mode, int index, const CString& text, char pad);
-    // A stored name in the name box (its bytes up to a zero or the field's end).
-    void ShowName(const CAMERA_MODE_STRUCT& mode);
+    void ShowName();
 
     static constexpr int kRestoreTag = 100;
+
+private:
+    // Writes an entered name into the page's mode record, padded to its ten characters; true when
+    // it was kept.
+    bool writeName(const CString& text);
+    NameIds m_ids;
 };
 
 class CCameraCurrentModeDlg : public CCameraModePageBase
@@ -45,10 +55,7 @@ public:
 protected:
     void BindOtherControls() override;
     bool OnOtherControl(UINT controlId, LPARAM value, bool& failed) override;
-    UINT NameBox() const override { return IDC_FIXED_CURRENT_MODE_NAME; }
-    UINT RestoreButton() const override { return IDC_FIXED_CURRENT_MODE_RESTORE; }
     bool Restore() override;
-    bool WriteName(const CString& text) override;
 };
 
 class CCameraModeDlg : public CCameraModePageBase
@@ -58,15 +65,9 @@ public:
 
     CCameraModeDlg(CWnd* parent, const std::string& name, int resourceId = kTemplate);
 
-    void UpdateControlLayout() override;
-
 protected:
-    void BindOtherControls() override;
     void WriteReportLines(ReportContext& context) override;
-    UINT NameBox() const override { return IDC_FIXED_MODE_NAME; }
-    UINT RestoreButton() const override { return IDC_FIXED_MODE_RESTORE; }
     bool Restore() override;
-    bool WriteName(const CString& text) override;
 };
 
 // The longest prefix of a UTF-8 text that fits in maxBytes bytes without cutting a character.

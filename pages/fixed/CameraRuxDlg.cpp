@@ -1,6 +1,6 @@
 #include "pages/fixed/CameraRuxDlg.h"
 
-#include "pages/PageFactory.h"
+#include "pages/engine/TablePage.h"
 #include "pages/fixed/CameraValueTables.h"
 #include "ui-klt/controls/KLTEditBox.h"
 
@@ -36,50 +36,39 @@ CCameraRuxExposure::CCameraRuxExposure(CWnd* parent, const std::string& name, in
     // The report prints the ALC rows in its head (WriteReportHead), the others by their rules.
     static const PageRow kRows[] = {
         {.setting = "ALCLevel", .caption = {IDC_FIXED_RUX_EXPOSURE_LEVEL_CAPTION, IDS_ALC_LEVEL},
-         .kind = PageControl::Slider,
-         .control = IDC_FIXED_RUX_EXPOSURE_LEVEL,
-         .range = {-15, 15}, .select = IDC_FIXED_RUX_EXPOSURE_LEVEL_SELECT, .at = CAMERA_SETTING(ALCLevel),
-         .report = ReportAs::Nothing, .dragOnlyWhen = kRux},
+         .kind = PageControl::Slider, .control = IDC_FIXED_RUX_EXPOSURE_LEVEL, .range = {-15, 15},
+         .select = IDC_FIXED_RUX_EXPOSURE_LEVEL_SELECT, .at = CAMERA_SETTING(ALCLevel), .report = ReportAs::Nothing,
+         .dragOnlyWhen = kRux},
         {.setting = "ALCSpeed", .caption = {IDC_FIXED_RUX_EXPOSURE_SPEED_CAPTION, IDS_ALC_SPEED},
-         .kind = PageControl::List,
-         .control = IDC_FIXED_RUX_EXPOSURE_SPEED,
-         .choices = camtables::kALCSpeeds, .select = IDC_FIXED_RUX_EXPOSURE_SPEED_SELECT,
-         .at = CAMERA_SETTING(ALCSpeed), .report = ReportAs::Nothing},
+         .kind = PageControl::List, .control = IDC_FIXED_RUX_EXPOSURE_SPEED, .choices = camtables::kALCSpeeds,
+         .select = IDC_FIXED_RUX_EXPOSURE_SPEED_SELECT, .at = CAMERA_SETTING(ALCSpeed), .report = ReportAs::Nothing},
         {.setting = "Shutter", .caption = {IDC_FIXED_RUX_EXPOSURE_SHUTTER_CAPTION, IDS_SHUTTER},
-         .kind = PageControl::List,
-         .control = IDC_FIXED_RUX_EXPOSURE_SHUTTER,
-         .choices = camtables::kShutterModes, .select = IDC_FIXED_RUX_EXPOSURE_SHUTTER_SELECT,
-         .at = CAMERA_SETTING(Shutter), .report = ReportAs::Choice, .reportCaption = IDS_SHUTTER_2},
+         .kind = PageControl::List, .control = IDC_FIXED_RUX_EXPOSURE_SHUTTER, .choices = camtables::kShutterModes,
+         .select = IDC_FIXED_RUX_EXPOSURE_SHUTTER_SELECT, .at = CAMERA_SETTING(Shutter), .report = ReportAs::Choice,
+         .reportCaption = IDS_SHUTTER_2},
         // The fixed time takes the default's place under Fixed.
         {.setting = "DefaultShutter", .caption = {IDC_FIXED_RUX_EXPOSURE_DEFAULT_CAPTION, IDS_DEFAULT_SHUTTER},
          .kind = PageControl::List, .control = IDC_FIXED_RUX_EXPOSURE_DEFAULT,
          .select = IDC_FIXED_DEFAULT_SELECT, .at = CAMERA_SETTING(DefaultShutter), .report = ReportAs::Choice,
          .shownWhen = {"Shutter", {0}, true}, .reportedWhen = {"Shutter", {1}}, .choicesOf = defaultShutters},
         {.setting = "FixedShutter", .caption = {IDC_FIXED_RUX_EXPOSURE_FIXED_CAPTION, IDS_FIXED_SHUTTER},
-         .kind = PageControl::List,
-         .control = IDC_FIXED_RUX_EXPOSURE_FIXED,
+         .kind = PageControl::List, .control = IDC_FIXED_RUX_EXPOSURE_FIXED,
          .select = IDC_FIXED_RUX_EXPOSURE_FIXED_SELECT, .at = CAMERA_SETTING(FixedShutter), .report = ReportAs::Choice,
          .shownWhen = {"Shutter", {0}}, .reportedWhen = {"Shutter", {0}},
          .sharesPlaceWith = IDC_FIXED_RUX_EXPOSURE_DEFAULT, .choicesOf = fixedShutters},
         // Online, the shutter time and the gain in use (polled); offline the rows below move up.
         {.caption = {IDC_FIXED_ACTUAL_SHUTTER_CAPTION, IDS_ACTUAL_SHUTTER}, .report = ReportAs::Nothing,
-         .extras = {IDC_FIXED_ACTUAL_SHUTTER},
-         .shownWhen = kOnline},
+         .extras = {IDC_FIXED_ACTUAL_SHUTTER}, .shownWhen = kOnline},
         {.setting = "SensitivityUp", .caption = {IDC_FIXED_SENS_CAPTION, IDS_SENS_UP_DYNAMIC},
-         .kind = PageControl::List,
-         .control = IDC_FIXED_SENS,
-         .choices = camtables::kSensitivityUp, .select = IDC_FIXED_SENS_SELECT, .at = CAMERA_SETTING(SensitivityUp),
-         .report = ReportAs::Choice, .reportCaption = IDS_SENSITIVITY_UP, .enabledWhen = {"Shutter", {1}},
-         .reportedWhen = {"Shutter", {1}}},
+         .kind = PageControl::List, .control = IDC_FIXED_SENS, .choices = camtables::kSensitivityUp,
+         .select = IDC_FIXED_SENS_SELECT, .at = CAMERA_SETTING(SensitivityUp), .report = ReportAs::Choice,
+         .reportCaption = IDS_SENSITIVITY_UP, .enabledWhen = {"Shutter", {1}}, .reportedWhen = {"Shutter", {1}}},
         {.setting = "Gain", .caption = {IDC_FIXED_RUX_EXPOSURE_GAIN_CAPTION, IDS_GAIN_CONTROL},
-         .kind = PageControl::Pair,
-         .control = IDC_FIXED_AGC,
-         .control2 = IDC_FIXED_FIXED_GAIN_BUTTON, .choices = {{1, IDS_AGC}, {0, IDS_FIXED}},
-         .select = IDC_FIXED_RUX_EXPOSURE_GAIN_SELECT, .at = CAMERA_SETTING(Gain), .report = ReportAs::Choice,
-         .reportCaption = IDS_GAIN},
+         .kind = PageControl::Pair, .control = IDC_FIXED_AGC, .control2 = IDC_FIXED_FIXED_GAIN_BUTTON,
+         .choices = {{1, IDS_AGC}, {0, IDS_FIXED}}, .select = IDC_FIXED_RUX_EXPOSURE_GAIN_SELECT,
+         .at = CAMERA_SETTING(Gain), .report = ReportAs::Choice, .reportCaption = IDS_GAIN},
         {.setting = "MaxGain", .caption = {IDC_FIXED_MAX_CAPTION, IDS_MAX_AGC}, .kind = PageControl::Slider,
-         .control = IDC_FIXED_MAX,
-         .range = {0, 40}, .select = IDC_FIXED_MAX_SELECT, .at = CAMERA_SETTING(MaxGain),
+         .control = IDC_FIXED_MAX, .range = {0, 40}, .select = IDC_FIXED_MAX_SELECT, .at = CAMERA_SETTING(MaxGain),
          .reportCaption = IDS_MAX_GAIN, .shownWhen = {"Gain", {0}, true}, .reportedWhen = {"Gain", {1}},
          .dragOnlyWhen = kRux},
         {.setting = "FixedGain", .caption = {IDC_FIXED_RUX_EXPOSURE_FIXED_GAIN_CAPTION, IDS_FIXED_GAIN},
@@ -88,8 +77,7 @@ CCameraRuxExposure::CCameraRuxExposure(CWnd* parent, const std::string& name, in
          .shownWhen = {"Gain", {0}}, .reportedWhen = {"Gain", {0}},
          .sharesPlaceWith = IDC_FIXED_MAX, .dragOnlyWhen = kRux},
         {.caption = {IDC_FIXED_ACTUAL_AGC_CAPTION, IDS_ACTUAL_AGC}, .report = ReportAs::Nothing,
-         .extras = {IDC_FIXED_ACTUAL_AGC},
-         .shownWhen = kOnline},
+         .extras = {IDC_FIXED_ACTUAL_AGC}, .shownWhen = kOnline},
     };
     SetRows(kRows);
 }
@@ -185,7 +173,7 @@ void CCameraRuxExposure::ReadFromDevice()
     readActualValues();
 }
 
-void CCameraRuxExposure::PollLive()
+void CCameraRuxExposure::PollLiveValues()
 {
     readActualValues();
     showActualValues();
@@ -205,25 +193,17 @@ void CCameraRuxExposure::WriteReportHead(ReportContext& context)
 
 // ---- Digital zoom ----------------------------------------------------------------------------------
 
-CDigitalZoomDlg::CDigitalZoomDlg(CWnd* parent, const std::string& name, int resourceId)
-    : CFixedCameraPage(parent, name, resourceId)
-{
-    SetDescriptor(kZoomPage);
-    // The report lists the stabilisation first. While the image is stabilised the zoom rate stays
-    // as it is.
-    static const PageRow kRows[] = {
-        {.setting = "ZoomStabilization", .caption = {IDC_FIXED_DIS_CAPTION, IDS_DIS}, .kind = PageControl::Pair,
-         .control = IDC_FIXED_DIS_ON,
-         .control2 = IDC_FIXED_DIS_OFF, .choices = camtables::kOnOff, .select = IDC_FIXED_DIS_SELECT,
-         .at = CAMERA_SETTING(ZoomStabilization),
-         .report = ReportAs::Choice},
-        {.setting = "DigitalRate", .caption = {IDC_FIXED_ZOOM_CAPTION, IDS_DIGITAL_ZOOM}, .kind = PageControl::List,
-         .control = IDC_FIXED_RATE,
-         .choices = camtables::kDigitalRates, .select = IDC_FIXED_RATE_SELECT, .at = CAMERA_SETTING(DigitalRate),
-         .report = ReportAs::Choice, .enabledWhen = {"ZoomStabilization", {1}, true}},
-    };
-    SetRows(kRows);
-}
+namespace {
+// The report lists the stabilisation first. While the image is stabilised the zoom rate stays as it is.
+const PageRow kZoomRows[] = {
+    {.setting = "ZoomStabilization", .caption = {IDC_FIXED_DIS_CAPTION, IDS_DIS}, .kind = PageControl::Pair,
+     .control = IDC_FIXED_DIS_ON, .control2 = IDC_FIXED_DIS_OFF, .choices = camtables::kOnOff,
+     .select = IDC_FIXED_DIS_SELECT, .at = CAMERA_SETTING(ZoomStabilization), .report = ReportAs::Choice},
+    {.setting = "DigitalRate", .caption = {IDC_FIXED_ZOOM_CAPTION, IDS_DIGITAL_ZOOM}, .kind = PageControl::List,
+     .control = IDC_FIXED_RATE, .choices = camtables::kDigitalRates, .select = IDC_FIXED_RATE_SELECT,
+     .at = CAMERA_SETTING(DigitalRate), .report = ReportAs::Choice, .enabledWhen = {"ZoomStabilization", {1}, true}},
+};
+} // namespace
 
 REGISTER_PAGE_CLASS(CCameraRuxExposure);
-REGISTER_PAGE_CLASS(CDigitalZoomDlg);
+REGISTER_TABLE_PAGE(CDigitalZoomDlg, CFixedCameraPage, IDD_CAMERA_NAV_RUX_PAGES_2812, kZoomPage, kZoomRows);

@@ -18,7 +18,7 @@ protected:
     void ArrangeGroups() override { showActualValues(); }
     void AfterChange(const PageRow& row, int value) override;
     void ReadFromDevice() override;
-    void PollLive() override;
+    void PollLiveValues() override;
 
 private:
     // The list position of a shutter time in the list of the mode's shutter mode (-1: not there).
@@ -28,4 +28,5 @@ private:
     void readActualValues();
 };
 
-SETTINGS_TABLE_PAGE(CDigitalZoomDlg, CFixedCameraPage, IDD_CAMERA_NAV_RUX_PAGES_2812);
+// The image adjustment page, CDigitalZoomDlg, has no class of its own (REGISTER_TABLE_PAGE,
+// CameraRuxDlg.cpp).

@@ -1,62 +1,118 @@
 #include "pages/fixed/CameraVMDDlg.h"
 
-#include "pages/PageFactory.h"
+#include "pages/engine/TablePage.h"
 #include "pages/fixed/CameraValueTables.h"
 
 #include "adapters/DeviceControl.h"
 #include "ui-klt/controls/KLTProgressBar.h"
 
 namespace {
-const PageDescriptor kPage{.title = IDS_VMD_3, .closesColumns = true};
+// The area group takes the set-up group's room offline (PlaceAreaGroupOffline): hidden rows keep
+// their places.
+const PageDescriptor kPage{.title = IDS_VMD_3, .closesColumns = true, .keepsPlaces = true};
 constexpr int kMinimumPollPeriod = 500;
+const PageRule kOnline{.test = [](const CSettingsPage& p) { return p.Online(); }};
+const PageRule kOffline{.test = [](const CSettingsPage& p) { return !p.Online(); }};
+} // namespace
+
+namespace {
+// The live level and the reset, online only: a row of their own (no setting; P: the ids' common part).
+#define VIMCO_VMD_MOTION_ROW(P)                                                                                    \
+    {.caption = {P##_MOTION_CAPTION, IDS_MOTION_4}, .report = ReportAs::Nothing, .extras = {P##_MOTION, P##_RESET}, \
+     .shownWhen = kOnline}
+
+// The area's rows (state, sensitivity, rectangle) have no descriptor: their field and Select flag
+// follow the area chosen in the list (FieldOf, SelectByteOf, UploadRow).
+const PageRow kRows[] = {
+    // Off, Silent, OSD.
+    {.setting = "VMDMode", .caption = {IDC_FIXED_VMD_MODE_CAPTION, IDS_VMD_MODE}, .kind = PageControl::List,
+     .control = IDC_FIXED_VMD_MODE, .choices = {{0, IDS_OFF_18}, {1, IDS_SILENT_2}, {2, IDS_OSD_3}},
+     .select = IDC_FIXED_VMD_MODE_SELECT, .at = CAMERA_SETTING(VMDMode), .report = ReportAs::Choice},
+    // One Select box for the states of all four areas (OnSettingChanged); the report lists them all.
+    {.setting = "VMDAreaState", .caption = {IDC_FIXED_STATE_CAPTION, IDS_AREA_STATE}, .kind = PageControl::Pair,
+     .control = IDC_FIXED_STATE_ON, .control2 = IDC_FIXED_STATE_OFF, .choices = camtables::kOnOff,
+     .select = IDC_FIXED_STATE_SELECT, .report = ReportAs::Nothing},
+    {.setting = "VMDAreaSensitivity", .caption = {IDC_FIXED_VMD_SENSITIVITY_CAPTION, IDS_SENSITIVITY},
+     .kind = PageControl::Slider, .control = IDC_FIXED_VMD_SENSITIVITY, .range = {0, 127},
+     .report = ReportAs::Nothing, .shownWhen = kOnline},
+    VIMCO_VMD_MOTION_ROW(IDC_FIXED_VMD),
+    // The rectangle: shown as text (online too), never written by the page; its caption and box offline.
+    {.caption = {IDC_FIXED_VMD_SIZE_CAPTION, IDS_AREA_SIZE_3}, .select = IDC_FIXED_VMD_SIZE_SELECT,
+     .report = ReportAs::Nothing, .shownWhen = kOffline},
+};
+
+// The reduced pages: the VMD mode as On/Off and the first area's sensitivity.
+#define VIMCO_REDUCED_VMD_ROWS(P)                                                                                  \
+    {.setting = "VMDMode", .caption = {P##_MODE_CAPTION, IDS_VMD_MODE}, .kind = PageControl::Pair,                  \
+     .control = P##_MODE_ON, .control2 = P##_MODE_OFF, .choices = camtables::kOnOff, .select = P##_MODE_SELECT,     \
+     .at = CAMERA_SETTING(VMDMode), .report = ReportAs::Choice},                                                   \
+    {.setting = "VMDAreaSensitivity", .caption = {P##_SENSITIVITY_CAPTION, IDS_SENSITIVITY},                       \
+     .kind = PageControl::Slider, .control = P##_SENSITIVITY, .range = {0, 127}, .report = ReportAs::Nothing,      \
+     .shownWhen = kOnline},                                                                                        \
+    VIMCO_VMD_MOTION_ROW(P),
+
+const PageRow kMidRows[] = {VIMCO_REDUCED_VMD_ROWS(IDC_FIXED_MID_VMD)};
+const PageRow kDNRows[] = {
+    VIMCO_REDUCED_VMD_ROWS(IDC_FIXED_DN_VANTOR_VMD)
+    // The first area's rectangle, offline only.
+    {.caption = {IDC_FIXED_DN_VANTOR_VMD_SIZE_CAPTION, IDS_AREA_SIZE}, .select = IDC_FIXED_DN_VANTOR_VMD_SIZE_SELECT,
+     .report = ReportAs::Nothing, .extras = {IDC_FIXED_DN_VANTOR_VMD_SIZE}, .shownWhen = kOffline},
+};
+#undef VIMCO_REDUCED_VMD_ROWS
+#undef VIMCO_VMD_MOTION_ROW
 } // namespace
 
 // A page's controls by their ids' common part P (mode: the VMD mode's first value control).
 #define VIMCO_VMD_IDS(P, mode, sizeCaption, size, sizeSelect)                                                     \
-    {P##_MODE_CAPTION, mode, sizeCaption, size, sizeSelect, P##_SETUP_CAPTION, P##_MOTION_CAPTION, P##_MOTION,     \
-     P##_SENSITIVITY_CAPTION, P##_SENSITIVITY, P##_RESET, {P##_UP, P##_DOWN, P##_LEFT, P##_RIGHT, P##_CENTRE}}
+    {P##_MODE_CAPTION, mode, sizeCaption, size, sizeSelect, P##_SETUP_CAPTION, P##_MOTION, P##_SENSITIVITY,       \
+     P##_RESET, {P##_UP, P##_DOWN, P##_LEFT, P##_RIGHT, P##_CENTRE}}
+
+CCameraVMDDlg::Variant CCameraVMDDlg::VariantOf(int resourceId)
+{
+    switch (resourceId) {
+    case IDD_FIXED_CAMERA_REDUCED_PAGES_291: return Variant::Mid;
+    case IDD_FIXED_CAMERA_REDUCED_PAGES_443: return Variant::DN;
+    default: return Variant::Full;
+    }
+}
+
+CCameraVMDDlg::PageIds CCameraVMDDlg::IdsOf(Variant variant)
+{
+    switch (variant) {
+    case Variant::Mid: return VIMCO_VMD_IDS(IDC_FIXED_MID_VMD, IDC_FIXED_MID_VMD_MODE_ON, 0, 0, 0);
+    case Variant::DN:
+        return VIMCO_VMD_IDS(IDC_FIXED_DN_VANTOR_VMD, IDC_FIXED_DN_VANTOR_VMD_MODE_ON,
+                             IDC_FIXED_DN_VANTOR_VMD_SIZE_CAPTION, IDC_FIXED_DN_VANTOR_VMD_SIZE,
+                             IDC_FIXED_DN_VANTOR_VMD_SIZE_SELECT);
+    case Variant::Full: break;
+    }
+    return VIMCO_VMD_IDS(IDC_FIXED_VMD, IDC_FIXED_VMD_MODE, IDC_FIXED_VMD_SIZE_CAPTION, IDC_FIXED_VMD_SIZE,
+                         IDC_FIXED_VMD_SIZE_SELECT);
+}
+#undef VIMCO_VMD_IDS
 
 int CCameraVMDDlg::PollPeriodFromProfile(const IPageSession* session)
 {
     return StoredPollPeriod(session, "VMDDelay", 1000, kMinimumPollPeriod);
 }
 
-// The area's rows (state, sensitivity, rectangle) have no descriptor: their field and Select flag
-// follow the area chosen in the list (FieldOf, SelectByteOf, UploadRow).
+// The reduced pages are this class on their templates, with their rows (REGISTER_TABLE_PAGE).
 CCameraVMDDlg::CCameraVMDDlg(CWnd* parent, const std::string& name, int resourceId)
-    : CCameraVMDDlg(parent, name, resourceId, Variant::Full,
-                    VIMCO_VMD_IDS(IDC_FIXED_VMD, IDC_FIXED_VMD_MODE, IDC_FIXED_VMD_SIZE_CAPTION, IDC_FIXED_VMD_SIZE,
-                                  IDC_FIXED_VMD_SIZE_SELECT))
-{
-    static const PageRow kRows[] = {
-        // Off, Silent, OSD.
-        {.setting = "VMDMode", .caption = {IDC_FIXED_VMD_MODE_CAPTION, IDS_VMD_MODE}, .kind = PageControl::List,
-         .control = IDC_FIXED_VMD_MODE,
-         .choices = {{0, IDS_OFF_18}, {1, IDS_SILENT_2}, {2, IDS_OSD_3}}, .select = IDC_FIXED_VMD_MODE_SELECT,
-         .at = CAMERA_SETTING(VMDMode), .report = ReportAs::Choice},
-        // One Select box for the states of all four areas (OnSettingChanged); the report lists them all.
-        {.setting = "VMDAreaState", .caption = {IDC_FIXED_STATE_CAPTION, IDS_AREA_STATE}, .kind = PageControl::Pair,
-         .control = IDC_FIXED_STATE_ON,
-         .control2 = IDC_FIXED_STATE_OFF, .choices = camtables::kOnOff, .select = IDC_FIXED_STATE_SELECT,
-         .report = ReportAs::Nothing},
-        {.setting = "VMDAreaSensitivity", .caption = {IDC_FIXED_VMD_SENSITIVITY_CAPTION, IDS_SENSITIVITY},
-         .kind = PageControl::Slider,
-         .control = IDC_FIXED_VMD_SENSITIVITY, .range = {0, 127}, .report = ReportAs::Nothing},
-        // The rectangle: shown as text, never written by the page.
-        {.caption = {IDC_FIXED_VMD_SIZE_CAPTION, IDS_AREA_SIZE_3}, .select = IDC_FIXED_VMD_SIZE_SELECT,
-         .report = ReportAs::Nothing},
-    };
-    SetRows(kRows);
-}
-
-CCameraVMDDlg::CCameraVMDDlg(CWnd* parent, const std::string& name, int resourceId, Variant variant,
-                             const ReducedIds& ids)
-    : CCameraPadPage(parent, name, resourceId, ids.pad), m_variant(variant), m_ids(ids)
+    : CCameraPadPage(parent, name, resourceId, IdsOf(VariantOf(resourceId)).pad), m_variant(VariantOf(resourceId)),
+      m_ids(IdsOf(m_variant))
 {
     SetDescriptor(kPage);
+    SetRows(kRows);
     SetLivePoll("VMDDelay", 1000, kMinimumPollPeriod);
-    if (variant == Variant::Mid)
+    if (m_variant == Variant::Mid)
         UseFirstSeriesModes();
+    if (m_variant == Variant::DN) {
+        // The page's tree is built for one model; its pad drives no other camera, an arrow holds its
+        // key while the button is down. Its menu is left to the next page that drives the menu.
+        m_bPadDrivesCamera = Caps().krm0465;
+        Pad().SetArrowRule(CCameraKeyPad::ArrowRule::HeldUntilLetGo);
+        UseKeyPad(Pad(), false);
+    }
 }
 
 bool CCameraVMDDlg::isState(const PageRow& row) const { return m_variant == Variant::Full && row.control == IDC_FIXED_STATE_ON; }
@@ -87,62 +143,22 @@ BYTE* CCameraVMDDlg::SelectByteOf(const PageRow& row)
 
 bool CCameraVMDDlg::UploadRow(const PageRow& row, int value)
 {
-    if (isState(row) || isSensitivity(row)) {
-        CloseCameraMenu();
-        return isState(row) ? Camera().UploadCameraVMDAreaState(ModeIndex(), m_nArea, value)
-                            : Camera().UploadCameraVMDSensitivity(ModeIndex(), m_nArea, value);
-    }
+    if (isState(row))
+        return Camera().UploadCameraVMDAreaState(ModeIndex(), m_nArea, value);
+    if (isSensitivity(row))
+        return Camera().UploadCameraVMDSensitivity(ModeIndex(), m_nArea, value);
     return CCameraPadPage::UploadRow(row, value);
 }
 
-// The reduced pages: the VMD mode as On/Off and the first area's sensitivity.
-#define VIMCO_REDUCED_VMD_ROWS(P)                                                                                  \
-    {.setting = "VMDMode", .caption = {P##_MODE_CAPTION, IDS_VMD_MODE}, .kind = PageControl::Pair,                  \
-     .control = P##_MODE_ON, .control2 = P##_MODE_OFF, .choices = camtables::kOnOff, .select = P##_MODE_SELECT,     \
-     .at = CAMERA_SETTING(VMDMode), .report = ReportAs::Choice},                                                   \
-    {.setting = "VMDAreaSensitivity", .caption = {P##_SENSITIVITY_CAPTION, IDS_SENSITIVITY},                       \
-     .kind = PageControl::Slider, .control = P##_SENSITIVITY, .range = {0, 127}, .report = ReportAs::Nothing},
-
-CCameraMidVMDDlg::CCameraMidVMDDlg(CWnd* parent, const std::string& name, int resourceId)
-    : CCameraVMDDlg(parent, name, resourceId, Variant::Mid,
-                    VIMCO_VMD_IDS(IDC_FIXED_MID_VMD, IDC_FIXED_MID_VMD_MODE_ON, 0, 0, 0))
-{
-    static const PageRow kRows[] = {VIMCO_REDUCED_VMD_ROWS(IDC_FIXED_MID_VMD)};
-    SetRows(kRows);
-}
-
-CCameraDNVantorVMDDlg::CCameraDNVantorVMDDlg(CWnd* parent, const std::string& name, int resourceId)
-    : CCameraVMDDlg(parent, name, resourceId, Variant::DN,
-                    VIMCO_VMD_IDS(IDC_FIXED_DN_VANTOR_VMD, IDC_FIXED_DN_VANTOR_VMD_MODE_ON,
-                                  IDC_FIXED_DN_VANTOR_VMD_SIZE_CAPTION, IDC_FIXED_DN_VANTOR_VMD_SIZE,
-                                  IDC_FIXED_DN_VANTOR_VMD_SIZE_SELECT))
-{
-    static const PageRow kRows[] = {
-        VIMCO_REDUCED_VMD_ROWS(IDC_FIXED_DN_VANTOR_VMD)
-        {.caption = {IDC_FIXED_DN_VANTOR_VMD_SIZE_CAPTION, IDS_AREA_SIZE},
-         .select = IDC_FIXED_DN_VANTOR_VMD_SIZE_SELECT,
-         .report = ReportAs::Nothing},
-    };
-    SetRows(kRows);
-    // The page's tree is built for one model; its pad drives no other camera. Its menu is left
-    // to the next page that drives the camera's menu.
-    m_bPadDrivesCamera = Caps().krm0465;
-    m_bHoldsArrowKeys = true;
-    m_bClosesMenuOnDestroy = false;
-}
-#undef VIMCO_REDUCED_VMD_ROWS
-#undef VIMCO_VMD_IDS
-
 void CCameraVMDDlg::BindOtherControls()
 {
-    BindPad(m_ids.setupCaption, IDS_SETUP_2);
+    Pad().Bind(m_ids.setupCaption, IDS_SETUP_2);
     if (m_variant == Variant::Full) {
         AddCaption(IDC_FIXED_AREA_LIST_CAPTION, IDS_AREA_SELECT);
         CComboWrapper& areas = AddList(IDC_FIXED_AREA_LIST, {});
         for (const char* text : {"1", "2", "3", "4"})
             areas.AddString(text);
     }
-    AddCaption(m_ids.motionCaption, IDS_MOTION_4);
     AddPushButton(m_ids.reset, IDS_RESET_3);
     // The live level exists online only; offline the bar is not made (the control shows itself
     // again on every size message, which would bring it back over the offline area group).
@@ -170,16 +186,7 @@ void CCameraVMDDlg::UpdateControlLayout()
     if (m_ids.size)
         ShowAreaText(m_ids.size, Mode().VMDArea[m_nArea]);
 
-    ShowPad(Online());
-    for (UINT id : {m_ids.motionCaption, m_ids.motion, m_ids.sensitivityCaption, m_ids.sensitivity, m_ids.reset})
-        ShowControl(id, Online());
-    if (m_ids.sizeCaption) {
-        ShowControl(m_ids.sizeCaption, !Online());
-        ShowControl(m_ids.sizeSelect, !Online());
-        // The full page keeps its rectangle in view; the day/night page shows it offline only.
-        if (m_variant == Variant::DN)
-            ShowControl(m_ids.size, !Online());
-    }
+    Pad().Show(Online());
     // Offline the area group takes the room of the set-up group, below the page's last setting.
     if (m_variant == Variant::Full)
         PlaceAreaGroupOffline({IDC_FIXED_STATE_CAPTION, IDC_FIXED_STATE_ON, IDC_FIXED_STATE_SELECT,
@@ -195,10 +202,9 @@ LRESULT CCameraVMDDlg::OnSettingChanged(UINT controlId, LPARAM value)
     // On the full page one box stands for the states (and one for the rectangles) of all four
     // areas; the day/night page's rectangle box is the first area's alone.
     BYTE* select = SelectFlags();
-    if (m_variant == Variant::Full && select && (controlId == IDC_FIXED_STATE_SELECT || controlId == IDC_FIXED_VMD_SIZE_SELECT)) {
-        const int first = CameraSelect::ModeFlag(ModeIndex(),
-                                                                                         controlId == IDC_FIXED_STATE_SELECT ? CameraSelect::VMDAreaState
-                                                                                         : CameraSelect::VMDArea);
+    const bool state = controlId == IDC_FIXED_STATE_SELECT;
+    if (m_variant == Variant::Full && select && (state || controlId == IDC_FIXED_VMD_SIZE_SELECT)) {
+        const int first = CameraSelect::ModeFlag(ModeIndex(), state ? CameraSelect::VMDAreaState : CameraSelect::VMDArea);
         for (int area = 0; area < kCameraMotionAreas; ++area)
             select[first + area] = select[first + m_nArea];
     }
@@ -240,7 +246,7 @@ void CCameraVMDDlg::ReadFromDevice()
     }
 }
 
-void CCameraVMDDlg::PollLive()
+void CCameraVMDDlg::PollLiveValues()
 {
     int level = 0;
     if (CDeviceControl* c = Control(); c && c->GetVMDAreaLevel(ModeIndex(), m_nArea, &level)) {
@@ -255,8 +261,7 @@ void CCameraVMDDlg::WriteReportLines(ReportContext& context)
     if (m_variant == Variant::Mid || !LineRule("VMDAreaState"))
         return;
     Print(context, "%s%r$al$u$t%s%r%s", context.pageHeadingStart.c_str(), IDS_AREA_SELECT,
-          context.pageHeadingStart.c_str(), IDS_AREA_STATE,
-          context.pageHeadingEnd.c_str());
+          context.pageHeadingStart.c_str(), IDS_AREA_STATE, context.pageHeadingEnd.c_str());
     const int areas = m_variant == Variant::DN ? 1 : kCameraMotionAreas;
     for (int area = 0; area < areas; ++area) {
         // In the words of the area-state pair (On 1, Off 0); another value as its number.
@@ -269,5 +274,5 @@ void CCameraVMDDlg::WriteReportLines(ReportContext& context)
 }
 
 REGISTER_PAGE_CLASS(CCameraVMDDlg);
-REGISTER_PAGE_CLASS(CCameraMidVMDDlg);
-REGISTER_PAGE_CLASS(CCameraDNVantorVMDDlg);
+REGISTER_TABLE_PAGE(CCameraMidVMDDlg, CCameraVMDDlg, IDD_FIXED_CAMERA_REDUCED_PAGES_291, kPage, kMidRows);
+REGISTER_TABLE_PAGE(CCameraDNVantorVMDDlg, CCameraVMDDlg, IDD_FIXED_CAMERA_REDUCED_PAGES_443, kPage, kDNRows);

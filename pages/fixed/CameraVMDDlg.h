@@ -14,6 +14,7 @@ class CCameraVMDDlg : public CCameraPadPage
 {
 public:
     static constexpr int kTemplate = IDD_FIXED_CAMERA_PAGES_243;
+    // On a reduced page's template: that page (its rows are set after, REGISTER_TABLE_PAGE).
     CCameraVMDDlg(CWnd* parent, const std::string& name, int resourceId = kTemplate);
 
     void UpdateControlLayout() override;
@@ -32,18 +33,19 @@ protected:
         DN,    // VMD mode On/Off, the first area's sensitivity and rectangle
     };
     // The controls of a page (0: the page has none).
-    struct ReducedIds
+    struct PageIds
     {
         UINT modeCaption, modeOn, sizeCaption, size, sizeSelect;
-        UINT setupCaption, motionCaption, motion, sensitivityCaption, sensitivity, reset;
+        UINT setupCaption, motion, sensitivity, reset;
         PadIds pad;
     };
-    CCameraVMDDlg(CWnd* parent, const std::string& name, int resourceId, Variant variant, const ReducedIds& ids);
+    static Variant VariantOf(int resourceId);
+    static PageIds IdsOf(Variant variant);
 
     int MenuEnterValue() const override { return 2001 + m_nArea; }
     void BindOtherControls() override;
     bool OnOtherControl(UINT controlId, LPARAM value, bool& failed) override;
-    void PollLive() override;
+    void PollLiveValues() override;
     void ReadFromDevice() override;
     void WriteReportLines(ReportContext& context) override;
     std::int32_t* FieldOf(const PageRow& row) override;
@@ -56,13 +58,12 @@ private:
     bool isState(const PageRow& row) const;
     bool isSensitivity(const PageRow& row) const;
     bool isSize(const PageRow& row) const;
-    ReducedIds m_ids;
+    PageIds m_ids;
     int m_nArea = 0;
 };
 
-// The first series' motion page: edits mode record 0 online and 1 offline, whatever its name; its
-// report always shows mode record 1.
-SETTINGS_TABLE_PAGE(CCameraMidVMDDlg, CCameraVMDDlg, IDD_FIXED_CAMERA_REDUCED_PAGES_291);
-// The day/night model's motion page ("(VMD)": mode record 0). Its pad drives only that model's
-// camera; an arrow sends its press when the button goes down and its release when it comes up.
-SETTINGS_TABLE_PAGE(CCameraDNVantorVMDDlg, CCameraVMDDlg, IDD_FIXED_CAMERA_REDUCED_PAGES_443);
+// The reduced pages have no class of their own (REGISTER_TABLE_PAGE, CameraVMDDlg.cpp): the first
+// series' motion page CCameraMidVMDDlg edits mode record 0 online and 1 offline, whatever its name,
+// and its report always shows mode record 1; the day/night model's motion page CCameraDNVantorVMDDlg
+// ("(VMD)": mode record 0) has a pad that drives only that model's camera, an arrow sending its
+// press when the button goes down and its release when it comes up.

@@ -9,16 +9,6 @@
 
 namespace camtables {
 
-const std::vector<PageChoice> kOnOff = {{1, kOnTextId}, {0, kOffTextId}};
-const std::vector<PageChoice> kShutterModes = {{0, IDS_FIXED}, {1, IDS_AES}, {2, IDS_FL_2}};
-const std::vector<PageChoice> kALCSpeeds = {{0, IDS_FAST_3}, {1, IDS_MEDIUM_5}, {2, IDS_SLOW_3}};
-const std::vector<PageChoice> kLunexModes = {{0, IDS_OFF_10}, {1, IDS_FORCED}, {2, IDS_AUTO}};
-// 1 is no boost; the 0 some configurations hold is no choice.
-const std::vector<PageChoice> kSensitivityUp = {{1, IDS_OFF_9},     {2, 0, "2x"}, {3, 0, "3x"}, {4, 0, "4x"},
-                                                {5, 0, "5x"}, {6, 0, "6x"}, {7, 0, "7x"}, {8, 0, "8x"},
-                                                {9, 0, "9x"}, {10, 0, "10x"}};
-const std::vector<PageChoice> kContacts = {{0, IDS_N_O}, {1, IDS_N_C}};
-
 int SyncTextId(int code)
 {
     static constexpr int kTexts[] = {IDS_LINE_LOCK, IDS_INTERNAL, IDS_GENLOCK, IDS_HV_LOCK};
@@ -145,6 +135,5 @@ bool ShutterDefault(int shutterMode, int videoStandard, int cameraMode, int& val
     }
 }
 
-const std::vector<PageChoice> kDigitalRates = {{0, 0, "x1"}, {1, 0, "x2"}, {2, 0, "x4"}, {3, 0, "x8"}, {4, 0, "x16"}};
 
 } // namespace camtables

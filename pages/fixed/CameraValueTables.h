@@ -7,6 +7,7 @@
 
 #include "pages/engine/PageRow.h"
 #include "platform/CString.h"
+#include "resources/ResourceIds.h"
 
 #include <cstddef>
 #include <vector>
@@ -14,12 +15,17 @@
 namespace camtables {
 
 // ---- Choices several pages share (value, text) -------------------------------------------------
-extern const std::vector<PageChoice> kOnOff;          // On 1, Off 0
-extern const std::vector<PageChoice> kShutterModes;   // Fixed 0, AES 1, FL 2
-extern const std::vector<PageChoice> kALCSpeeds;      // Fast 0, Medium 1, Slow 2
-extern const std::vector<PageChoice> kLunexModes;     // Off 0, Forced 1, Auto 2
-extern const std::vector<PageChoice> kSensitivityUp;  // Off 1 (no boost), 2x to 10x
-extern const std::vector<PageChoice> kContacts;       // N.O. 0, N.C. 1
+// Defined here (inline), so that the rows of the pages without a class, made before main, find
+// them made.
+inline const std::vector<PageChoice> kOnOff = {{1, IDS_ON}, {0, IDS_OFF}};
+inline const std::vector<PageChoice> kShutterModes = {{0, IDS_FIXED}, {1, IDS_AES}, {2, IDS_FL_2}};
+inline const std::vector<PageChoice> kALCSpeeds = {{0, IDS_FAST_3}, {1, IDS_MEDIUM_5}, {2, IDS_SLOW_3}};
+inline const std::vector<PageChoice> kLunexModes = {{0, IDS_OFF_10}, {1, IDS_FORCED}, {2, IDS_AUTO}};
+// 1 is no boost; the 0 some configurations hold is no choice.
+inline const std::vector<PageChoice> kSensitivityUp = {{1, IDS_OFF_9}, {2, 0, "2x"}, {3, 0, "3x"}, {4, 0, "4x"},
+                                                       {5, 0, "5x"},   {6, 0, "6x"}, {7, 0, "7x"}, {8, 0, "8x"},
+                                                       {9, 0, "9x"},   {10, 0, "10x"}};
+inline const std::vector<PageChoice> kContacts = {{0, IDS_N_O}, {1, IDS_N_C}};  // N.O. 0, N.C. 1
 
 // ---- Synchronization -------------------------------------------------------------------------
 // The string id of a synchronization code (0 "Line Lock", 1 "Internal", 2 "Genlock", 3 "HV Lock");
@@ -80,7 +86,8 @@ bool ShutterDefault(int shutterMode, int videoStandard, int cameraMode, int& val
 
 // ---- Digital zoom -----------------------------------------------------------------------------
 // x1, x2, x4, x8, x16 (0 to 4).
-extern const std::vector<PageChoice> kDigitalRates;
+inline const std::vector<PageChoice> kDigitalRates = {{0, 0, "x1"}, {1, 0, "x2"}, {2, 0, "x4"}, {3, 0, "x8"},
+                                                      {4, 0, "x16"}};
 
 // ---- Auxiliary commands -----------------------------------------------------------------------
 // The largest number a numbered auxiliary command carries: the packing keeps eleven bits.

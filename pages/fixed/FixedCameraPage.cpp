@@ -93,30 +93,6 @@ int CFixedCameraPage::StoredPollPeriod(const IPageSession* view, const char* key
     return period < minimumMs ? minimumMs : period;
 }
 
-BOOL CFixedCameraPage::OnInitDialog()
-{
-    const BOOL result = CSettingsPage::OnInitDialog();
-    if (m_livePoll.key) {
-        m_nPollPeriod = StoredPollPeriod(View(), m_livePoll.key, m_livePoll.defaultMs, m_livePoll.minimumMs);
-        if (Online() && m_hWnd)
-            SetTimer(kPageLiveTimer, UINT(m_nPollPeriod));
-    }
-    return result;
-}
-
-void CFixedCameraPage::OnOtherTimer(UINT_PTR timerId)
-{
-    if (timerId != kPageLiveTimer || !m_livePoll.key)
-        return;
-    if (View() && !View()->IsWorkerBusy())
-        PollLive();
-    // The next poll a whole period after this one ends.
-    if (m_hWnd) {
-        KillTimer(kPageLiveTimer);
-        SetTimer(kPageLiveTimer, UINT(m_nPollPeriod));
-    }
-}
-
 bool CFixedCameraPage::ReadSettings(std::initializer_list<camera::Key> keys)
 {
     if (!View() || !SettingsArea())

@@ -77,9 +77,12 @@ public:
     // A live poll's period in ms: the stored setting of that key (its default without one), at
     // least the minimum.
     static int StoredPollPeriod(const IPageSession* view, const char* key, int defaultMs, int minimumMs);
-    // The period of the page's live poll (SetLivePoll), taken when the window opens.
-    int PollPeriod() const { return m_nPollPeriod; }
-    BOOL OnInitDialog() override;
+    // The period of the page's live poll (SetLivePoll) by the stored setting, in either view.
+    int PollPeriod() const
+    {
+        return m_livePoll.key ? StoredPollPeriod(View(), m_livePoll.key, m_livePoll.defaultMs, m_livePoll.minimumMs)
+                              : m_livePoll.defaultMs;
+    }
 
     // Reads settings of the page's mode (or common ones) from the camera into their fields, in the
     // order given, each whatever the others answer; true when every one answered.
@@ -102,11 +105,14 @@ protected:
     void SelectOwnModeOnReread() { m_bRereadSelectsMode = true; }
     // The mode record the report prints (by default the mode of the page's name).
     int ReportIndex() const override { return m_nReportMode >= 0 ? m_nReportMode : GetModeIndex(); }
-    // Values the page shows live (in the constructor): online, every period (the stored setting of
-    // key, at least minimumMs) PollLive runs, unless the worker transfers (it has the link).
-    void SetLivePoll(const char* key, int defaultMs, int minimumMs) { m_livePoll = {key, defaultMs, minimumMs}; }
-    virtual void PollLive() {}
-    void OnOtherTimer(UINT_PTR timerId) override;
+    // Values the page shows live (in the constructor): the engine's live poll (PollLiveValues),
+    // online, every period (the stored setting of key, at least minimumMs), unless the worker
+    // transfers (it has the link).
+    void SetLivePoll(const char* key, int defaultMs, int minimumMs)
+    {
+        m_livePoll = {key, defaultMs, minimumMs};
+        UseLivePoll(key, defaultMs, minimumMs);
+    }
 
 private:
     struct LivePoll
@@ -115,7 +121,28 @@ private:
         int defaultMs = 1000;
         int minimumMs = 0;
     } m_livePoll;
-    int m_nPollPeriod = 1000;
     bool m_bRereadSelectsMode = false;
     int m_nReportMode = -1;
+};
+
+// The bases of the pages without a class of their own (REGISTER_TABLE_PAGE) whose mode is not simply
+// their name's: a page whose re-read selects its own mode on the camera, and a page of the first
+// series (mode record 0 online and 1 offline, the report printing mode record 1).
+class CFixedOwnModePage : public CFixedCameraPage
+{
+public:
+    CFixedOwnModePage(CWnd* parent, const std::string& name, int resourceId)
+        : CFixedCameraPage(parent, name, resourceId)
+    {
+        SelectOwnModeOnReread();
+    }
+};
+
+class CFirstSeriesPage : public CFixedCameraPage
+{
+public:
+    CFirstSeriesPage(CWnd* parent, const std::string& name, int resourceId) : CFixedCameraPage(parent, name, resourceId)
+    {
+        UseFirstSeriesModes();
+    }
 };

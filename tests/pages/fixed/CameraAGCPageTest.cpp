@@ -1,6 +1,6 @@
 // The shutter and gain page: the speed lists of the video standard, the groups that share a
 // place, the Lunex group by model, and the report, which words a value as the page shows it.
-#include "pages/fixed/CameraAGCDlg.h"
+#include "pages/fixed/FixedCameraPage.h"
 #include "tests/pages/fixed/PageRig.h"
 
 #include "ui-klt/controls/KLTComboBox.h"
@@ -8,8 +8,6 @@
 using namespace pagerig;
 
 namespace {
-
-using Page = CCameraAGCDlg;
 
 std::string ListText(CDialog& page, UINT id)
 {
@@ -22,8 +20,9 @@ TEST_F(OfflineRig, PalSpeedListsStartAt50AndAnUnknownSpeedShowsItsNumber)
     CAMERA_MODE_STRUCT& m = image.CameraBlock(false).Mode[1];
     m.Shutter = 0;       // fixed
     m.FixedShutter = 60;  // an NTSC speed in a PAL configuration
-    Page page(&host, "Mode 1 (AGC)");
-    ASSERT_TRUE(Show(page, Page::kTemplate, host));
+    auto pageMade = MakePage<CFixedCameraPage>("CCameraAGCDlg", &host, "Mode 1 (AGC)");
+    CFixedCameraPage& page = *pageMade;
+    ASSERT_TRUE(Show(page, IDD_FIXED_CAMERA_PAGES_239, host));
     EXPECT_EQ(ListText(page, IDC_FIXED_AGC_FIXED), "60 (not a choice)");
 
     ChooseListItem(page, IDC_FIXED_AGC_FIXED, 1);
@@ -41,8 +40,9 @@ TEST_F(OfflineRig, NtscSpeedListsStartAt60)
     SetOffline(2, "KRM0495", 0);
     image.CameraBlock(false).Mode[1].DefaultShutter = 60;
     image.CameraBlock(false).Mode[1].Shutter = 1;
-    Page page(&host, "Mode 1 (AGC)");
-    ASSERT_TRUE(Show(page, Page::kTemplate, host));
+    auto pageMade = MakePage<CFixedCameraPage>("CCameraAGCDlg", &host, "Mode 1 (AGC)");
+    CFixedCameraPage& page = *pageMade;
+    ASSERT_TRUE(Show(page, IDD_FIXED_CAMERA_PAGES_239, host));
     EXPECT_EQ(ListText(page, IDC_FIXED_AGC_DEFAULT), "1/60");
 }
 
@@ -52,8 +52,9 @@ TEST_F(OfflineRig, ShutterAndGainModesChooseTheirGroups)
     CAMERA_MODE_STRUCT& m = image.CameraBlock(false).Mode[1];
     m.Shutter = 1;
     m.Gain = 1;
-    Page page(&host, "Mode 1 (AGC)");
-    ASSERT_TRUE(Show(page, Page::kTemplate, host));
+    auto pageMade = MakePage<CFixedCameraPage>("CCameraAGCDlg", &host, "Mode 1 (AGC)");
+    CFixedCameraPage& page = *pageMade;
+    ASSERT_TRUE(Show(page, IDD_FIXED_CAMERA_PAGES_239, host));
     const CRect defaultPlace = [&] {
         CRect r;
         ::GetWindowRect(::GetDlgItem(page.m_hWnd, IDC_FIXED_AGC_DEFAULT), &r);
@@ -105,8 +106,9 @@ TEST_F(OfflineRig, LunexFollowsTheModelTableAndTheFamily)
         SCOPED_TRACE(std::string(c.model) + " " + c.rows);
         UseModelRows(c.rows);
         SetOffline(2, c.model);
-        Page page(&host, "Mode 1 (AGC)");
-        ASSERT_TRUE(Show(page, Page::kTemplate, host));
+        auto pageMade = MakePage<CFixedCameraPage>("CCameraAGCDlg", &host, "Mode 1 (AGC)");
+        CFixedCameraPage& page = *pageMade;
+        ASSERT_TRUE(Show(page, IDD_FIXED_CAMERA_PAGES_239, host));
         EXPECT_EQ(IsShown(page, IDC_FIXED_AGC_LUNEX), c.shown);
         EXPECT_EQ(IsShown(page, IDC_FIXED_AGC_LUNEX_SELECT), c.shown);
     }
@@ -122,7 +124,8 @@ TEST_F(OfflineRig, AGCReportIsTheGoldenMarkup)
     m.Gain = 3;  // no item: its number; the maximum gain's place
     m.MaxGain = 20;
     m.Lunex = 2;
-    Page page(&host, "Mode 2 (AGC)");
+    auto pageMade = MakePage<CFixedCameraPage>("CCameraAGCDlg", &host, "Mode 2 (AGC)");
+    CFixedCameraPage& page = *pageMade;
     CKLTRichViewWnd view;
     page.WriteReport(MakeContext(view));
     EXPECT_EQ(Markup(view),
@@ -144,8 +147,9 @@ TEST_F(OnlineRig, ARefusedGainWriteRereadsThePage)
         }
         return false;
     });
-    Page page(&host, "Mode 0 (AGC)");
-    ASSERT_TRUE(Show(page, Page::kTemplate, host));
+    auto pageMade = MakePage<CFixedCameraPage>("CCameraAGCDlg", &host, "Mode 0 (AGC)");
+    CFixedCameraPage& page = *pageMade;
+    ASSERT_TRUE(Show(page, IDD_FIXED_CAMERA_PAGES_239, host));
     FireTimer(page, kPageReloadTimer);
     ASSERT_TRUE(IsShown(page, IDC_FIXED_MAX_GAIN));
 

@@ -232,7 +232,8 @@ TEST_F(OfflineRig, ALCVariantReportsHeadTheirMode)
     m0.ALCLevel = -15;
     m0.Shutter = 9;
     m0.Gain = 2;
-    CCameraDNVantorALCDlg dn(&host, "(ALC)");
+    auto dnMade = MakePage<CFixedCameraPage>("CCameraDNVantorALCDlg", &host, "(ALC)");
+    CFixedCameraPage& dn = *dnMade;
     CKLTRichViewWnd view;
     dn.WriteReport(MakeContext(view));
     EXPECT_EQ(Markup(view),
@@ -244,7 +245,8 @@ TEST_F(OfflineRig, ALCVariantReportsHeadTheirMode)
     m1.Shutter = 9;
     m1.Gain = 0;
     m1.Lunex = 7;
-    CCameraMidALCDlg mid(&host, "Mode 1 (ALC)");
+    auto midMade = MakePage<CFixedCameraPage>("CCameraMidALCDlg", &host, "Mode 1 (ALC)");
+    CFixedCameraPage& mid = *midMade;
     CKLTRichViewWnd midView;
     mid.WriteReport(MakeContext(midView));
     EXPECT_EQ(Markup(midView),
@@ -256,8 +258,9 @@ TEST_F(OfflineRig, ALCVariantReportsHeadTheirMode)
 TEST_F(OnlineRig, FirstSeriesPageEditsTheLiveModeAndReportsMode1)
 {
     image.CameraBlock(true).Mode[1].ALCLevel = 11;
-    CCameraMidALCDlg mid(&host, "Mode 0 (ALC)");
-    ASSERT_TRUE(Show(mid, CCameraMidALCDlg::kTemplate, host));
+    auto midMade = MakePage<CFixedCameraPage>("CCameraMidALCDlg", &host, "Mode 0 (ALC)");
+    CFixedCameraPage& mid = *midMade;
+    ASSERT_TRUE(Show(mid, IDD_FIXED_CAMERA_PAGES_289, host));
     EXPECT_EQ(mid.ModeIndex(), 0);
     CKLTRichViewWnd view;
     mid.WriteReport(MakeContext(view));

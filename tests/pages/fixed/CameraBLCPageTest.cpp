@@ -151,8 +151,8 @@ TEST_F(OfflineRig, PadPagesOfflineAreaGroupLeavesNoGap)
          IDC_FIXED_BLC_LEVEL_CAPTION, IDC_FIXED_AREA_CAPTION},
         {"VMD", [&] { return std::make_unique<CCameraVMDDlg>(&host, "Mode 1 (VMD)"); }, CCameraVMDDlg::kTemplate,
          IDC_FIXED_STATE_CAPTION, IDC_FIXED_VMD_SIZE_CAPTION},
-        {"day/night VMD", [&] { return std::make_unique<CCameraDNVantorVMDDlg>(&host, "(VMD)"); },
-         CCameraDNVantorVMDDlg::kTemplate, IDC_FIXED_DN_VANTOR_VMD_MODE_CAPTION, IDC_FIXED_DN_VANTOR_VMD_SIZE_CAPTION},
+        {"day/night VMD", [&] { return MakePage<CCameraVMDDlg>("CCameraDNVantorVMDDlg", &host, "(VMD)"); },
+         IDD_FIXED_CAMERA_REDUCED_PAGES_443, IDC_FIXED_DN_VANTOR_VMD_MODE_CAPTION, IDC_FIXED_DN_VANTOR_VMD_SIZE_CAPTION},
     };
     for (const Case& c : cases) {
         std::unique_ptr<CDialog> page = c.make();

@@ -198,9 +198,9 @@ TEST_F(OfflineRig, DayNightReportHasOneLineInColour)
 
 TEST_F(OnlinePages, TheMonoActionIsOneHundredOnTheCameraAndShowsAsMono)
 {
-    using Page = CCameraAlarmInDlg;
-    Page page(&host, "Alarm In");
-    ASSERT_TRUE(Show(page, Page::kTemplate, host));
+    auto pageMade = MakePage<CFixedCameraPage>("CCameraAlarmInDlg", &host, "Alarm In");
+    CFixedCameraPage& page = *pageMade;
+    ASSERT_TRUE(Show(page, IDD_CAMERA_PAGES_COMMON_246, host));
     FireTimer(page, kPageReloadTimer);
     EXPECT_EQ(ListCount(page, IDC_FIXED_ALARM_IN_ACTION), 5) << "the platform camera offers Mono";
     ChooseListItem(page, IDC_FIXED_ALARM_IN_ACTION, 4);
@@ -244,14 +244,14 @@ TEST_F(OfflineRig, TheRemoteRelayIsShownOnlyForTheRemoteSourceAndTheContactOnlyW
 
 TEST_F(OnlinePages, OfflineRestoreAllSetsTheDefaultsMarksTheChangeAndSaysSo)
 {
-    using Page = CCameraMiscDlg;
     session.SetCurrentViewOnline(false);
     session.SetOfflineModified(false);
     CAMERA_SETTINGS_STRUCT& s = image.CameraBlock(false);
     s.OSDFeedback = 7;
     s.Mode[2].ALCLevel = 9;
-    Page page(&host, "Misc");
-    ASSERT_TRUE(Show(page, Page::kTemplate, host));
+    auto pageMade = MakePage<CCameraMiscBase>("CCameraMiscDlg", &host, "Misc");
+    CCameraMiscBase& page = *pageMade;
+    ASSERT_TRUE(Show(page, IDD_CAMERA_PAGES_COMMON_244, host));
     ClearRecordedMessageDialogs();
     ::SendMessage(page.m_hWnd, WM_KLTBUTTON_CLICK, IDC_FIXED_MISC_RESTORE, 0);
     const auto asked = RecordedMessageDialogs();
@@ -260,9 +260,9 @@ TEST_F(OnlinePages, OfflineRestoreAllSetsTheDefaultsMarksTheChangeAndSaysSo)
     EXPECT_FALSE(session.IsOfflineModified()) << "asking changes nothing";
 
     lines.clear();
-    ::SendMessage(page.m_hWnd, WM_MSGDLG_ANSWER, Page::kRestoreTag, 7);  // No
+    ::SendMessage(page.m_hWnd, WM_MSGDLG_ANSWER, CCameraMiscBase::kRestoreTag, 7);  // No
     EXPECT_EQ(s.OSDFeedback, 7);
-    ::SendMessage(page.m_hWnd, WM_MSGDLG_ANSWER, Page::kRestoreTag, 6);  // Yes
+    ::SendMessage(page.m_hWnd, WM_MSGDLG_ANSWER, CCameraMiscBase::kRestoreTag, 6);  // Yes
     Pump();
     CCameraSteps(image).SetCameraDefaults(true);  // the built-in defaults, to compare with
     EXPECT_EQ(s.OSDFeedback, image.CameraBlock(true).OSDFeedback);
@@ -273,12 +273,12 @@ TEST_F(OnlinePages, OfflineRestoreAllSetsTheDefaultsMarksTheChangeAndSaysSo)
 
 TEST_F(OnlinePages, OnlineRestoreAllSaysSoOnlyWhenTheCameraAnswersAfterwards)
 {
-    using Page = CCameraMiscDlg;
-    Page page(&host, "Misc");
-    ASSERT_TRUE(Show(page, Page::kTemplate, host));
+    auto pageMade = MakePage<CCameraMiscBase>("CCameraMiscDlg", &host, "Misc");
+    CCameraMiscBase& page = *pageMade;
+    ASSERT_TRUE(Show(page, IDD_CAMERA_PAGES_COMMON_244, host));
     FireTimer(page, kPageReloadTimer);
     lines.clear();
-    ::SendMessage(page.m_hWnd, WM_MSGDLG_ANSWER, Page::kRestoreTag, 6);
+    ::SendMessage(page.m_hWnd, WM_MSGDLG_ANSWER, CCameraMiscBase::kRestoreTag, 6);
     EXPECT_FALSE(AnyLineContains("Default values are reset successfully!")) << "queued is not done";
     FireTimer(page, kPageReloadTimer);
     Pump();
@@ -287,7 +287,7 @@ TEST_F(OnlinePages, OnlineRestoreAllSaysSoOnlyWhenTheCameraAnswersAfterwards)
 
     // A camera that stops answering after the command: no success.
     lines.clear();
-    ::SendMessage(page.m_hWnd, WM_MSGDLG_ANSWER, Page::kRestoreTag, 6);
+    ::SendMessage(page.m_hWnd, WM_MSGDLG_ANSWER, CCameraMiscBase::kRestoreTag, 6);
     silenceAfter = requests + 1;
     FireTimer(page, kPageReloadTimer);
     Pump();

@@ -1,6 +1,6 @@
 // The enhance pages: values, the report that follows the page for every value, the reduced pages'
 // modes.
-#include "pages/fixed/CameraEnhanceDlg.h"
+#include "pages/fixed/FixedCameraPage.h"
 #include "tests/pages/fixed/PageRig.h"
 
 using namespace pagerig;
@@ -15,8 +15,9 @@ TEST_F(OfflineRig, EnhanceReportWordsEveryValueAsThePageShowsIt)
     m.ContourLevel = 15;
     m.DynamicNoiseReduction = 2;  // no item either
     m.DynamicRange = 9;           // nor here
-    CCameraEnhanceDlg page(&host, "Mode 2 (Enhance)");
-    ASSERT_TRUE(Show(page, CCameraEnhanceDlg::kTemplate, host));
+    auto pageMade = MakePage<CFixedCameraPage>("CCameraEnhanceDlg", &host, "Mode 2 (Enhance)");
+    CFixedCameraPage& page = *pageMade;
+    ASSERT_TRUE(Show(page, IDD_FIXED_CAMERA_PAGES_240, host));
     EXPECT_EQ(SliderPos(page, IDC_FIXED_BLACK), -50);
     CKLTRichViewWnd view;
     page.WriteReport(MakeContext(view));
@@ -33,22 +34,25 @@ TEST_F(OfflineRig, EnhanceReportWordsEveryValueAsThePageShowsIt)
 
 TEST_F(OfflineRig, ReducedEnhancePagesEditTheirModes)
 {
-    CCameraMidEnhanceDlg mid(&host, "Mode 1 (Enhance)");
-    ASSERT_TRUE(Show(mid, CCameraMidEnhanceDlg::kTemplate, host));
+    auto midMade = MakePage<CFixedCameraPage>("CCameraMidEnhanceDlg", &host, "Mode 1 (Enhance)");
+    CFixedCameraPage& mid = *midMade;
+    ASSERT_TRUE(Show(mid, IDD_FIXED_CAMERA_PAGES_290, host));
     PressButton(mid, IDC_FIXED_MID_ENHANCE_BLC_ON);
     EXPECT_EQ(image.CameraBlock(false).Mode[1].BLCMode, 1);
 
-    CCameraDNVantorEnhanceDlg dn(&host, "(Enhance)");
+    auto dnMade = MakePage<CFixedCameraPage>("CCameraDNVantorEnhanceDlg", &host, "(Enhance)");
+    CFixedCameraPage& dn = *dnMade;
     EXPECT_EQ(dn.ModeIndex(), 0);
-    ASSERT_TRUE(Show(dn, CCameraDNVantorEnhanceDlg::kTemplate, host));
+    ASSERT_TRUE(Show(dn, IDD_FIXED_CAMERA_PAGES_442, host));
     PressButton(dn, IDC_FIXED_DN_VANTOR_ENHANCE_AUTO_BLACK_ON);
     EXPECT_EQ(image.CameraBlock(false).Mode[0].AutoBlack, 1);
 }
 
 TEST_F(OnlineRig, EnhanceSharpnessGoesToTheCamera)
 {
-    CCameraEnhanceDlg page(&host, "Mode 0 (Enhance)");
-    ASSERT_TRUE(Show(page, CCameraEnhanceDlg::kTemplate, host));
+    auto pageMade = MakePage<CFixedCameraPage>("CCameraEnhanceDlg", &host, "Mode 0 (Enhance)");
+    CFixedCameraPage& page = *pageMade;
+    ASSERT_TRUE(Show(page, IDD_FIXED_CAMERA_PAGES_240, host));
     FireTimer(page, kPageReloadTimer);
     MoveSlider(page, IDC_FIXED_SHARP, -7);
     EXPECT_EQ(camera.Value(0x40, 0x171, 0), -7);

@@ -59,14 +59,14 @@ TEST(ReducedPages, AreRegisteredWithTheirTemplates)
 
 TEST_F(OnlineRig, MidColourWritesThePaintOfTheCamerasWhiteBalance)
 {
-    using Page = CCameraMidColorDlg;
     SetCamera(2, "KRM0335");
     camera.SetValue(0x40, 0x191, 3, 0);   // AWB hold
     camera.SetValue(0x40, 0x199, -2, 0);  // hold red paint
     camera.SetValue(0x40, 0x197, 3, 0);   // ATW red paint
-    Page page(&host, "Mode 1 (Color)");
+    auto pageMade = MakePage<CCameraColorDlg>("CCameraMidColorDlg", &host, "Mode 1 (Color)");
+    CCameraColorDlg& page = *pageMade;
     EXPECT_EQ(page.ModeIndex(), 0) << "online the first series' page edits mode 0 whatever its name";
-    ASSERT_TRUE(Show(page, Page::kTemplate, host));
+    ASSERT_TRUE(Show(page, IDD_FIXED_CAMERA_REDUCED_PAGES_292, host));
     FireTimer(page, kPageReloadTimer);
     EXPECT_EQ(ListPosition(page, IDC_FIXED_MID_COLOR_BALANCE), 1);
     EXPECT_EQ(SliderPos(page, IDC_FIXED_MID_COLOR_RED), -2);
@@ -85,11 +85,11 @@ TEST_F(OnlineRig, MidColourWritesThePaintOfTheCamerasWhiteBalance)
 
 TEST_F(OnlineRig, ColourRefusedWriteOrGarbledReadKeepsTheValue)
 {
-    using Page = CCameraDNVantorColorDlg;
     SetCamera(2, "KRM0465");
     camera.SetValue(0x40, 0x198, 2, 0);  // ATW blue paint
-    Page page(&host, "(Color)");
-    ASSERT_TRUE(Show(page, Page::kTemplate, host));
+    auto pageMade = MakePage<CCameraColorDlg>("CCameraDNVantorColorDlg", &host, "(Color)");
+    CCameraColorDlg& page = *pageMade;
+    ASSERT_TRUE(Show(page, IDD_FIXED_CAMERA_REDUCED_PAGES_891, host));
     FireTimer(page, kPageReloadTimer);
     ASSERT_EQ(SliderPos(page, IDC_FIXED_DN_VANTOR_COLOR_BLUE), 2);
 
@@ -123,8 +123,9 @@ TEST_F(OnlineRig, ColourGateOfTheReducedPages)
     SetCamera(2, "KRM0465");
     image.CameraBlock(true).Mode[0].DayNightColor = 1;
     {
-        CCameraDNVantorColorDlg page(&host, "(Color)");
-        ASSERT_TRUE(Show(page, CCameraDNVantorColorDlg::kTemplate, host));
+        auto pageMade = MakePage<CCameraColorDlg>("CCameraDNVantorColorDlg", &host, "(Color)");
+        CCameraColorDlg& page = *pageMade;
+        ASSERT_TRUE(Show(page, IDD_FIXED_CAMERA_REDUCED_PAGES_891, host));
         EXPECT_FALSE(IsEnabled(page, IDC_FIXED_DN_VANTOR_COLOR_BALANCE));
         EXPECT_FALSE(IsEnabled(page, IDC_FIXED_DN_VANTOR_COLOR_RED));
     }
@@ -132,27 +133,29 @@ TEST_F(OnlineRig, ColourGateOfTheReducedPages)
     SetCamera(2, "KRM0335");
     image.CameraBlock(true).Mode[0].Lunex = 1;
     {
-        CCameraMidColorDlg page(&host, "Mode 0 (Color)");
-        ASSERT_TRUE(Show(page, CCameraMidColorDlg::kTemplate, host));
+        auto pageMade = MakePage<CCameraColorDlg>("CCameraMidColorDlg", &host, "Mode 0 (Color)");
+        CCameraColorDlg& page = *pageMade;
+        ASSERT_TRUE(Show(page, IDD_FIXED_CAMERA_REDUCED_PAGES_292, host));
         EXPECT_FALSE(IsEnabled(page, IDC_FIXED_MID_COLOR_BLUE));
     }
     image.CameraBlock(true).Mode[0].Lunex = 0;
-    CCameraMidColorDlg page(&host, "Mode 0 (Color)");
-    ASSERT_TRUE(Show(page, CCameraMidColorDlg::kTemplate, host));
+    auto pageMade = MakePage<CCameraColorDlg>("CCameraMidColorDlg", &host, "Mode 0 (Color)");
+    CCameraColorDlg& page = *pageMade;
+    ASSERT_TRUE(Show(page, IDD_FIXED_CAMERA_REDUCED_PAGES_292, host));
     EXPECT_TRUE(IsEnabled(page, IDC_FIXED_MID_COLOR_BLUE));
 }
 
 TEST_F(OfflineRig, MidColourOfflineEditsRecordOneAndRedrawsAtOnce)
 {
-    using Page = CCameraMidColorDlg;
     SetOffline(2, "KRM0435");  // first series, new generation: it has a colour report
     CAMERA_MODE_STRUCT& m = image.CameraBlock(false).Mode[1];
     m.AutoRedPaint = 1;
     m.HoldRedPaint = -4;
     m.HoldBluePaint = 3;
-    Page page(&host, "Mode 0 (Color)");
+    auto pageMade = MakePage<CCameraColorDlg>("CCameraMidColorDlg", &host, "Mode 0 (Color)");
+    CCameraColorDlg& page = *pageMade;
     EXPECT_EQ(page.ModeIndex(), 1);
-    ASSERT_TRUE(Show(page, Page::kTemplate, host));
+    ASSERT_TRUE(Show(page, IDD_FIXED_CAMERA_REDUCED_PAGES_292, host));
     EXPECT_EQ(SliderPos(page, IDC_FIXED_MID_COLOR_RED), 1);
     ChooseListItem(page, IDC_FIXED_MID_COLOR_BALANCE, 1);  // AWB hold
     EXPECT_EQ(m.WhiteBalance, 3);
@@ -175,15 +178,15 @@ TEST_F(OfflineRig, MidColourOfflineEditsRecordOneAndRedrawsAtOnce)
 
 TEST_F(OfflineRig, ReducedColourReportsAManualBalanceAsTheListShowsIt)
 {
-    using Page = CCameraDNVantorColorDlg;
     SetOffline(2, "KRM0465");
     CAMERA_MODE_STRUCT& m = image.CameraBlock(false).Mode[0];
     m.WhiteBalance = 5;
     m.AutoRedPaint = -1;
     m.AutoBluePaint = 2;
     m.RGain = 40;
-    Page page(&host, "(Color)");
-    ASSERT_TRUE(Show(page, Page::kTemplate, host));
+    auto pageMade = MakePage<CCameraColorDlg>("CCameraDNVantorColorDlg", &host, "(Color)");
+    CCameraColorDlg& page = *pageMade;
+    ASSERT_TRUE(Show(page, IDD_FIXED_CAMERA_REDUCED_PAGES_891, host));
     EXPECT_EQ(pagetests::ListText(page, IDC_FIXED_DN_VANTOR_COLOR_BALANCE), "5 (not a choice)");
     EXPECT_EQ(SliderPos(page, IDC_FIXED_DN_VANTOR_COLOR_RED), -1);
     MoveSlider(page, IDC_FIXED_DN_VANTOR_COLOR_RED, 2);
@@ -200,10 +203,9 @@ TEST_F(OfflineRig, ReducedColourReportsAManualBalanceAsTheListShowsIt)
 
 TEST_F(OnlineRig, DayNightPadHoldsAnArrowUntilTheButtonComesUp)
 {
-    using Page = CCameraDNVantorVMDDlg;
     SetCamera(2, "KRM0465");
-    auto page = std::make_unique<Page>(&host, "(VMD)");
-    ASSERT_TRUE(Show(*page, Page::kTemplate, host));
+    auto page = MakePage<CCameraVMDDlg>("CCameraDNVantorVMDDlg", &host, "(VMD)");
+    ASSERT_TRUE(Show(*page, IDD_FIXED_CAMERA_REDUCED_PAGES_443, host));
     EXPECT_FALSE(IsEnabled(*page, IDC_FIXED_DN_VANTOR_VMD_LEFT));
     Mouse(*page, IDC_FIXED_DN_VANTOR_VMD_CENTRE, WM_LBUTTONDOWN);
     Mouse(*page, IDC_FIXED_DN_VANTOR_VMD_CENTRE, WM_LBUTTONUP);
@@ -232,10 +234,10 @@ TEST_F(OnlineRig, DayNightPadHoldsAnArrowUntilTheButtonComesUp)
 
 TEST_F(OnlineRig, DayNightPadDrivesOnlyItsModel)
 {
-    using Page = CCameraDNVantorVMDDlg;
     session.SetCameraPageValue(2);  // another page left the menu open
-    Page page(&host, "(VMD)");
-    ASSERT_TRUE(Show(page, Page::kTemplate, host));
+    auto pageMade = MakePage<CCameraVMDDlg>("CCameraDNVantorVMDDlg", &host, "(VMD)");
+    CCameraVMDDlg& page = *pageMade;
+    ASSERT_TRUE(Show(page, IDD_FIXED_CAMERA_REDUCED_PAGES_443, host));
     Mouse(page, IDC_FIXED_DN_VANTOR_VMD_CENTRE, WM_LBUTTONDOWN);
     EXPECT_TRUE(IsEnabled(page, IDC_FIXED_DN_VANTOR_VMD_UP));
     Mouse(page, IDC_FIXED_DN_VANTOR_VMD_UP, WM_LBUTTONDOWN);
@@ -250,12 +252,12 @@ TEST_F(OnlineRig, DayNightPadDrivesOnlyItsModel)
 
 TEST_F(OnlineRig, DayNightVMDWritesOnAndReportsAnyOtherValueAsItsNumber)
 {
-    using Page = CCameraDNVantorVMDDlg;
     SetCamera(2, "KRM0465");
     camera.SetValue(0x80, 0x206, 77, 0);  // sensitivity of area 1
     camera.SetValue(0x80, 0x216, 99, 0);  // area 2: not this page's
-    Page page(&host, "(VMD)");
-    ASSERT_TRUE(Show(page, Page::kTemplate, host));
+    auto pageMade = MakePage<CCameraVMDDlg>("CCameraDNVantorVMDDlg", &host, "(VMD)");
+    CCameraVMDDlg& page = *pageMade;
+    ASSERT_TRUE(Show(page, IDD_FIXED_CAMERA_REDUCED_PAGES_443, host));
     FireTimer(page, kPageReloadTimer);
     EXPECT_EQ(SliderPos(page, IDC_FIXED_DN_VANTOR_VMD_SENSITIVITY), 77);
     EXPECT_EQ(image.CameraBlock(true).Mode[0].VMDSensitivity[1], 0) << "the page reads the first area only";
@@ -280,15 +282,15 @@ TEST_F(OnlineRig, DayNightVMDWritesOnAndReportsAnyOtherValueAsItsNumber)
 
 TEST_F(OfflineRig, DayNightVMDOfflineMovesTheAreaUpAndItsBoxIsTheFirstAreasAlone)
 {
-    using Page = CCameraDNVantorVMDDlg;
     SetOffline(2, "KRM0465");
     CAMERA_MODE_STRUCT& m = image.CameraBlock(false).Mode[0];
     m.VMDArea[0][0] = 4;
     m.VMDArea[0][1] = 8;
     m.VMDArea[0][2] = 60;
     m.VMDArea[0][3] = 40;
-    Page page(&host, "(VMD)");
-    ASSERT_TRUE(Show(page, Page::kTemplate, host));
+    auto pageMade = MakePage<CCameraVMDDlg>("CCameraDNVantorVMDDlg", &host, "(VMD)");
+    CCameraVMDDlg& page = *pageMade;
+    ASSERT_TRUE(Show(page, IDD_FIXED_CAMERA_REDUCED_PAGES_443, host));
     EXPECT_FALSE(IsShown(page, IDC_FIXED_DN_VANTOR_VMD_CENTRE));
     EXPECT_FALSE(IsShown(page, IDC_FIXED_DN_VANTOR_VMD_MOTION));
     EXPECT_TRUE(IsShown(page, IDC_FIXED_DN_VANTOR_VMD_SIZE));
@@ -298,8 +300,8 @@ TEST_F(OfflineRig, DayNightVMDOfflineMovesTheAreaUpAndItsBoxIsTheFirstAreasAlone
     ::GetWindowRect(::GetDlgItem(page.m_hWnd, IDC_FIXED_DN_VANTOR_VMD_MODE_ON), &on);
     ::GetWindowRect(::GetDlgItem(page.m_hWnd, IDC_FIXED_DN_VANTOR_VMD_SIZE), &label);
     ::GetWindowRect(::GetDlgItem(page.m_hWnd, IDC_FIXED_DN_VANTOR_VMD_SIZE_SELECT), &box);
-    EXPECT_EQ(sizeCaption.top - modeCaption.top, Page::kAreaShift);
-    EXPECT_EQ(label.top - on.top, Page::kAreaShift);
+    EXPECT_EQ(sizeCaption.top - modeCaption.top, CCameraPadPage::kAreaShift);
+    EXPECT_EQ(label.top - on.top, CCameraPadPage::kAreaShift);
     EXPECT_EQ(label.Width(), on.Width() + 100);
     EXPECT_EQ(box.top, label.top);
     EXPECT_LT(box.Height(), 2 * label.Height()) << "the box keeps its size";
@@ -319,14 +321,14 @@ TEST_F(OfflineRig, DayNightVMDOfflineMovesTheAreaUpAndItsBoxIsTheFirstAreasAlone
 
 TEST_F(OnlineRig, MidVMDEditsRecordZeroOnlineAndRereadsEveryArea)
 {
-    using Page = CCameraMidVMDDlg;
     SetCamera(2, "KRM0335");
     camera.SetValue(0x80, 0x100, 2, 0);
     camera.SetValue(0x80, 0x206, 50, 0);
     camera.SetValue(0x80, 0x0236, 21, 0);  // area 4's sensitivity
-    Page page(&host, "Mode 1 (VMD)");
+    auto pageMade = MakePage<CCameraVMDDlg>("CCameraMidVMDDlg", &host, "Mode 1 (VMD)");
+    CCameraVMDDlg& page = *pageMade;
     EXPECT_EQ(page.ModeIndex(), 0);
-    ASSERT_TRUE(Show(page, Page::kTemplate, host));
+    ASSERT_TRUE(Show(page, IDD_FIXED_CAMERA_REDUCED_PAGES_291, host));
     FireTimer(page, kPageReloadTimer);
     EXPECT_EQ(Checked(page, IDC_FIXED_MID_VMD_MODE_ON), 0) << "2 is neither On nor Off";
     EXPECT_EQ(Checked(page, IDC_FIXED_MID_VMD_MODE_OFF), 0);
@@ -355,12 +357,12 @@ TEST_F(OnlineRig, MidVMDEditsRecordZeroOnlineAndRereadsEveryArea)
 
 TEST_F(OfflineRig, MidVMDOfflineEditsAndReportsRecordOne)
 {
-    using Page = CCameraMidVMDDlg;
     SetOffline(2, "KRM0335");
     image.CameraBlock(false).Mode[1].VMDMode = 2;
-    Page page(&host, "Mode 0 (VMD)");
+    auto pageMade = MakePage<CCameraVMDDlg>("CCameraMidVMDDlg", &host, "Mode 0 (VMD)");
+    CCameraVMDDlg& page = *pageMade;
     EXPECT_EQ(page.ModeIndex(), 1);
-    ASSERT_TRUE(Show(page, Page::kTemplate, host));
+    ASSERT_TRUE(Show(page, IDD_FIXED_CAMERA_REDUCED_PAGES_291, host));
     EXPECT_EQ(Checked(page, IDC_FIXED_MID_VMD_MODE_ON), 0) << "2 is neither On nor Off";
     EXPECT_FALSE(IsShown(page, IDC_FIXED_MID_VMD_SENSITIVITY));
     EXPECT_TRUE(IsShown(page, IDC_FIXED_MID_VMD_MODE_SELECT));

@@ -99,12 +99,12 @@ TEST_F(RuxOffline, TheGainModeSwapsTheMaximumAndTheFixedGain)
 
 TEST_F(RuxOffline, StabilisationOnLocksTheZoomRate)
 {
-    using Page = CDigitalZoomDlg;
     CAMERA_MODE_STRUCT& m = image.CameraBlock(false).Mode[1];
     m.DigitalRate = 2;
     m.ZoomStabilization = 0;
-    Page page(&host, "Mode 1 (Image Adjustment)");
-    ASSERT_TRUE(Show(page, Page::kTemplate, host));
+    auto pageMade = MakePage<CFixedCameraPage>("CDigitalZoomDlg", &host, "Mode 1 (Image Adjustment)");
+    CFixedCameraPage& page = *pageMade;
+    ASSERT_TRUE(Show(page, IDD_CAMERA_NAV_RUX_PAGES_2812, host));
     EXPECT_EQ(ListText(page, IDC_FIXED_RATE), "x4");
     EXPECT_TRUE(IsEnabled(page, IDC_FIXED_RATE));
     PressButton(page, IDC_FIXED_DIS_ON);
@@ -121,11 +121,11 @@ TEST_F(RuxOffline, StabilisationOnLocksTheZoomRate)
 
 TEST_F(RuxOffline, TheRuxAlarmOutputDrivesTheRelayGroupAndMonoIsOneHundred)
 {
-    using Page = CCameraRuxAlarmIO;
     CAMERA_SETTINGS_STRUCT& s = image.CameraBlock(false);
     s.AlarmOutSelect = 0;
-    Page page(&host, "Alarm I/O");
-    ASSERT_TRUE(Show(page, Page::kTemplate, host));
+    auto pageMade = MakePage<CFixedCameraPage>("CCameraRuxAlarmIO", &host, "Alarm I/O");
+    CFixedCameraPage& page = *pageMade;
+    ASSERT_TRUE(Show(page, IDD_CAMERA_NAV_RUX_PAGES_2835, host));
     EXPECT_TRUE(IsShown(page, IDC_FIXED_RUX_ALARM_IO_RELAY_ON));
     ChooseListItem(page, IDC_FIXED_OUTPUT, 1);
     EXPECT_FALSE(IsShown(page, IDC_FIXED_RUX_ALARM_IO_RELAY_ON));

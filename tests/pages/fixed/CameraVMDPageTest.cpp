@@ -77,7 +77,7 @@ TEST_F(OnlineRig, CentreOpensTheEditorOfTheChosenArea)
     Page page(&host, "Mode 0 (VMD)");
     ASSERT_TRUE(Show(page, Page::kTemplate, host));
     ChooseListItem(page, IDC_FIXED_AREA_LIST, 3);
-    page.OnPadKey(IDC_FIXED_VMD_CENTRE);
+    page.Pad().ButtonDown(IDC_FIXED_VMD_CENTRE);
     ASSERT_TRUE(device.WaitUntil([&] { return Requests(0x20, 0x190) >= 1; }));
     bool sawEditor = false;
     for (const auto& r : device.Executed())

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "pages-zrv/pages/CVimco_ZRV_Page.h"
+#include "pages/PageFactory.h"
 #include "pages-zrv/richview/KLTRichView.h"
 #include "pages/PageServices.h"
 #include "platform/win/Dialog.h"
@@ -39,6 +40,19 @@ public:
 // The report context the main dialog passes to every page.
 ReportContext MakeContext(CKLTRichViewWnd& view, bool headings = true);
 std::string Markup(CKLTRichViewWnd& view);
+
+// A page without a class of its own (REGISTER_TABLE_PAGE), made by its registered class name as the
+// navigator makes it, as its base.
+template <class Base>
+std::unique_ptr<Base> MakePage(const char* className, CWnd* parent, const std::string& name)
+{
+    ZRV_AbstractPage* page = ProgramPageClasses().Create(className, 0, parent, name);
+    auto* made = dynamic_cast<Base*>(page);
+    EXPECT_NE(made, nullptr) << className;
+    if (!made)
+        delete page;
+    return std::unique_ptr<Base>(made);
+}
 
 // Creates a page's window in the host and returns whether it exists.
 bool Show(CDialog& page, UINT templateId, Host& host);
