@@ -19,6 +19,7 @@
 #include <cstdint>
 
 class CDeviceRegistry;
+struct TarnMaskList;
 
 class CTarnListTransfers : public CTarnTransfers
 {
@@ -91,6 +92,8 @@ private:
     bool uploadTourData(int tour, Pass& pass, bool* recordsOk);
     bool downloadTourData(int tour, Pass& pass, bool* sizeOk);
     bool downloadTourSize(int tour, int* size);
+    bool masks(const TarnMaskList& list, bool upload, bool all);
+    bool maskStep(const TarnOptionRecord& record, bool upload, TARN_SETTINGS_STRUCT& block, int index);
     bool sectors(bool upload, int count, bool all, bool blankingEverywhere, bool part);
     TARN_SETTINGS_STRUCT& current();
 };
