@@ -19,7 +19,8 @@
 //   select    Yes: the setting has a Select flag named like its field; No: none
 //   gates     0, FS (skipped on a first-series camera), DN (skipped unless a day/night camera)
 //   steps     Gen: the named steps are the record's; Read: only its download; Live: a value the
-//             pages poll (its download alone, without a status line); Own: written by hand
+//             pages poll (its download alone, without a status line); Own: steps of signatures
+//             of their own (a text, a rectangle) or rules of their own, written by hand
 //   transfers where the setting stands in the bulk transfers (binding/fixed/CameraTransfers.cpp):
 //             one slot a part, Part(position); the parts run their slots by position. Parts:
 //             ModeStd, ModeRux (a mode record of the standard and the Rux cameras), Mid (the Mid
@@ -232,9 +233,9 @@
       ())                                                                                                             \
     X(AlarmOutSelect2, AlarmOutSelect2, nullptr, 0, GetOnly, 0xA0, 0x813, false, No, 0, 0, None, Own,                 \
       ())                                                                                                             \
-    X(ModeId, ModeId, "ModeId", 381, ModeText, 0x40, 0x201, false, Yes, FS, FS, None, Own,                            \
+    X(ModeId, ModeId, "ModeId", 381, ModeText, 0x40, 0x201, false, Yes, FS, FS, ActiveRecord, Own,                    \
       (ModeStd(10), ModeRux(10)))                                                                                     \
-    X(CameraId, CameraId, "CameraId", 552, Text, 0x20, 0x150, false, Yes, FS, FS, None, Own,                          \
+    X(CameraId, CameraId, "CameraId", 552, Text, 0x20, 0x150, false, Yes, FS, FS, Online, Own,                        \
       (CommonStd(10), CommonQuarn(220).Twin(CameraIdQuarn), CommonRux(170).Twin(CameraIdQuarn)))                      \
     X(BLCArea, BLCArea, nullptr, 514, Area, 0x40, 0x152, false, Yes, FS, FS, None, Own,                               \
       (ModeStd(410)))                                                                                                 \
@@ -248,7 +249,7 @@
     X(VMDArea, VMDArea, nullptr, 541, AreaRect, 0x80, 0x202, false, Yes, 0, 0, None, Own,                             \
       (ModeStd(430).Each(kCameraMotionAreas).Sub(2).OneKey().If(NotQuarn), ModeStd(450).At(0).If(Quarn),              \
       ModeRux(330).Each(kCameraMotionAreas).Sub(2), Mid(110).At(0).Up(), Mid(130).At(0).Down()))                      \
-    X(OSDAlarmText, OSDAlarmText, "OSD Alarm Text", 2516, AreaText, 0x80, 0x207, false, Yes, 0, 0, None, Own,         \
+    X(OSDAlarmText, OSDAlarmText, "OSD Alarm Text", 2516, AreaText, 0x80, 0x207, false, Yes, 0, 0, ActiveRecord, Own, \
       (ModeStd(470).At(0).Stride(0).If(Quarn), ModeRux(330).Each(kCameraMotionAreas).Sub(3).Stride(0)))               \
     X(PrivacyMask, PrivacyMask, "PrivacyMask", 2538, MaskValue, 0x40, 0x300, false, Yes, FS, 0, Online, Gen,          \
       (CommonQuarn(30).Each(4).Sub(1).Wide(4), CommonRux(20).Each(kCameraPrivacyMasks).Sub(1).Wide(4).Up(),           \

@@ -17,6 +17,7 @@ struct RegisterInfo
     bool isIndexed = false;  // the base register of an indexed setting (+ 16 x index)
     int count = 0;           // an indexed setting: how many (index 0 to count - 1)
     bool isText = false;     // a text register (a title, a name)
+    int dataSize = 0;        // a byte record of this many bytes (a position, a mask's shape); 0: none
 };
 
 // The register of index `index` of an indexed row (the row's own register for a plain one).

@@ -177,9 +177,8 @@ bool CTarnAdapter::GetIPAddress(char* text, int size)
 {
     if (!text || size <= 0)
         return false;
-    BYTE bytes[4] = {};
-    int count = 0;
-    if (!ReadData(kRegIPAddress, kSystemGroup, bytes, 4, RequestType::Read, &count))
+    BYTE bytes[TarnRow(TarnReg::IPAddress).dataSize] = {};
+    if (!GetData(TarnReg::IPAddress, 0, bytes))
         return false;
     CString address;
     address.Format("%d.%d.%d.%d", bytes[0], bytes[1], bytes[2], bytes[3]);

@@ -30,23 +30,18 @@ public:
     static constexpr int kRegComponentName = 0x188;     // of group 0x20
     static constexpr int kRegVCAData = 0x18A;           // of group 0x20
     static constexpr int kRegFirmwareVersion = 0x110;   // of group 0x20
-    static constexpr int kRegIPAddress = 0x141;         // of group 0x20
     static constexpr int kRegLogs = 0x220;              // of group 0x20: clear (0x80), clear counters (0x81)
     static constexpr int kRegLogCounter = 0x223;        // of group 0x20
     static constexpr int kRegAuxCode = 0x1B0;           // of group 0x20
     static constexpr int kRegMotion = 0x110;            // of group 0x60: pan, tilt, zoom
     static constexpr int kRegFocus = 0x1F0;             // of group 0x40
     static constexpr int kRegIris = 0x1B0;              // of group 0x40
-    static constexpr int kRegTourA = 0x160;             // of group 0x60; tour B at 0x170
-    static constexpr int kRegTourB = 0x170;
     static constexpr int kRegCustomTourOrder = 0x180;   // of group 0x60
-    static constexpr int kTourRecordSize = 16;
-    static constexpr int kPositionSize = 32;            // tour starting positions and auto-pan limits
-    static constexpr int kPrivacyMaskDataSize = 48;
-    static constexpr int kVirtualMaskDataSize = 46;     // also a region of interest
+    static constexpr int kTourRecordSize = TarnRow(TarnReg::TourARecord).dataSize;
+    static constexpr int kPositionSize = TarnRow(TarnReg::TourAStartingPosition).dataSize;
+    static constexpr int kPrivacyMaskDataSize = TarnRow(TarnReg::PrivacyMaskData).dataSize;
+    static constexpr int kVirtualMaskDataSize = TarnRow(TarnReg::VirtualMaskData).dataSize;  // also a region
     static constexpr int kMaskFirstChunk = 40;
-    static constexpr DWORD kPrivacyMaskPauseMs = 400;
-    static constexpr DWORD kVirtualMaskPauseMs = 300;
     static constexpr int kComponentNameChars = 17;
     static constexpr int kTitleChars = 21;              // scene, sector and alarm-rule titles
     static constexpr int kCustomLanguageNameChars = 17;
@@ -76,6 +71,13 @@ public:
     bool Get(const RegisterInfo& row, DWORD* value);
     // A command row: the header alone (type 0x80), no reply awaited.
     bool Command(const RegisterInfo& row);
+    // A byte-record row (a Data shape: a position, a tour record, a mask's shape) at an index: its
+    // dataSize bytes. A plain row's record is one request, written without awaiting a reply. An
+    // indexed row's (a mask's shape) goes in two chunks: 40 bytes (write 0x81 / read 0x80), the
+    // row's pause (TarnChunkPauseMs), then the rest (write 0x83 / read 0x82); both requests are
+    // always made and the record counts as moved only when both succeeded.
+    bool SetData(TarnReg row, int index, const BYTE* record);
+    bool GetData(TarnReg row, int index, BYTE* record);
     // A text row (a title, a name) at an index: read with at most size - 1 characters into a
     // buffer of size bytes; written as a Tarn text request whose reply is awaited (a refusal
     // fails the write; no text writes an empty one).
@@ -107,7 +109,7 @@ public:
     bool GetComponentName(char* buffer, int size = kComponentNameChars);
     // Writes register 0x187 with the 300 ms wait; every later request reaches that sub-component.
     bool SelectSubComponent(int id);
-    // Four raw bytes of register 0x141 as "%d.%d.%d.%d"; false without a request when no buffer.
+    // The four bytes of the row IPAddress as "%d.%d.%d.%d"; false without a request when no buffer.
     bool GetIPAddress(char* text, int size);
 
     // ===== Diagnostic logs (group 0x20) =====
@@ -153,54 +155,30 @@ public:
     // *value and replaces it with the reply.
     bool ResetCustomTourOrder();
     bool GetCustomTourSlot(int* value);
-    // Auto-pan limits: 32 raw bytes; the write is queued without awaiting a reply.
-    bool GetAutoPanRightLimit(BYTE* buffer);
-    bool SetAutoPanRightLimit(const BYTE* buffer);
-    bool GetAutoPanLeftLimit(BYTE* buffer);
-    bool SetAutoPanLeftLimit(const BYTE* buffer);
-    // Preset tours A (0x160..0x162) and B (0x170..0x172): begin read (0x85), begin write (0x84)
-    // and end (0x86) are queued without a reply; records are 16 bytes, starting positions 32.
-    bool BeginTourARead();
-    bool BeginTourAWrite();
-    bool EndTourATransfer();
-    bool ReadTourARecord(BYTE* record);
-    bool WriteTourARecord(const BYTE* record);
-    bool GetTourAStartingPosition(BYTE* buffer);
-    bool SetTourAStartingPosition(const BYTE* buffer);
-    bool BeginTourBRead();
-    bool BeginTourBWrite();
-    bool EndTourBTransfer();
-    bool ReadTourBRecord(BYTE* record);
-    bool WriteTourBRecord(const BYTE* record);
-    bool GetTourBStartingPosition(BYTE* buffer);
-    bool SetTourBStartingPosition(const BYTE* buffer);
+    // The auto-pan limits and the tours' starting positions are byte-record rows (GetData/SetData).
+    // Preset tours A and B by their record rows (TourARecord, TourBRecord): begin read (0x85),
+    // begin write (0x84) and end (0x86) are queued without a reply; between them each record is
+    // the row's data.
+    bool BeginTourRead(TarnReg tour);
+    bool BeginTourWrite(TarnReg tour);
+    bool EndTourTransfer(TarnReg tour);
     // Reads the records of tour 0 (A) or 1 (B) until a read fails or maxRecords records are in
     // the buffer (maxRecords x 16 bytes), between begin-read and end; returns the count read.
     int ReadTourRecords(int tour, BYTE* records, int maxRecords);
 
-    // ----- Scenes (0x2000 + 16 x n), sectors (0x3000 + 16 x n), privacy masks (0x3800 + 16 x m) -----
+    // ----- Scenes (0x2000 + 16 x n), sectors (0x3000 + 16 x n) -----
     // Titles: read with at most 20 characters; written as a Tarn text request whose reply is
     // awaited (a refusal fails the write).
     bool GetSceneTitle(int index, char* buffer, int size = kTitleChars);
     bool SetSceneTitle(int index, const char* title);
     bool GetSectorTitle(int index, char* buffer, int size = kTitleChars);
     bool SetSectorTitle(int index, const char* title);
-    // Mask shapes in two chunks: 40 bytes (write 0x81 / read 0x80), a pause (400 ms privacy,
-    // 300 ms virtual and region), then the rest (write 0x83 / read 0x82). Both requests are always
-    // made; true only when both succeeded. Privacy 48 bytes, virtual mask and region 46.
-    bool GetPrivacyMaskData(int index, BYTE* record);
-    bool SetPrivacyMaskData(int index, const BYTE* record);
-
-    // ===== Group 0x80: virtual masks, regions of interest =====
-    bool GetVirtualMaskData(int index, BYTE* record);
-    bool SetVirtualMaskData(int index, const BYTE* record);
-    bool GetROIData(int index, BYTE* record);
-    bool SetROIData(int index, const BYTE* record);
 
     // ===== Group 0xA0: alarm inputs, outputs and rules =====
     // The title of a rule, at most 20 characters.
     bool GetAlarmRuleTitle(int rule, char* buffer, int size = kTitleChars);
-    // Period k (0 to 3) at register 0x2406 + k + 16 x rule; another k fails without a request.
+    // Period k (0 to 3) at the row AlarmRuleOutputPeriod's register of the rule + k; another k
+    // fails without a request.
     bool GetAlarmRuleOutputPeriod(int rule, int k, int* value);
     bool SetAlarmRuleOutputPeriod(int rule, int k, int& value);
 
@@ -243,8 +221,6 @@ public:
 
 private:
     bool sendControl(int reg, int group, int type, const BYTE* payload, int count);
-    bool writeMaskData(int reg, int group, const BYTE* record, int size, DWORD pauseMs);
-    bool readMaskData(int reg, int group, BYTE* record, int size);
     bool readVersion(DWORD* value);
     CDeviceEventSink& sink() const;
 

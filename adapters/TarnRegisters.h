@@ -7,7 +7,8 @@
 // X(Stem, shape, group, register, kind, (columns of the kind)):
 //   shape   Word (16 bits), Signed (16 bits read as signed), Long (32 bits), Indexed (the
 //           register of index 0, the others 16 apart), IndexedSigned, Text (a text register),
-//           IndexedText
+//           IndexedText, Data (a byte record of the size its kind's first column gives),
+//           IndexedData
 //   kind    Reg     a register without a setting step of its own (readings, identity, list values)
 //           Plain   a setting: ("model-table key" or nullptr (the step runs whatever the model's
 //                   table says), caption id, upload report, download report, board gate); its
@@ -28,6 +29,13 @@
 //                   upload step that stores into the block member of the stem) or Read (only read));
 //                   its steps are UploadTarn<Stem>/DownloadTarn<Stem>([index,] text); an index
 //                   outside the elements answers true
+//           Bytes   a byte record without a step of its own (the tour walk's records, the address):
+//                   (its size in bytes)
+//           Record  a byte record with steps: (its size in bytes, "model-table key", caption id,
+//                   element count (0: one record), Stored (an upload stores into the block member
+//                   of the stem) or Kept (nothing stored), the pause in ms between its two chunks);
+//                   its steps are UploadTarn<Stem>/DownloadTarn<Stem>([index,] bytes). A record of
+//                   an indexed row (a mask's shape) goes in two chunks with that pause between them
 //   The settings (Plain, Read, Camera and Title rows) end with their place in the bulk transfers of
 //   a whole configuration: NoBulk, or Bulk(section, condition, upload, download, fixed camera):
 //   section Sys, Cam, Ptz, Trk (group 0x20, 0x40, 0x60, 0x80: walked when the dome serves it, in
@@ -180,16 +188,32 @@
     X(AlarmRuleEnabled, Indexed, 0xA0, 0x2401, Option, ("AlarmRuleEnabled", 2126, AlarmRuleEnabled, kAlarmRules))                                                        \
     X(AlarmRuleInputs, Indexed, 0xA0, 0x2404, Option, ("AlarmRuleInputs", 2127, AlarmRuleInputs, kAlarmRules))                                                           \
     X(AlarmRuleOutputs, Indexed, 0xA0, 0x2405, Option, ("AlarmRuleOutputs", 2128, AlarmRuleOutputs, kAlarmRules))                                                        \
-    X(AlarmRuleTitle, IndexedText, 0xA0, 0x2403, Title, ("AlarmRuleTitle", Single, 2116, kAlarmRules, kTitleSize, Read, NoBulk))
+    X(AlarmRuleTitle, IndexedText, 0xA0, 0x2403, Title, ("AlarmRuleTitle", Single, 2116, kAlarmRules, kTitleSize, Read, NoBulk)) \
+    X(AlarmRuleOutputPeriod, Indexed, 0xA0, 0x2406, Reg, ())                                                                                                             \
+    X(IPAddress, Data, 0x20, 0x141, Bytes, (4))                                                                                                                          \
+    X(TourARecord, Data, 0x60, 0x160, Bytes, (16))                                                                                                                       \
+    X(TourBRecord, Data, 0x60, 0x170, Bytes, (16))                                                                                                                       \
+    X(TourAStartingPosition, Data, 0x60, 0x162, Record, (32, "StartingPosition", 2452, 0, Stored, 0))                                                                   \
+    X(TourBStartingPosition, Data, 0x60, 0x172, Record, (32, "StartingPosition", 2454, 0, Stored, 0))                                                                   \
+    X(AutoPanRightLimit, Data, 0x60, 0x103, Record, (32, "AutoPanRightLimit", 2467, 0, Kept, 0))                                                                        \
+    X(AutoPanLeftLimit, Data, 0x60, 0x104, Record, (32, "AutoPanLeftLimit", 2466, 0, Kept, 0))                                                                          \
+    X(PrivacyMaskData, IndexedData, 0x60, 0x3809, Record, (48, "PrivacyMaskData", 2428, kPrivacyMasks, Stored, 400))                                                   \
+    X(VirtualMaskData, IndexedData, 0x80, 0x3802, Record, (46, "VirtualMaskData", 2447, kVirtualMasks, Stored, 300))                                                   \
+    X(ROIData, IndexedData, 0x80, 0x4802, Record, (46, "ROIData", 2449, kRegions, Stored, 300))
 
-#define VIMCO_TARN_ROW_Word(Stem, group, reg) {#Stem, reg, group}
-#define VIMCO_TARN_ROW_Signed(Stem, group, reg) {#Stem, reg, group, true}
-#define VIMCO_TARN_ROW_Long(Stem, group, reg) {#Stem, reg, group, false, 0, true}
-#define VIMCO_TARN_ROW_Indexed(Stem, group, reg) {#Stem, reg, group, false, 0, false, true}
-#define VIMCO_TARN_ROW_IndexedSigned(Stem, group, reg) {#Stem, reg, group, true, 0, false, true}
-#define VIMCO_TARN_ROW_Text(Stem, group, reg) {#Stem, reg, group, false, 0, false, false, 0, true}
-#define VIMCO_TARN_ROW_IndexedText(Stem, group, reg) {#Stem, reg, group, false, 0, false, true, 0, true}
-#define VIMCO_TARN_ROW(Stem, shape, group, reg, kind, columns) VIMCO_TARN_ROW_##shape(Stem, group, reg),
+#define VIMCO_TARN_ROW_Word(Stem, group, reg, columns) {#Stem, reg, group}
+#define VIMCO_TARN_ROW_Signed(Stem, group, reg, columns) {#Stem, reg, group, true}
+#define VIMCO_TARN_ROW_Long(Stem, group, reg, columns) {#Stem, reg, group, false, 0, true}
+#define VIMCO_TARN_ROW_Indexed(Stem, group, reg, columns) {#Stem, reg, group, false, 0, false, true}
+#define VIMCO_TARN_ROW_IndexedSigned(Stem, group, reg, columns) {#Stem, reg, group, true, 0, false, true}
+#define VIMCO_TARN_ROW_Text(Stem, group, reg, columns) {#Stem, reg, group, false, 0, false, false, 0, true}
+#define VIMCO_TARN_ROW_IndexedText(Stem, group, reg, columns) {#Stem, reg, group, false, 0, false, true, 0, true}
+#define VIMCO_TARN_FIRST(first, ...) first
+#define VIMCO_TARN_ROW_Data(Stem, group, reg, columns)                                                \
+    {#Stem, reg, group, false, 0, false, false, 0, false, VIMCO_TARN_FIRST columns}
+#define VIMCO_TARN_ROW_IndexedData(Stem, group, reg, columns)                                         \
+    {#Stem, reg, group, false, 0, false, true, 0, false, VIMCO_TARN_FIRST columns}
+#define VIMCO_TARN_ROW(Stem, shape, group, reg, kind, columns) VIMCO_TARN_ROW_##shape(Stem, group, reg, columns),
 inline constexpr RegisterInfo kTarnRegisters[] = {VIMCO_TARN_REGISTERS(VIMCO_TARN_ROW)};
 #undef VIMCO_TARN_ROW
 #undef VIMCO_TARN_ROW_Word
@@ -199,6 +223,9 @@ inline constexpr RegisterInfo kTarnRegisters[] = {VIMCO_TARN_REGISTERS(VIMCO_TAR
 #undef VIMCO_TARN_ROW_IndexedSigned
 #undef VIMCO_TARN_ROW_Text
 #undef VIMCO_TARN_ROW_IndexedText
+#undef VIMCO_TARN_ROW_Data
+#undef VIMCO_TARN_ROW_IndexedData
+#undef VIMCO_TARN_FIRST
 inline constexpr int kTarnRegisterCount = int(sizeof kTarnRegisters / sizeof kTarnRegisters[0]);
 
 // The position of each row: kTarnRegisters[int(TarnReg::WhiteBalance)].
@@ -209,3 +236,31 @@ enum class TarnReg : int { VIMCO_TARN_REGISTERS(VIMCO_TARN_REG) };
 constexpr const RegisterInfo& TarnRow(TarnReg reg) { return kTarnRegisters[int(reg)]; }
 // The row of a Tarn setting name, found while compiling: TarnRow("WhiteBalance").
 consteval const RegisterInfo& TarnRow(std::string_view name) { return RegisterRow(kTarnRegisters, name); }
+
+// The pause between the two chunks of each row's record, by the row's position (0: none).
+#define VIMCO_TARN_PAUSE_Record(size, key, caption, count, where, pauseMs) pauseMs
+#define VIMCO_TARN_PAUSE_None(...) 0
+#define VIMCO_TARN_PAUSE_Reg VIMCO_TARN_PAUSE_None
+#define VIMCO_TARN_PAUSE_Plain VIMCO_TARN_PAUSE_None
+#define VIMCO_TARN_PAUSE_Read VIMCO_TARN_PAUSE_None
+#define VIMCO_TARN_PAUSE_Camera VIMCO_TARN_PAUSE_None
+#define VIMCO_TARN_PAUSE_Command VIMCO_TARN_PAUSE_None
+#define VIMCO_TARN_PAUSE_Option VIMCO_TARN_PAUSE_None
+#define VIMCO_TARN_PAUSE_List VIMCO_TARN_PAUSE_None
+#define VIMCO_TARN_PAUSE_Title VIMCO_TARN_PAUSE_None
+#define VIMCO_TARN_PAUSE_Bytes VIMCO_TARN_PAUSE_None
+#define VIMCO_TARN_PAUSE(Stem, shape, group, reg, kind, columns) VIMCO_TARN_PAUSE_##kind columns,
+inline constexpr int kTarnChunkPauseMs[] = {VIMCO_TARN_REGISTERS(VIMCO_TARN_PAUSE)};
+#undef VIMCO_TARN_PAUSE
+#undef VIMCO_TARN_PAUSE_Record
+#undef VIMCO_TARN_PAUSE_None
+#undef VIMCO_TARN_PAUSE_Reg
+#undef VIMCO_TARN_PAUSE_Plain
+#undef VIMCO_TARN_PAUSE_Read
+#undef VIMCO_TARN_PAUSE_Camera
+#undef VIMCO_TARN_PAUSE_Command
+#undef VIMCO_TARN_PAUSE_Option
+#undef VIMCO_TARN_PAUSE_List
+#undef VIMCO_TARN_PAUSE_Title
+#undef VIMCO_TARN_PAUSE_Bytes
+constexpr int TarnChunkPauseMs(TarnReg reg) { return kTarnChunkPauseMs[int(reg)]; }

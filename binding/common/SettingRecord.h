@@ -82,6 +82,16 @@ struct SettingRecord
     bool (*get)(Adapter& adapter, int index, int* value) = nullptr;
     bool (*setText)(Adapter& adapter, int index, const char* text) = nullptr;
     bool (*getText)(Adapter& adapter, int index, char* buffer, int size) = nullptr;
+    // A byte record of reg.dataSize bytes (a position, a mask's shape) instead of a value: where the
+    // block keeps it (none: an upload stores nothing) and the adapter's operations.
+    unsigned char* (*bytes)(Block& block, int index) = nullptr;
+    bool (*setBytes)(Adapter& adapter, int index, const unsigned char* record) = nullptr;
+    bool (*getBytes)(Adapter& adapter, int index, unsigned char* record) = nullptr;
+    // A group of values moved together (a rectangle's four edges, an outline's corners): values of
+    // them, never stored.
+    int values = 0;
+    bool (*setValues)(Adapter& adapter, int index, const int* values) = nullptr;
+    bool (*getValues)(Adapter& adapter, int index, int* values) = nullptr;
     // Gate bits of the family (Family::GatesAllow), by direction.
     unsigned uploadGates = 0;
     unsigned downloadGates = 0;

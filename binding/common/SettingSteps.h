@@ -71,8 +71,8 @@ public:
             return g == Gate::Skipped;
         typename Family::Adapter* adapter = Family::AdapterOf(m_image);
         const bool ok = adapter && r.setText && r.setText(*adapter, index, text);
-        if (ok && r.store != StoreRule::None && r.text)
-            StoreText(r.text(Family::OnlineBlock(m_image), index), r.textSize, text);
+        if (const int at = ok && r.text ? storedAt(r, index) : kNotStored; at != kNotStored)
+            StoreText(r.text(Family::OnlineBlock(m_image), at), r.textSize, text);
         return uploaded(r, index, ok);
     }
 
@@ -87,6 +87,69 @@ public:
         const bool ok = adapter && r.getText && r.getText(*adapter, index, read.data(), int(read.size()));
         if (ok)
             std::copy(read.begin(), read.end(), buffer);
+        return downloaded(r, index, ok);
+    }
+
+    // A text read straight into a caller's buffer of size bytes (the adapter cuts it to fit); no
+    // buffer fails the read, which is reported.
+    bool DownloadText(const Record& r, int index, char* buffer, int size)
+    {
+        if (const Gate g = gate(r, index, false); g != Gate::Runs)
+            return g == Gate::Skipped;
+        typename Family::Adapter* adapter = Family::AdapterOf(m_image);
+        const bool ok = adapter && buffer && size > 0 && r.getText && r.getText(*adapter, index, buffer, size);
+        return downloaded(r, index, ok);
+    }
+
+    // A group of r.values values: every one goes to the device (the adapter's operation sends them
+    // all even when one fails); no values fails the step, which is reported. The download fills
+    // values only when the read succeeded.
+    bool UploadValues(const Record& r, int index, const int* values)
+    {
+        if (const Gate g = gate(r, index, true); g != Gate::Runs)
+            return g == Gate::Skipped;
+        typename Family::Adapter* adapter = Family::AdapterOf(m_image);
+        const bool ok = adapter && values && r.setValues && r.setValues(*adapter, index, values);
+        return uploaded(r, index, ok);
+    }
+
+    bool DownloadValues(const Record& r, int index, int* values)
+    {
+        if (const Gate g = gate(r, index, false); g != Gate::Runs)
+            return g == Gate::Skipped;
+        typename Family::Adapter* adapter = Family::AdapterOf(m_image);
+        std::vector<int> read(std::size_t(r.values > 0 ? r.values : 1), 0);
+        const bool ok = adapter && values && r.getValues && r.getValues(*adapter, index, read.data());
+        if (ok)
+            std::copy(read.begin(), read.begin() + r.values, values);
+        return downloaded(r, index, ok);
+    }
+
+    // Byte records of reg.dataSize bytes: no record fails at once; the upload stores the record
+    // where the setting keeps it, the download fills record (when given) only when the read
+    // succeeded.
+    bool UploadBytes(const Record& r, int index, const unsigned char* record)
+    {
+        if (!record)
+            return false;
+        if (const Gate g = gate(r, index, true); g != Gate::Runs)
+            return g == Gate::Skipped;
+        typename Family::Adapter* adapter = Family::AdapterOf(m_image);
+        const bool ok = adapter && r.setBytes && r.setBytes(*adapter, index, record);
+        if (ok && r.bytes)
+            std::copy(record, record + r.reg.dataSize, r.bytes(Family::OnlineBlock(m_image), index));
+        return uploaded(r, index, ok);
+    }
+
+    bool DownloadBytes(const Record& r, int index, unsigned char* record)
+    {
+        if (const Gate g = gate(r, index, false); g != Gate::Runs)
+            return g == Gate::Skipped;
+        typename Family::Adapter* adapter = Family::AdapterOf(m_image);
+        std::vector<unsigned char> read(std::size_t(r.reg.dataSize > 0 ? r.reg.dataSize : 1), 0);
+        const bool ok = adapter && r.getBytes && r.getBytes(*adapter, index, read.data());
+        if (ok && record)
+            std::copy(read.begin(), read.begin() + r.reg.dataSize, record);
         return downloaded(r, index, ok);
     }
 
@@ -138,34 +201,28 @@ private:
         return -1;
     }
 
-    void store(const Record& r, int index, int value)
+    static constexpr int kNotStored = -2;
+    // Where the store rule puts an uploaded value of an index: the index of the field, or
+    // kNotStored.
+    int storedAt(const Record& r, int index) const
     {
-        if (!r.field || r.store == StoreRule::None)
-            return;
-        typename Family::Block& block = Family::OnlineBlock(m_image);
-        if (r.store == StoreRule::Online) {
-            if (r.ValidIndex(index))
-                *r.field(block, index) = value;
-            return;
-        }
-        if (!r.ValidIndex(index))
-            return;
+        if (r.store == StoreRule::None || !r.ValidIndex(index))
+            return kNotStored;
         if constexpr (requires { Family::ActiveIndex(m_image); }) {
             const bool active = index == Family::ActiveIndex(m_image);
             switch (r.store) {
-            case StoreRule::ActiveRecord:
-                if (active)
-                    *r.field(block, 0) = value;
-                break;
-            case StoreRule::IndexRecordIfActive:
-                if (active)
-                    *r.field(block, index) = value;
-                break;
-            default: *r.field(block, index) = value; break;
+            case StoreRule::ActiveRecord: return active ? 0 : kNotStored;
+            case StoreRule::IndexRecordIfActive: return active ? index : kNotStored;
+            default: break;
             }
-        } else {
-            *r.field(block, index) = value;
         }
+        return index;
+    }
+
+    void store(const Record& r, int index, int value)
+    {
+        if (const int at = r.field ? storedAt(r, index) : kNotStored; at != kNotStored)
+            *r.field(Family::OnlineBlock(m_image), at) = value;
     }
 
     void remember(const Record& r, int index, bool ok, int deviceType)

@@ -7,8 +7,6 @@
 #include "session/ConfigImage.h"
 #include "session/DeviceSession.h"
 
-#include <cstring>
-
 namespace {
 
 constexpr int kNoIndex = -1;
@@ -22,30 +20,12 @@ constexpr int kDeviceMonoAction = 100;
 
 bool CCameraSteps::UploadCameraCameraId(const char* text)
 {
-    const CameraRecord& r = camera::Record(camera::Key::CameraId);
-    if (!Allows(r, -1, true))
-        return true;
-    CCameraAdapter* camera = adapter();
-    const bool ok = camera && camera->SetCameraId(text ? text : "");
-    if (ok) {
-        char (&field)[sizeof(CAMERA_SETTINGS_STRUCT::CameraId)] = online().CameraId;
-        std::memset(field, 0, sizeof field);
-        if (text)
-            std::strncpy(field, text, sizeof field - 1);
-    }
-    report(r.caption, ok ? StepUploaded : StepUploadFailed, kNoIndex);
-    return ok;
+    return UploadText(camera::Record(camera::Key::CameraId), -1, text);
 }
 
 bool CCameraSteps::DownloadCameraCameraId(char* buffer, int size)
 {
-    const CameraRecord& r = camera::Record(camera::Key::CameraId);
-    if (!Allows(r, -1, false))
-        return true;
-    CCameraAdapter* camera = adapter();
-    const bool ok = camera && buffer && size > 0 && camera->GetCameraId(buffer, size);
-    report(r.caption, ok ? StepDownloaded : StepDownloadFailed, kNoIndex);
-    return ok;
+    return DownloadText(camera::Record(camera::Key::CameraId), -1, buffer, size);
 }
 
 // The Quarn platform (and the Calyx Plexa) keep the horizontal phase as a signed value.
@@ -139,46 +119,34 @@ bool CCameraSteps::readLive(camera::Key key, bool (CCameraAdapter::*get)(int*), 
 
 // --- Privacy mask outlines ------------------------------------------------------------------------
 
+namespace {
+// The outline as its four corners (x, y pairs): the download's line names the mask.
+constexpr CameraRecord kMaskCorners = [] {
+    CameraRecord r = camera::Record(camera::Key::PrivacyMaskOutline);
+    r.values = 8;
+    r.setValues = &camera::SetEach<&CCameraAdapter::SetPrivacyMaskCorner, 8>;
+    r.getValues = &camera::GetAll<&CCameraAdapter::GetPrivacyMaskCorners>;
+    r.downloadReportIndex = ReportIndex::OneBased;
+    return r;
+}();
+} // namespace
+
 bool CCameraSteps::UploadCameraPrivacyMaskPolygon(int mask, const int coordinates[8])
 {
-    CCameraAdapter* camera = adapter();
-    bool ok = camera != nullptr && coordinates != nullptr;
-    if (camera && coordinates)
-        for (int i = 0; i < 8; ++i)
-            ok = camera->SetPrivacyMaskCorner(mask, i, coordinates[i]) && ok;  // all eight are sent
-    report(CameraCaption::PrivacyMaskPosition, ok ? StepUploaded : StepUploadFailed, kNoIndex);
-    return ok;
+    return UploadValues(kMaskCorners, mask, coordinates);
 }
 
 bool CCameraSteps::DownloadCameraPrivacyMaskPolygon(int mask, int coordinates[8])
 {
-    CCameraAdapter* camera = adapter();
-    int read[8] = {};
-    const bool ok = camera && coordinates && camera->GetPrivacyMaskCorners(mask, read);
-    if (ok)
-        std::memcpy(coordinates, read, sizeof read);
-    report(CameraCaption::PrivacyMaskPosition, ok ? StepDownloaded : StepDownloadFailed, mask + 1);
-    return ok;
+    return DownloadValues(kMaskCorners, mask, coordinates);
 }
 
 bool CCameraSteps::UploadCameraPrivacyMaskRect(int mask, const int edges[4])
 {
-    CCameraAdapter* camera = adapter();
-    bool ok = camera != nullptr && edges != nullptr;
-    if (camera && edges)
-        for (int edge = 0; edge < 4; ++edge)
-            ok = camera->SetPrivacyMaskEdge(mask, edge, edges[edge]) && ok;
-    report(CameraCaption::PrivacyMaskPosition, ok ? StepUploaded : StepUploadFailed, kNoIndex);
-    return ok;
+    return UploadValues(camera::Record(camera::Key::PrivacyMaskOutline), mask, edges);
 }
 
 bool CCameraSteps::DownloadCameraPrivacyMaskRect(int mask, int edges[4])
 {
-    CCameraAdapter* camera = adapter();
-    int read[4] = {};
-    const bool ok = camera && edges && camera->GetPrivacyMaskRect(mask, read);
-    if (ok)
-        std::memcpy(edges, read, sizeof read);
-    report(CameraCaption::PrivacyMaskPosition, ok ? StepDownloaded : StepDownloadFailed, kNoIndex);
-    return ok;
+    return DownloadValues(camera::Record(camera::Key::PrivacyMaskOutline), mask, edges);
 }

@@ -16,17 +16,8 @@
 
 namespace {
 
-constexpr int kNoIndex = -1;
-
 bool validMode(int mode) { return mode >= 0 && mode < kCameraModeRecords; }
 bool validArea(int area) { return area >= 0 && area < kCameraMotionAreas; }
-
-// Copies a text into a fixed field, cut to the field and always terminated.
-template <std::size_t N>
-void copyText(char (&field)[N], const char* text)
-{
-    StoreText(field, int(N), text);
-}
 
 // The rows' records are the register map's rows, in the same order.
 constexpr bool sameName(const char* a, const char* b)
@@ -62,19 +53,68 @@ constexpr std::array<CameraRecord, sizeof...(Area)> areaRecords(std::integer_seq
     return {areaRecord<K, Member, Set, Get, Area>()...};
 }
 
+// The records of an AreaRect row (the area's four edges) and an AreaText row (the area's text, the
+// active mode's mirrored in record 0), built the same way.
+template <camera::Key K, auto Member, auto SetEdge, auto Get, int Area>
+constexpr CameraRecord areaRectRecord()
+{
+    CameraRecord r = camera::Record(K);
+    if constexpr (Area < kCameraMotionAreas) {
+        r.setValues = [](CCameraAdapter& a, int mode, const int* edges) {
+            bool ok = true;
+            for (int edge = 0; edge < 4; ++edge)
+                ok = (a.*SetEdge)(mode, Area, edge, edges[edge]) && ok;  // every edge is sent
+            return ok;
+        };
+        r.getValues = [](CCameraAdapter& a, int mode, int* edges) { return (a.*Get)(mode, Area, edges); };
+    }
+    return r;
+}
+template <camera::Key K, auto Member, auto Set, auto Get, int Area>
+constexpr CameraRecord areaTextRecord()
+{
+    CameraRecord r = camera::Record(K);
+    if constexpr (Area < kCameraMotionAreas) {
+        r.text = [](CAMERA_SETTINGS_STRUCT& b, int mode) { return (b.Mode[mode].*Member)[Area]; };
+        r.setText = [](CCameraAdapter& a, int mode, const char* t) { return (a.*Set)(mode, Area, t ? t : ""); };
+        r.getText = [](CCameraAdapter& a, int mode, char* buffer, int size) { return (a.*Get)(mode, Area, buffer, size); };
+    }
+    return r;
+}
+template <camera::Key K, auto Member, auto Set, auto Get, int... Area>
+constexpr std::array<CameraRecord, sizeof...(Area)> areaRectRecords(std::integer_sequence<int, Area...>)
+{
+    return {areaRectRecord<K, Member, Set, Get, Area>()...};
+}
+template <camera::Key K, auto Member, auto Set, auto Get, int... Area>
+constexpr std::array<CameraRecord, sizeof...(Area)> areaTextRecords(std::integer_sequence<int, Area...>)
+{
+    return {areaTextRecord<K, Member, Set, Get, Area>()...};
+}
+
+// The mode the camera runs in: written as a command of the pages, the block keeps it itself.
+constexpr CameraRecord kCurrentMode{.caption = CameraCaption::CurrentMode, .set = AdapterSet<&CCameraAdapter::SetCurrentMode>,
+                                    .store = StoreRule::None, .uploadReport = ReportType::Online,
+                                    .downloadReport = ReportType::Online, .remembered = false};
+
 } // namespace
 
 const CameraRecord& camera::AreaRecord(Key key, int area)
 {
     const int at = validArea(area) ? area : kCameraMotionAreas;
     switch (key) {
-#define VIMCO_CAMERA_AREA_AreaValue(Stem, Fld)                                                                    \
+#define VIMCO_CAMERA_AREA_RECORDS(Fld, build, Set, Get)                                                           \
     case Key::Fld: {                                                                                              \
-        static constexpr auto records =                                                                           \
-            areaRecords<Key::Fld, &CAMERA_MODE_STRUCT::Fld, &CCameraAdapter::Set##Stem, &CCameraAdapter::Get##Stem>( \
-                std::make_integer_sequence<int, kCameraMotionAreas + 1>{});                                       \
+        static constexpr auto records = build<Key::Fld, &CAMERA_MODE_STRUCT::Fld, Set, Get>(                     \
+            std::make_integer_sequence<int, kCameraMotionAreas + 1>{});                                           \
         return records[at];                                                                                       \
     }
+#define VIMCO_CAMERA_AREA_AreaValue(Stem, Fld)                                                                    \
+    VIMCO_CAMERA_AREA_RECORDS(Fld, areaRecords, &CCameraAdapter::Set##Stem, &CCameraAdapter::Get##Stem)
+#define VIMCO_CAMERA_AREA_AreaRect(Stem, Fld)                                                                     \
+    VIMCO_CAMERA_AREA_RECORDS(Fld, areaRectRecords, &CCameraAdapter::Set##Stem##Edge, &CCameraAdapter::Get##Stem)
+#define VIMCO_CAMERA_AREA_AreaText(Stem, Fld)                                                                     \
+    VIMCO_CAMERA_AREA_RECORDS(Fld, areaTextRecords, &CCameraAdapter::Set##Stem, &CCameraAdapter::Get##Stem)
 #define VIMCO_CAMERA_AREA_ROW(Stem, Fld, key, caption, shape, ...) VIMCO_CAMERA_AREA_##shape(Stem, Fld)
 #define VIMCO_CAMERA_AREA_Mode(Stem, Fld)
 #define VIMCO_CAMERA_AREA_ModeNoIndex(Stem, Fld)
@@ -86,8 +126,6 @@ const CameraRecord& camera::AreaRecord(Key key, int area)
 #define VIMCO_CAMERA_AREA_Area(Stem, Fld)
 #define VIMCO_CAMERA_AREA_ModeText(Stem, Fld)
 #define VIMCO_CAMERA_AREA_Text(Stem, Fld)
-#define VIMCO_CAMERA_AREA_AreaRect(Stem, Fld)
-#define VIMCO_CAMERA_AREA_AreaText(Stem, Fld)
 #define VIMCO_CAMERA_AREA_MaskValue(Stem, Fld)
 #define VIMCO_CAMERA_AREA_MaskOutline(Stem, Fld)
         VIMCO_CAMERA_SETTINGS(VIMCO_CAMERA_AREA_ROW)
@@ -226,124 +264,59 @@ bool CCameraSteps::DownloadCameraWDRBLCMode(int mode, int& value)
     return ok;
 }
 
-// --- Texts ----------------------------------------------------------------------------------------
+// --- Texts and rectangles: records of their rows with steps of their own signatures ---------------
 
-// The texts keep a size of their caller's: their key, caption and gates are their rows'.
 bool CCameraSteps::UploadCameraModeId(int mode, const char* text)
 {
-    const CameraRecord& r = camera::Record(camera::Key::ModeId);
-    if (!Allows(r, mode, true))
-        return true;
-    CCameraAdapter* camera = adapter();
-    const bool ok = camera && camera->SetModeId(mode, text ? text : "");
-    if (ok && validMode(mode) && mode == online().CurrentMode)
-        copyText(online().Mode[0].ModeId, text);
-    report(r.caption, ok ? StepUploaded : StepUploadFailed, mode);
-    return ok;
+    return UploadText(camera::Record(camera::Key::ModeId), mode, text);
 }
 
 bool CCameraSteps::DownloadCameraModeId(int mode, char* buffer, int size)
 {
-    const CameraRecord& r = camera::Record(camera::Key::ModeId);
-    if (!Allows(r, mode, false))
-        return true;
-    CCameraAdapter* camera = adapter();
-    const bool ok = camera && buffer && size > 0 && camera->GetModeId(mode, buffer, size);
-    report(r.caption, ok ? StepDownloaded : StepDownloadFailed, mode);
-    return ok;
+    return DownloadText(camera::Record(camera::Key::ModeId), mode, buffer, size);
 }
 
 bool CCameraSteps::UploadCameraOSDAlarmText(int mode, int area, const char* text)
 {
-    const CameraRecord& r = camera::Record(camera::Key::OSDAlarmText);
-    if (!Allows(r, mode, true))
-        return true;
-    CCameraAdapter* camera = adapter();
-    const bool ok = camera && camera->SetOSDAlarmText(mode, area, text ? text : "");
-    if (ok && validMode(mode) && validArea(area) && mode == online().CurrentMode)
-        copyText(online().Mode[0].OSDAlarmText[area], text);
-    report(r.caption, ok ? StepUploaded : StepUploadFailed, kNoIndex);
-    return ok;
+    return UploadText(camera::AreaRecord(camera::Key::OSDAlarmText, area), mode, text);
 }
 
 bool CCameraSteps::DownloadCameraOSDAlarmText(int mode, int area, char* buffer, int size)
 {
-    const CameraRecord& r = camera::Record(camera::Key::OSDAlarmText);
-    if (!Allows(r, mode, false))
-        return true;
-    CCameraAdapter* camera = adapter();
-    const bool ok = camera && buffer && size > 0 && camera->GetOSDAlarmText(mode, area, buffer, size);
-    report(r.caption, ok ? StepDownloaded : StepDownloadFailed, mode);
-    return ok;
+    return DownloadText(camera::AreaRecord(camera::Key::OSDAlarmText, area), mode, buffer, size);
 }
-
-// --- Rectangles (no configuration entry) -----------------------------------------------------------
 
 bool CCameraSteps::UploadCameraBLCArea(int mode, int e0, int e1, int e2, int e3)
 {
-    if (!Allows(camera::Record(camera::Key::BLCArea), mode, true))
-        return true;
-    CCameraAdapter* camera = adapter();
     const int edges[4] = {e0, e1, e2, e3};
-    bool ok = camera != nullptr;
-    for (int edge = 0; camera && edge < 4; ++edge)
-        ok = camera->SetBLCAreaEdge(mode, edge, edges[edge]) && ok;  // every edge is sent
-    report(CameraCaption::BLCArea, ok ? StepUploaded : StepUploadFailed, mode);
-    return ok;
+    return UploadValues(camera::Record(camera::Key::BLCArea), mode, edges);
 }
 
 bool CCameraSteps::DownloadCameraBLCArea(int mode, int& e0, int& e1, int& e2, int& e3)
 {
-    if (!Allows(camera::Record(camera::Key::BLCArea), mode, false))
-        return true;
-    CCameraAdapter* camera = adapter();
     int edges[4] = {e0, e1, e2, e3};
-    const bool ok = camera && camera->GetBLCArea(mode, edges);
-    if (ok) {
-        e0 = edges[0];
-        e1 = edges[1];
-        e2 = edges[2];
-        e3 = edges[3];
-    }
-    report(CameraCaption::BLCArea, ok ? StepDownloaded : StepDownloadFailed, mode);
+    const bool ok = DownloadValues(camera::Record(camera::Key::BLCArea), mode, edges);
+    e0 = edges[0], e1 = edges[1], e2 = edges[2], e3 = edges[3];
     return ok;
 }
 
 bool CCameraSteps::UploadCameraVMDArea(int mode, int area, int e0, int e1, int e2, int e3)
 {
-    CCameraAdapter* camera = adapter();
     const int edges[4] = {e0, e1, e2, e3};
-    bool ok = camera != nullptr;
-    for (int edge = 0; camera && edge < 4; ++edge)
-        ok = camera->SetVMDAreaEdge(mode, area, edge, edges[edge]) && ok;
-    report(CameraCaption::VMDArea, ok ? StepUploaded : StepUploadFailed, mode);
-    return ok;
+    return UploadValues(camera::AreaRecord(camera::Key::VMDArea, area), mode, edges);
 }
 
 bool CCameraSteps::DownloadCameraVMDArea(int mode, int area, int& e0, int& e1, int& e2, int& e3)
 {
-    CCameraAdapter* camera = adapter();
     int edges[4] = {e0, e1, e2, e3};
-    const bool ok = camera && camera->GetVMDArea(mode, area, edges);
-    if (ok) {
-        e0 = edges[0];
-        e1 = edges[1];
-        e2 = edges[2];
-        e3 = edges[3];
-    }
-    report(CameraCaption::VMDArea, ok ? StepDownloaded : StepDownloadFailed, mode);
+    const bool ok = DownloadValues(camera::AreaRecord(camera::Key::VMDArea, area), mode, edges);
+    e0 = edges[0], e1 = edges[1], e2 = edges[2], e3 = edges[3];
     return ok;
 }
 
 // --- Mode operations ------------------------------------------------------------------------------
 
-bool CCameraSteps::UploadCameraCurrentMode(int mode)
-{
-    CCameraAdapter* camera = adapter();
-    const bool ok = camera && camera->SetCurrentMode(mode);
-    report(CameraCaption::CurrentMode, ok ? StepUploaded : StepUploadFailed, kNoIndex);
-    return ok;
-}
+bool CCameraSteps::UploadCameraCurrentMode(int mode) { return Upload(kCurrentMode, -1, mode); }
 
 bool CCameraSteps::GetCameraCurrentMode(int& mode)
 {

@@ -73,6 +73,19 @@ constexpr unsigned FS = 1, DN = 2;
 enum class Key : int { VIMCO_CAMERA_SETTINGS(VIMCO_CAMERA_KEY) };
 #undef VIMCO_CAMERA_KEY
 
+// Every value of a group through the adapter's setter of one (index, item, value): all are sent,
+// the group is written when each was.
+template <auto Set, int N>
+bool SetEach(CCameraAdapter& adapter, int index, const int* values)
+{
+    bool ok = true;
+    for (int i = 0; i < N; ++i)
+        ok = (adapter.*Set)(index, i, values[i]) && ok;
+    return ok;
+}
+template <auto Get>
+bool GetAll(CCameraAdapter& adapter, int index, int* values) { return (adapter.*Get)(index, values); }
+
 // The record of each shape. A per-mode setting is indexed by the mode (its Select flag is the
 // mode's: CameraSelect::ModeFlag(mode, select)); a mode out of range goes to the adapter, which
 // refuses it, and is never stored. The shapes the adapter moves with its own operations carry
@@ -103,11 +116,9 @@ enum class Key : int { VIMCO_CAMERA_SETTINGS(VIMCO_CAMERA_KEY) };
                  .set = AdapterSet<&CCameraAdapter::Set##Stem>, .get = AdapterGet<&CCameraAdapter::Get##Stem>,      \
                  .uploadGates = (up), .downloadGates = (down), .store = StoreRule::store_,                          \
                  .uploadReport = ReportType::Online, .downloadReport = ReportType::Online}
-#define VIMCO_CAMERA_RECORD_OWN(Fld, key_, caption_, sel, count_, up, down)                                    \
-    CameraRecord{.key = key_, .caption = caption_, .select = VIMCO_CAMERA_SELECT_##sel(Fld), .count = count_,    \
+#define VIMCO_CAMERA_RECORD_GetOnly(Stem, Fld, key_, caption_, sel, up, down, store_)                           \
+    CameraRecord{.key = key_, .caption = caption_, .select = VIMCO_CAMERA_SELECT_##sel(Fld),                     \
                  .uploadGates = (up), .downloadGates = (down), .store = StoreRule::None, .checksIndex = false}
-#define VIMCO_CAMERA_RECORD_GetOnly(Stem, Fld, key, caption, sel, up, down, store)                              \
-    VIMCO_CAMERA_RECORD_OWN(Fld, key, caption, sel, 0, up, down)
 // A value for a mode's record that the register takes without the mode (the copy command).
 #define VIMCO_CAMERA_RECORD_SetOnly(Stem, Fld, key_, caption_, sel, up, down, store_)                           \
     CameraRecord{.key = key_, .caption = caption_, .count = kCameraModeRecords,                                   \
@@ -116,10 +127,31 @@ enum class Key : int { VIMCO_CAMERA_SETTINGS(VIMCO_CAMERA_KEY) };
                  .store = StoreRule::store_, .uploadReport = ReportType::Online, .downloadReport = ReportType::Online, \
                  .remembered = false, .checksIndex = false}
 #define VIMCO_CAMERA_RECORD_Register VIMCO_CAMERA_RECORD_GetOnly
-#define VIMCO_CAMERA_RECORD_Text VIMCO_CAMERA_RECORD_GetOnly
+// The texts and rectangles the adapter moves with operations of their own; never remembered for a
+// late refusal. A text is given to the adapter as it is, no text as an empty one.
+#define VIMCO_CAMERA_RECORD_OWN(Fld, key_, caption_, sel, count_, up, down, store_, index, downIndex, ...)        \
+    CameraRecord{.key = key_, .caption = caption_, .select = VIMCO_CAMERA_SELECT_##sel(Fld), .count = count_,    \
+                 __VA_ARGS__, .uploadGates = (up), .downloadGates = (down), .store = StoreRule::store_,          \
+                 .uploadReport = ReportType::Online, .downloadReport = ReportType::Online,                         \
+                 .reportIndex = ReportIndex::index, .downloadReportIndex = ReportIndex::downIndex,                  \
+                 .remembered = false, .checksIndex = false}
+#define VIMCO_CAMERA_RECORD_Text(Stem, Fld, key, caption, sel, up, down, store)                                 \
+    VIMCO_CAMERA_RECORD_OWN(Fld, key, caption, sel, 0, up, down, store, None, Same,                             \
+                            .text = [](CAMERA_SETTINGS_STRUCT& b, int) { return b.Fld; },                        \
+                            .textSize = int(sizeof(CAMERA_SETTINGS_STRUCT::Fld)),                                \
+                            .setText = [](CCameraAdapter& a, int, const char* t) { return a.Set##Stem(t ? t : ""); }, \
+                            .getText = [](CCameraAdapter& a, int, char* b, int n) { return a.Get##Stem(b, n); })
+#define VIMCO_CAMERA_RECORD_ModeText(Stem, Fld, key, caption, sel, up, down, store)                             \
+    VIMCO_CAMERA_RECORD_OWN(Fld, key, caption, sel, kCameraModeRecords, up, down, store, AsIs, Same,            \
+                            .text = [](CAMERA_SETTINGS_STRUCT& b, int mode) { return b.Mode[mode].Fld; },        \
+                            .textSize = int(sizeof(CAMERA_MODE_STRUCT::Fld)),                                    \
+                            .setText = [](CCameraAdapter& a, int mode, const char* t) { return a.Set##Stem(mode, t ? t : ""); }, \
+                            .getText = AdapterGetText<&CCameraAdapter::Get##Stem>)
+// A rectangle's four edges, all sent even when one fails.
 #define VIMCO_CAMERA_RECORD_Area(Stem, Fld, key, caption, sel, up, down, store)                                 \
-    VIMCO_CAMERA_RECORD_OWN(Fld, key, caption, sel, kCameraModeRecords, up, down)
-#define VIMCO_CAMERA_RECORD_ModeText VIMCO_CAMERA_RECORD_Area
+    VIMCO_CAMERA_RECORD_OWN(Fld, key, caption, sel, kCameraModeRecords, up, down, store, AsIs, Same,            \
+                            .values = 4, .setValues = &SetEach<&CCameraAdapter::Set##Stem##Edge, 4>,             \
+                            .getValues = &GetAll<&CCameraAdapter::Get##Stem>)
 // A motion area's value of a mode: indexed by the mode, one record an area (camera::AreaRecord);
 // the row's record carries what the areas share.
 #define VIMCO_CAMERA_RECORD_AreaValue(Stem, Fld, key_, caption_, sel, up, down, store_)                         \
@@ -127,8 +159,13 @@ enum class Key : int { VIMCO_CAMERA_SETTINGS(VIMCO_CAMERA_KEY) };
                  .count = kCameraModeRecords, .uploadGates = (up), .downloadGates = (down),                      \
                  .store = StoreRule::store_, .uploadReport = ReportType::Online, .downloadReport = ReportType::Online, \
                  .reportIndex = ReportIndex::AsIs, .remembered = false, .checksIndex = false}
-#define VIMCO_CAMERA_RECORD_AreaRect VIMCO_CAMERA_RECORD_Area
-#define VIMCO_CAMERA_RECORD_AreaText VIMCO_CAMERA_RECORD_Area
+// An area's rectangle or text, indexed by the mode, one record an area (camera::AreaRecord); the
+// row's record carries what the areas share.
+#define VIMCO_CAMERA_RECORD_AreaRect(Stem, Fld, key, caption, sel, up, down, store)                             \
+    VIMCO_CAMERA_RECORD_OWN(Fld, key, caption, sel, kCameraModeRecords, up, down, store, AsIs, Same, .values = 4)
+#define VIMCO_CAMERA_RECORD_AreaText(Stem, Fld, key, caption, sel, up, down, store)                             \
+    VIMCO_CAMERA_RECORD_OWN(Fld, key, caption, sel, kCameraModeRecords, up, down, store, None, AsIs,            \
+                            .textSize = int(sizeof(CAMERA_MODE_STRUCT::Fld[0])))
 // A privacy mask's value: indexed by the mask; its upload's line names none, its download's the
 // mask's number; not remembered for late refusals.
 #define VIMCO_CAMERA_RECORD_MaskValue(Stem, Fld, key_, caption_, sel, up, down, store_)                        \
@@ -138,7 +175,12 @@ enum class Key : int { VIMCO_CAMERA_SETTINGS(VIMCO_CAMERA_KEY) };
                  .uploadGates = (up), .downloadGates = (down), .store = StoreRule::store_,                          \
                  .uploadReport = ReportType::Online, .downloadReport = ReportType::Online,                         \
                  .downloadReportIndex = ReportIndex::OneBased, .remembered = false, .checksIndex = false}
-#define VIMCO_CAMERA_RECORD_MaskOutline VIMCO_CAMERA_RECORD_GetOnly
+// A privacy mask's outline as its rectangle (edges 0 to 3); the steps of its four corners take the
+// record with the corner operations instead.
+#define VIMCO_CAMERA_RECORD_MaskOutline(Stem, Fld, key, caption, sel, up, down, store)                          \
+    VIMCO_CAMERA_RECORD_OWN(Fld, key, caption, sel, 0, up, down, store, None, Same, .values = 4,                \
+                            .setValues = &SetEach<&CCameraAdapter::SetPrivacyMaskEdge, 4>,                       \
+                            .getValues = &GetAll<&CCameraAdapter::GetPrivacyMaskRect>)
 #define VIMCO_CAMERA_RECORD(Stem, Fld, key, caption, shape, group, reg, sign, sel, up, down, store, steps, ...) \
     VIMCO_CAMERA_RECORD_##shape(Stem, Fld, key, caption, sel, up, down, store),
 inline constexpr CameraRecord kSettings[] = {VIMCO_CAMERA_SETTINGS(VIMCO_CAMERA_RECORD)};

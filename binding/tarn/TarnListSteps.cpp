@@ -45,6 +45,23 @@ constexpr TarnOptionRecord kSectorBlanking{
     .set = tarn::SetRow<TarnReg::SectorBlanking>, .get = tarn::GetRow<TarnReg::SectorBlanking>,
     .reportIndex = ReportIndex::OneBased, .outsideSkips = true};
 
+// A custom-tour slot: the slot travels in the high byte and the scene in the low byte of one word,
+// and a read carries the slot to the dome.
+constexpr const RegisterInfo& kSlotRow = TarnRow(TarnReg::CustomTourSlot);
+constexpr TarnOptionRecord kCustomTourSlot{
+    .key = kSlotRow.name, .caption = CTarnTransfers::kCaptionCustomTourSlot, .reg = kSlotRow,
+    .count = tarn::kCustomTourSlots, .field = ArrayField<TARN_SETTINGS_STRUCT, &TARN_SETTINGS_STRUCT::CustomTourSlot>,
+    .set = [](CTarnAdapter& adapter, int slot, int scene) { return adapter.Set(kSlotRow, slot * 256 + scene); },
+    .get =
+        [](CTarnAdapter& adapter, int slot, int* scene) {
+            int word = slot * 256;
+            if (!adapter.GetCustomTourSlot(&word))
+                return false;
+            *scene = word & 0xFF;
+            return true;
+        },
+    .reportIndex = ReportIndex::OneBased, .outsideSkips = true};
+
 } // namespace
 
 TARN_SETTINGS_STRUCT& CTarnTransfers::block(bool online) const { return m_image.SettingsArea(online).Tarn; }
@@ -88,31 +105,21 @@ bool CTarnTransfers::DownloadTarnSectorBlanking(int index, int* flag)
 
 bool CTarnTransfers::UploadTarnCustomTourSlot(int slot, int scene)
 {
-    if (!validIndex(slot, tarn::kCustomTourSlots) || !enabled("CustomTourSlot"))
-        return true;
-    // The slot travels in the high byte and the scene in the low byte of one word.
-    scene = std::clamp(scene, 0, tarn::kScenes);
-    CTarnAdapter* tarn = adapter();
-    const bool ok = tarn && tarn->Set(TarnRow("CustomTourSlot"), slot * 256 + scene);
-    if (ok)
-        online().CustomTourSlot[slot] = scene;
-    listReport(kCaptionCustomTourSlot, ok ? StepUploaded : StepUploadFailed, slot + 1);
-    return ok;
+    return options().Upload(kCustomTourSlot, slot, std::clamp(scene, 0, tarn::kScenes));
 }
 
 bool CTarnTransfers::DownloadTarnCustomTourSlot(int slot, int* scene)
 {
-    if (!validIndex(slot, tarn::kCustomTourSlots) || !enabled("CustomTourSlot"))
+    if (!kCustomTourSlot.ValidIndex(slot) || !options().Allows(kCustomTourSlot, slot, false))
         return true;
     CTarnAdapter* tarn = adapter();
-    int word = slot * 256;
-    const bool ok = tarn && tarn->GetCustomTourSlot(&word);
-    const int read = ok ? (word & 0xFF) : 0;
+    int read = 0;
+    const bool ok = tarn && kCustomTourSlot.get(*tarn, slot, &read);
     if (scene)
         *scene = read;
-    // An empty slot ends the tour and is not worth a line.
+    // An empty slot ends the tour and is not worth a line: the record's own report is not used.
     if (!ok || read != 0)
-        listReport(kCaptionCustomTourSlot, ok ? StepDownloaded : StepDownloadFailed, slot + 1);
+        listReport(kCustomTourSlot.caption, ok ? StepDownloaded : StepDownloadFailed, slot + 1);
     return ok;
 }
 

@@ -19,22 +19,16 @@
 #include <cstdint>
 
 class CDeviceRegistry;
+struct TarnMaskList;
 
 class CTarnListTransfers : public CTarnTransfers
 {
 public:
     // Caption ids.
-    static constexpr int kCaptionTourAStart = 2452;
     static constexpr int kCaptionTourASize = 2453;
-    static constexpr int kCaptionTourBStart = 2454;
     static constexpr int kCaptionTourBSize = 2455;
     static constexpr int kCaptionTourA = 2456;
     static constexpr int kCaptionTourB = 2457;
-    static constexpr int kCaptionPanLeftLimit = 2466;
-    static constexpr int kCaptionPanRightLimit = 2467;
-    static constexpr int kCaptionPrivacyMaskData = 2428;
-    static constexpr int kCaptionVirtualMaskData = 2447;
-    static constexpr int kCaptionROIData = 2449;
     // Prepositions from this index on (91 to 99) carry the analytics mode and region.
     static constexpr int kFirstAnalyticsScene = 90;
     // The tour records are checked for a stop after every this many.
@@ -51,21 +45,15 @@ public:
     // --- Whole lists of prepositions. all: whatever the Select flags say.
     bool UploadTarnPrepositions(bool all);
     bool DownloadTarnPrepositions(bool all);
-    // The prepositions a list transfer walks: 64 on a Holm Z41 Vezodod, else 99, or the model's
-    // "Prepositions" maximum, never more than the block holds.
-    int PrepositionListCount();
 
     // --- Recorded tours. The records live in the image's first (A) and second (B) data-block
     // list. An upload lets go of the records only when every one was handed to the dome; a
-    // download replaces them with what the dome holds, at most as many as it reports.
+    // download replaces them with what the dome holds, at most as many as it reports. (The
+    // starting positions are records of the register map: UploadTarnTourAStartingPosition(bytes).)
     bool UploadTarnTourA();
     bool DownloadTarnTourA();
     bool UploadTarnTourB();
     bool DownloadTarnTourB();
-    bool UploadTarnTourAStartingPosition(const unsigned char* position);
-    bool DownloadTarnTourAStartingPosition(unsigned char* position);
-    bool UploadTarnTourBStartingPosition(const unsigned char* position);
-    bool DownloadTarnTourBStartingPosition(unsigned char* position);
     bool DownloadTarnTourASize(int* size);
     bool DownloadTarnTourBSize(int* size);
     bool UploadTarnTourAData();
@@ -73,13 +61,9 @@ public:
     bool UploadTarnTourBData();
     bool DownloadTarnTourBData();
 
-    // --- Auto-pan limits (32 bytes each).
+    // --- Auto-pan limits (records of the register map: UploadTarnAutoPanLeftLimit(bytes) ...).
     bool UploadTarnAutoPanLimits(bool all);
     bool DownloadTarnAutoPanLimits(bool all);
-    bool UploadTarnAutoPanRightLimit(const unsigned char* limit);
-    bool UploadTarnAutoPanLeftLimit(const unsigned char* limit);
-    bool DownloadTarnAutoPanRightLimit(unsigned char* limit);
-    bool DownloadTarnAutoPanLeftLimit(unsigned char* limit);
 
     // --- Sectors. part: inside a larger transfer, whose progress bar the transfer only steps.
     bool UploadTarnSixteenSectors(bool all);
@@ -87,17 +71,10 @@ public:
     bool UploadTarnEightSectors(bool part, bool all);
     bool DownloadTarnEightSectors(bool part, bool all);
 
-    // --- The mask values are list records (CTarnSteps: UploadTarnPrivacyMaskStored(index, value),
-    // the privacy geometry, UploadTarnVirtualMaskStored, UploadTarnROIStored ...).
-
-    // --- Mask records (48 bytes for a privacy mask, 46 for a virtual mask or region). One
-    // setting name enables the records of all masks of a kind; the status line has no number.
-    bool UploadTarnPrivacyMaskData(int index, const unsigned char* record);
-    bool DownloadTarnPrivacyMaskData(int index, unsigned char* record);
-    bool UploadTarnVirtualMaskData(int index, const unsigned char* record);
-    bool DownloadTarnVirtualMaskData(int index, unsigned char* record);
-    bool UploadTarnROIData(int index, const unsigned char* record);
-    bool DownloadTarnROIData(int index, unsigned char* record);
+    // --- The mask values and shapes are records of the register map (CTarnSteps:
+    // UploadTarnPrivacyMaskStored(index, value), the privacy geometry, UploadTarnVirtualMaskStored,
+    // UploadTarnROIStored; the shapes UploadTarnPrivacyMaskData(index, bytes) ...: one setting
+    // name enables the shapes of all masks of a kind, and their status line has no number).
 
     // --- Whole mask lists.
     bool UploadTarnPrivacyMasks(bool all);
@@ -106,9 +83,6 @@ public:
     bool DownloadTarnVirtualMasks(bool all);
     bool UploadTarnROIs(bool all);
     bool DownloadTarnROIs(bool all);
-    // The masks a list transfer walks: the built-in count or the model's maximum under the given
-    // name, never more than the block holds.
-    int MaskListCount(const char* settingName, int builtIn);
 
     class Pass;
 
@@ -117,6 +91,9 @@ private:
     bool downloadTour(int tour);
     bool uploadTourData(int tour, Pass& pass, bool* recordsOk);
     bool downloadTourData(int tour, Pass& pass, bool* sizeOk);
+    bool downloadTourSize(int tour, int* size);
+    bool masks(const TarnMaskList& list, bool upload, bool all);
+    bool maskStep(const TarnOptionRecord& record, bool upload, TARN_SETTINGS_STRUCT& block, int index);
     bool sectors(bool upload, int count, bool all, bool blankingEverywhere, bool part);
     TARN_SETTINGS_STRUCT& current();
 };

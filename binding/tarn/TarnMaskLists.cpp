@@ -1,6 +1,6 @@
-// The Tarn privacy masks, virtual masks and regions of interest: their value and record steps and
-// their list transfers. Privacy masks live in register group 0x60, the other two in the analytics
-// group 0x80.
+// The Tarn privacy masks, virtual masks and regions of interest: their list transfers, one walk
+// over the records of each kind (its values and shapes are records of the register map: CTarnSteps).
+// Privacy masks live in register group 0x60, the other two in the analytics group 0x80.
 #include "binding/tarn/TarnListTransfers.h"
 
 #include "binding/tarn/TarnListPass.h"
@@ -8,232 +8,83 @@
 #include "adapters/TarnAdapter.h"
 #include "platform/Clock.h"
 
-#include <algorithm>
-#include <cstring>
+// A mask list: the model's count of it (the built-in count without one, never more), its register
+// group, the dome's settling time after each step of an upload, and its records (a mask's value or
+// shape) in the order of each direction with their Select flags.
+struct TarnMaskList
+{
+    struct Item
+    {
+        tarn::OptionKey key;
+        int flag;
+    };
+    const char* countName;
+    int builtIn;
+    int group;
+    unsigned pauseMs;
+    int items;
+    Item up[3];
+    Item down[3];
+};
 
 namespace {
 
-constexpr int kFamilyType = 3;
-constexpr int kNoIndex = -1;
+using Key = tarn::OptionKey;
 constexpr int kGroupPtz = 0x60;
 constexpr int kGroupAnalytics = 0x80;
 
-// A record kind: its setting name (one row for every mask of the kind), caption, element count
-// and size, and where the online block keeps it.
-struct RecordKind
-{
-    const char* setting;
-    int caption;
-    int count;
-    int size;
-    bool (CTarnAdapter::*set)(int, const BYTE*);
-    bool (CTarnAdapter::*get)(int, BYTE*);
-    unsigned char* (*field)(TARN_SETTINGS_STRUCT&, int index);
-};
-
-const RecordKind kPrivacyRecord{"PrivacyMaskData", CTarnListTransfers::kCaptionPrivacyMaskData, tarn::kPrivacyMasks,
-                                tarn::kPrivacyMaskDataSize, &CTarnAdapter::SetPrivacyMaskData,
-                                &CTarnAdapter::GetPrivacyMaskData,
-                                [](TARN_SETTINGS_STRUCT& b, int i) { return b.PrivacyMaskData[i]; }};
-const RecordKind kVirtualRecord{"VirtualMaskData", CTarnListTransfers::kCaptionVirtualMaskData, tarn::kVirtualMasks,
-                                tarn::kMaskDataSize, &CTarnAdapter::SetVirtualMaskData,
-                                &CTarnAdapter::GetVirtualMaskData,
-                                [](TARN_SETTINGS_STRUCT& b, int i) { return b.VirtualMaskData[i]; }};
-const RecordKind kRegionRecord{"ROIData", CTarnListTransfers::kCaptionROIData, tarn::kRegions, tarn::kMaskDataSize,
-                               &CTarnAdapter::SetROIData, &CTarnAdapter::GetROIData,
-                               [](TARN_SETTINGS_STRUCT& b, int i) { return b.ROIData[i]; }};
+constexpr TarnMaskList kPrivacyMasks{
+    "PrivacyMasks", tarn::kPrivacyMasks, kGroupPtz, CTarnListTransfers::kPrivacyMaskStepPauseMs, 3,
+    {{Key::PrivacyMaskData, TarnFlag::PrivacyMaskData}, {Key::PrivacyMaskStyle, TarnFlag::PrivacyMaskStyle},
+     {Key::PrivacyMaskStored, TarnFlag::PrivacyMaskStored}},
+    {{Key::PrivacyMaskData, TarnFlag::PrivacyMaskData}, {Key::PrivacyMaskStored, TarnFlag::PrivacyMaskStored},
+     {Key::PrivacyMaskStyle, TarnFlag::PrivacyMaskStyle}}};
+constexpr TarnMaskList kVirtualMasks{
+    "VirtualMasks", tarn::kVirtualMasks, kGroupAnalytics, CTarnListTransfers::kMaskStepPauseMs, 2,
+    {{Key::VirtualMaskData, TarnFlag::VirtualMaskData}, {Key::VirtualMaskStored, TarnFlag::VirtualMaskStored}},
+    {{Key::VirtualMaskStored, TarnFlag::VirtualMaskStored}, {Key::VirtualMaskData, TarnFlag::VirtualMaskData}}};
+constexpr TarnMaskList kRegions{
+    "ROI", tarn::kRegions, kGroupAnalytics, CTarnListTransfers::kMaskStepPauseMs, 2,
+    {{Key::ROIData, TarnFlag::ROIData}, {Key::ROIStored, TarnFlag::ROIStored}},
+    {{Key::ROIStored, TarnFlag::ROIStored}, {Key::ROIData, TarnFlag::ROIData}}};
 
 } // namespace
-
-// --- Record steps --------------------------------------------------------------------------------
-
-namespace {
-
-struct RecordAccess
-{
-    CTarnAdapter* adapter;
-    CConfigImage& image;
-    TARN_SETTINGS_STRUCT& online;
-};
-
-bool uploadRecord(const RecordKind& kind, const RecordAccess& a, int index, const unsigned char* record)
-{
-    if (index < 0 || index >= kind.count || !record)
-        return false;
-    // The adapter sends both parts of the record and succeeds only when the dome took both.
-    const bool ok = a.adapter && (a.adapter->*kind.set)(index, record);
-    if (ok)
-        std::memcpy(kind.field(a.online, index), record, std::size_t(kind.size));
-    a.image.ReportStepResult(kFamilyType, kind.caption, ok ? StepUploaded : StepUploadFailed, kNoIndex);
-    return ok;
-}
-
-bool downloadRecord(const RecordKind& kind, const RecordAccess& a, int index, unsigned char* record)
-{
-    if (index < 0 || index >= kind.count)
-        return false;
-    BYTE read[tarn::kPrivacyMaskDataSize] = {};
-    const bool ok = a.adapter && (a.adapter->*kind.get)(index, read);
-    if (ok && record)
-        std::memcpy(record, read, std::size_t(kind.size));
-    a.image.ReportStepResult(kFamilyType, kind.caption, ok ? StepDownloaded : StepDownloadFailed, kNoIndex);
-    return ok;
-}
-
-} // namespace
-
-#define VIMCO_TARN_DEFINE_RECORD_STEP(Name, Kind)                                                     \
-    bool CTarnListTransfers::UploadTarn##Name(int index, const unsigned char* record)                 \
-    {                                                                                                 \
-        if (!enabled(Kind.setting))                                                                   \
-            return true;                                                                              \
-        return uploadRecord(Kind, {adapter(), m_image, online()}, index, record);                     \
-    }                                                                                                 \
-    bool CTarnListTransfers::DownloadTarn##Name(int index, unsigned char* record)                     \
-    {                                                                                                 \
-        if (!enabled(Kind.setting))                                                                   \
-            return true;                                                                              \
-        return downloadRecord(Kind, {adapter(), m_image, online()}, index, record);                   \
-    }
-VIMCO_TARN_DEFINE_RECORD_STEP(PrivacyMaskData, kPrivacyRecord)
-VIMCO_TARN_DEFINE_RECORD_STEP(VirtualMaskData, kVirtualRecord)
-VIMCO_TARN_DEFINE_RECORD_STEP(ROIData, kRegionRecord)
-#undef VIMCO_TARN_DEFINE_RECORD_STEP
 
 // --- Lists ---------------------------------------------------------------------------------------
 
-int CTarnListTransfers::MaskListCount(const char* settingName, int builtIn)
+bool CTarnListTransfers::maskStep(const TarnOptionRecord& r, bool upload, TARN_SETTINGS_STRUCT& b, int i)
 {
-    int count = builtIn;
-    ConfigEntry entry;
-    if (CDeviceSession* s = session(); s && s->GetConfigEntry(settingName, entry))
-        count = int(entry.MaximumValue);
-    // A larger database value would reach into the members after the array.
-    return std::clamp(count, 0, builtIn);
+    if (r.getBytes)
+        return upload ? options().UploadBytes(r, i, r.bytes(b, i)) : options().DownloadBytes(r, i, r.bytes(b, i));
+    return upload ? options().Upload(r, i, *r.field(b, i)) : downloadInto(r, i, r.field(b, i));
 }
 
-bool CTarnListTransfers::UploadTarnPrivacyMasks(bool all)
+bool CTarnListTransfers::masks(const TarnMaskList& list, bool upload, bool all)
 {
     CDeviceSession* s = session();
-    Pass pass(m_image, true, all);
-    const int count = MaskListCount("PrivacyMasks", tarn::kPrivacyMasks);
-    if (!s || !s->IsServerAvailable(kGroupPtz, true))
+    Pass pass(m_image, upload, all);
+    const int count = ListCount(list.countName, list.builtIn, list.builtIn);
+    if (!s || !s->IsServerAvailable(list.group, true))
         return true;
     TARN_SETTINGS_STRUCT& b = current();
+    const TarnMaskList::Item* items = upload ? list.up : list.down;
     for (int i = 0; i < count; ++i) {
-        // Each step is followed by the dome's settling time, whether it ran or not.
-        if (pass.Selected(TarnFlag::PrivacyMaskData + i))
-            pass.Add(UploadTarnPrivacyMaskData(i, b.PrivacyMaskData[i]));
-        ::Sleep(kPrivacyMaskStepPauseMs);
-        if (pass.Selected(TarnFlag::PrivacyMaskStyle + i))
-            pass.Add(UploadTarnPrivacyMaskStyle(i, b.PrivacyMaskStyle[i]));
-        ::Sleep(kPrivacyMaskStepPauseMs);
-        if (pass.Selected(TarnFlag::PrivacyMaskStored + i))
-            pass.Add(UploadTarnPrivacyMaskStored(i, b.PrivacyMaskStored[i]));
-        ::Sleep(kPrivacyMaskStepPauseMs);
+        for (int k = 0; k < list.items; ++k) {
+            if (pass.Selected(items[k].flag + i))
+                pass.Add(maskStep(tarn::Option(items[k].key), upload, b, i));
+            // Each step of an upload is followed by the dome's settling time, whether it ran or not.
+            if (upload)
+                ::Sleep(list.pauseMs);
+        }
         if (!pass.Check())
             return false;
     }
     return pass.Ok();
 }
 
-bool CTarnListTransfers::DownloadTarnPrivacyMasks(bool all)
-{
-    CDeviceSession* s = session();
-    Pass pass(m_image, false, all);
-    const int count = MaskListCount("PrivacyMasks", tarn::kPrivacyMasks);
-    if (!s || !s->IsServerAvailable(kGroupPtz, true))
-        return true;
-    TARN_SETTINGS_STRUCT& b = current();
-    for (int i = 0; i < count; ++i) {
-        if (pass.Selected(TarnFlag::PrivacyMaskData + i))
-            pass.Add(DownloadTarnPrivacyMaskData(i, b.PrivacyMaskData[i]));
-        if (pass.Selected(TarnFlag::PrivacyMaskStored + i))
-            pass.Add(DownloadTarnPrivacyMaskStored(i, &b.PrivacyMaskStored[i]));
-        if (pass.Selected(TarnFlag::PrivacyMaskStyle + i))
-            pass.Add(DownloadTarnPrivacyMaskStyle(i, &b.PrivacyMaskStyle[i]));
-        if (!pass.Check())
-            return false;
-    }
-    return pass.Ok();
-}
-
-bool CTarnListTransfers::UploadTarnVirtualMasks(bool all)
-{
-    CDeviceSession* s = session();
-    Pass pass(m_image, true, all);
-    const int count = MaskListCount("VirtualMasks", tarn::kVirtualMasks);
-    if (!s || !s->IsServerAvailable(kGroupAnalytics, true))
-        return true;
-    TARN_SETTINGS_STRUCT& b = current();
-    for (int i = 0; i < count; ++i) {
-        if (pass.Selected(TarnFlag::VirtualMaskData + i))
-            pass.Add(UploadTarnVirtualMaskData(i, b.VirtualMaskData[i]));
-        ::Sleep(kMaskStepPauseMs);
-        if (pass.Selected(TarnFlag::VirtualMaskStored + i))
-            pass.Add(UploadTarnVirtualMaskStored(i, b.VirtualMaskStored[i]));
-        ::Sleep(kMaskStepPauseMs);
-        if (!pass.Check())
-            return false;
-    }
-    return pass.Ok();
-}
-
-bool CTarnListTransfers::DownloadTarnVirtualMasks(bool all)
-{
-    CDeviceSession* s = session();
-    Pass pass(m_image, false, all);
-    const int count = MaskListCount("VirtualMasks", tarn::kVirtualMasks);
-    if (!s || !s->IsServerAvailable(kGroupAnalytics, true))
-        return true;
-    TARN_SETTINGS_STRUCT& b = current();
-    for (int i = 0; i < count; ++i) {
-        if (pass.Selected(TarnFlag::VirtualMaskStored + i))
-            pass.Add(DownloadTarnVirtualMaskStored(i, &b.VirtualMaskStored[i]));
-        if (pass.Selected(TarnFlag::VirtualMaskData + i))
-            pass.Add(DownloadTarnVirtualMaskData(i, b.VirtualMaskData[i]));
-        if (!pass.Check())
-            return false;
-    }
-    return pass.Ok();
-}
-
-bool CTarnListTransfers::UploadTarnROIs(bool all)
-{
-    CDeviceSession* s = session();
-    Pass pass(m_image, true, all);
-    const int count = MaskListCount("ROI", tarn::kRegions);
-    if (!s || !s->IsServerAvailable(kGroupAnalytics, true))
-        return true;
-    TARN_SETTINGS_STRUCT& b = current();
-    for (int i = 0; i < count; ++i) {
-        if (pass.Selected(TarnFlag::ROIData + i))
-            pass.Add(UploadTarnROIData(i, b.ROIData[i]));
-        ::Sleep(kMaskStepPauseMs);
-        if (pass.Selected(TarnFlag::ROIStored + i))
-            pass.Add(UploadTarnROIStored(i, b.ROIStored[i]));
-        ::Sleep(kMaskStepPauseMs);
-        if (!pass.Check())
-            return false;
-    }
-    return pass.Ok();
-}
-
-bool CTarnListTransfers::DownloadTarnROIs(bool all)
-{
-    CDeviceSession* s = session();
-    Pass pass(m_image, false, all);
-    const int count = MaskListCount("ROI", tarn::kRegions);
-    if (!s || !s->IsServerAvailable(kGroupAnalytics, true))
-        return true;
-    TARN_SETTINGS_STRUCT& b = current();
-    for (int i = 0; i < count; ++i) {
-        if (pass.Selected(TarnFlag::ROIStored + i))
-            pass.Add(DownloadTarnROIStored(i, &b.ROIStored[i]));
-        if (pass.Selected(TarnFlag::ROIData + i))
-            pass.Add(DownloadTarnROIData(i, b.ROIData[i]));
-        if (!pass.Check())
-            return false;
-    }
-    return pass.Ok();
-}
+bool CTarnListTransfers::UploadTarnPrivacyMasks(bool all) { return masks(kPrivacyMasks, true, all); }
+bool CTarnListTransfers::DownloadTarnPrivacyMasks(bool all) { return masks(kPrivacyMasks, false, all); }
+bool CTarnListTransfers::UploadTarnVirtualMasks(bool all) { return masks(kVirtualMasks, true, all); }
+bool CTarnListTransfers::DownloadTarnVirtualMasks(bool all) { return masks(kVirtualMasks, false, all); }
+bool CTarnListTransfers::UploadTarnROIs(bool all) { return masks(kRegions, true, all); }
+bool CTarnListTransfers::DownloadTarnROIs(bool all) { return masks(kRegions, false, all); }

@@ -22,38 +22,22 @@ constexpr int kNoIndex = -1;
 constexpr int kGroupPtz = 0x60;
 constexpr int kEightSectors = 8;
 
-// The registers and texts of one recorded tour.
+// The rows and captions of one recorded tour (its starting position is a record of its own).
 struct TourInfo
 {
-    int startCaption;
     int sizeCaption;
     int recordCaption;
-    bool (CTarnAdapter::*setStart)(const BYTE*);
-    bool (CTarnAdapter::*getStart)(BYTE*);
+    TarnReg records;
     const RegisterInfo& sizeRow;
-    bool (CTarnAdapter::*beginWrite)();
-    bool (CTarnAdapter::*beginRead)();
-    bool (CTarnAdapter::*end)();
-    bool (CTarnAdapter::*write)(const BYTE*);
-    bool (CTarnAdapter::*read)(BYTE*);
     std::int32_t TARN_SETTINGS_STRUCT::*size;
 };
 
 const TourInfo kTours[2] = {
-    {CTarnListTransfers::kCaptionTourAStart, CTarnListTransfers::kCaptionTourASize, CTarnListTransfers::kCaptionTourA,
-     &CTarnAdapter::SetTourAStartingPosition, &CTarnAdapter::GetTourAStartingPosition, TarnRow("TourASize"),
-     &CTarnAdapter::BeginTourAWrite, &CTarnAdapter::BeginTourARead, &CTarnAdapter::EndTourATransfer,
-     &CTarnAdapter::WriteTourARecord, &CTarnAdapter::ReadTourARecord, &TARN_SETTINGS_STRUCT::TourASize},
-    {CTarnListTransfers::kCaptionTourBStart, CTarnListTransfers::kCaptionTourBSize, CTarnListTransfers::kCaptionTourB,
-     &CTarnAdapter::SetTourBStartingPosition, &CTarnAdapter::GetTourBStartingPosition, TarnRow("TourBSize"),
-     &CTarnAdapter::BeginTourBWrite, &CTarnAdapter::BeginTourBRead, &CTarnAdapter::EndTourBTransfer,
-     &CTarnAdapter::WriteTourBRecord, &CTarnAdapter::ReadTourBRecord, &TARN_SETTINGS_STRUCT::TourBSize},
+    {CTarnListTransfers::kCaptionTourASize, CTarnListTransfers::kCaptionTourA, TarnReg::TourARecord,
+     TarnRow(TarnReg::TourASize), &TARN_SETTINGS_STRUCT::TourASize},
+    {CTarnListTransfers::kCaptionTourBSize, CTarnListTransfers::kCaptionTourB, TarnReg::TourBRecord,
+     TarnRow(TarnReg::TourBSize), &TARN_SETTINGS_STRUCT::TourBSize},
 };
-
-unsigned char* tourStart(TARN_SETTINGS_STRUCT& b, int tour)
-{
-    return tour == 0 ? b.TourAStartingPosition : b.TourBStartingPosition;
-}
 
 } // namespace
 
@@ -67,18 +51,6 @@ TARN_SETTINGS_STRUCT& CTarnListTransfers::current()
 }
 
 // --- Prepositions --------------------------------------------------------------------------------
-
-int CTarnListTransfers::PrepositionListCount()
-{
-    CDeviceSession* s = session();
-    int count = s && s->IsHolmZ41Vezodod() ? tarn::kVezododScenes : tarn::kScenes;
-    ConfigEntry entry;
-    if (s && s->GetConfigEntry("Prepositions", entry))
-        count = int(entry.MaximumValue);
-    // The database may name more prepositions than the block holds; the rest of the block is
-    // not theirs.
-    return std::clamp(count, 0, tarn::kScenes);
-}
 
 bool CTarnListTransfers::UploadTarnPrepositions(bool all)
 {
@@ -159,48 +131,20 @@ bool CTarnListTransfers::DownloadTarnPrepositions(bool all)
 
 // --- Tours ---------------------------------------------------------------------------------------
 
-#define VIMCO_TARN_TOUR_START(Letter, Index)                                                          \
-    bool CTarnListTransfers::UploadTarnTour##Letter##StartingPosition(const unsigned char* position)  \
-    {                                                                                                 \
-        if (!position)                                                                                \
-            return false;                                                                             \
-        if (!enabled("StartingPosition"))                                                             \
-            return true;                                                                              \
-        const TourInfo& t = kTours[Index];                                                            \
-        CTarnAdapter* tarn = adapter();                                                               \
-        const bool ok = tarn && (tarn->*t.setStart)(position);                                        \
-        if (ok)                                                                                       \
-            std::memcpy(tourStart(online(), Index), position, tarn::kPositionSize);                   \
-        m_image.ReportStepResult(kFamilyType, t.startCaption, ok ? StepUploaded : StepUploadFailed, kNoIndex); \
-        return ok;                                                                                    \
-    }                                                                                                 \
-    bool CTarnListTransfers::DownloadTarnTour##Letter##StartingPosition(unsigned char* position)      \
-    {                                                                                                 \
-        if (!enabled("StartingPosition"))                                                             \
-            return true;                                                                              \
-        const TourInfo& t = kTours[Index];                                                            \
-        CTarnAdapter* tarn = adapter();                                                               \
-        BYTE read[tarn::kPositionSize] = {};                                                          \
-        const bool ok = tarn && (tarn->*t.getStart)(read);                                            \
-        if (ok && position)                                                                           \
-            std::memcpy(position, read, sizeof read);                                                 \
-        m_image.ReportStepResult(kFamilyType, t.startCaption, ok ? StepDownloaded : StepDownloadFailed, kNoIndex); \
-        return ok;                                                                                    \
-    }                                                                                                 \
-    bool CTarnListTransfers::DownloadTarnTour##Letter##Size(int* size)                                \
-    {                                                                                                 \
-        const TourInfo& t = kTours[Index];                                                            \
-        CTarnAdapter* tarn = adapter();                                                               \
-        DWORD read = 0;                                                                               \
-        const bool ok = tarn && tarn->Get(t.sizeRow, &read);                                          \
-        if (ok && size)                                                                               \
-            *size = int(std::int32_t(read));                                                          \
-        m_image.ReportStepResult(kFamilyType, t.sizeCaption, ok ? StepDownloaded : StepDownloadFailed, kNoIndex); \
-        return ok;                                                                                    \
-    }
-VIMCO_TARN_TOUR_START(A, 0)
-VIMCO_TARN_TOUR_START(B, 1)
-#undef VIMCO_TARN_TOUR_START
+bool CTarnListTransfers::downloadTourSize(int tour, int* size)
+{
+    const TourInfo& t = kTours[tour];
+    CTarnAdapter* tarn = adapter();
+    DWORD read = 0;
+    const bool ok = tarn && tarn->Get(t.sizeRow, &read);
+    if (ok && size)
+        *size = int(std::int32_t(read));
+    m_image.ReportStepResult(kFamilyType, t.sizeCaption, ok ? StepDownloaded : StepDownloadFailed, kNoIndex);
+    return ok;
+}
+
+bool CTarnListTransfers::DownloadTarnTourASize(int* size) { return downloadTourSize(0, size); }
+bool CTarnListTransfers::DownloadTarnTourBSize(int* size) { return downloadTourSize(1, size); }
 
 bool CTarnListTransfers::uploadTourData(int tour, Pass& pass, bool* recordsOk)
 {
@@ -209,16 +153,16 @@ bool CTarnListTransfers::uploadTourData(int tour, Pass& pass, bool* recordsOk)
     CTarnAdapter* tarn = adapter();
     bool written = tarn != nullptr;
     if (tarn)
-        (tarn->*t.beginWrite)();
+        tarn->BeginTourWrite(t.records);
     for (std::size_t k = 0; k < list.size(); ++k) {
-        const bool ok = tarn && list[k] && (tarn->*t.write)(list[k]);
+        const bool ok = tarn && list[k] && tarn->SetData(t.records, 0, list[k]);
         written = ok && written;
         m_image.ReportStepResult(kFamilyType, t.recordCaption, ok ? StepUploaded : StepUploadFailed, int(k) + 1);
         if (k % kTourRecordsPerStep == 0 && !pass.Check())
             return false;
     }
     if (tarn)
-        (tarn->*t.end)();
+        tarn->EndTourTransfer(t.records);
     *recordsOk = written;
     return true;
 }
@@ -256,10 +200,10 @@ bool CTarnListTransfers::downloadTourData(int tour, Pass& pass, bool* sizeOk)
         *sizeOk = false;
         return true;
     }
-    (tarn->*t.beginRead)();
+    tarn->BeginTourRead(t.records);
     TARN_SETTINGS_STRUCT& b = current();
     int size = 0;
-    *sizeOk = tour == 0 ? DownloadTarnTourASize(&size) : DownloadTarnTourBSize(&size);
+    *sizeOk = downloadTourSize(tour, &size);
     if (*sizeOk)
         b.*t.size = size;
     // The dome's count bounds the read: a dome that kept answering would otherwise grow the list
@@ -274,14 +218,14 @@ bool CTarnListTransfers::downloadTourData(int tour, Pass& pass, bool* sizeOk)
     const int bound = *sizeOk ? std::max(size, 0) : 0;
     for (int n = 0; n < bound; ++n) {
         auto record = std::make_unique<BYTE[]>(CTarnAdapter::kTourRecordSize);
-        if (!(tarn->*t.read)(record.get()))
+        if (!tarn->GetData(t.records, 0, record.get()))
             break;
         m_image.ReportStepResult(kFamilyType, t.recordCaption, StepDownloaded, n + 1);
         list.push_back(record.release());
         if ((n + 1) % kTourRecordsPerStep == 0 && !pass.Check())
             return false;
     }
-    (tarn->*t.end)();
+    tarn->EndTourTransfer(t.records);
     return true;
 }
 
@@ -336,34 +280,6 @@ bool CTarnListTransfers::DownloadTarnTourA() { return downloadTour(0); }
 bool CTarnListTransfers::DownloadTarnTourB() { return downloadTour(1); }
 
 // --- Auto-pan limits -----------------------------------------------------------------------------
-
-#define VIMCO_TARN_PAN_LIMIT(Side, Caption)                                                           \
-    bool CTarnListTransfers::UploadTarnAutoPan##Side##Limit(const unsigned char* limit)               \
-    {                                                                                                 \
-        if (!limit)                                                                                   \
-            return false;                                                                             \
-        if (!enabled("AutoPan" #Side "Limit"))                                                        \
-            return true;                                                                              \
-        CTarnAdapter* tarn = adapter();                                                               \
-        const bool ok = tarn && tarn->SetAutoPan##Side##Limit(limit);                                 \
-        m_image.ReportStepResult(kFamilyType, Caption, ok ? StepUploaded : StepUploadFailed, kNoIndex); \
-        return ok;                                                                                    \
-    }                                                                                                 \
-    bool CTarnListTransfers::DownloadTarnAutoPan##Side##Limit(unsigned char* limit)                   \
-    {                                                                                                 \
-        if (!enabled("AutoPan" #Side "Limit"))                                                        \
-            return true;                                                                              \
-        CTarnAdapter* tarn = adapter();                                                               \
-        BYTE read[tarn::kPositionSize] = {};                                                          \
-        const bool ok = tarn && tarn->GetAutoPan##Side##Limit(read);                                  \
-        if (ok && limit)                                                                              \
-            std::memcpy(limit, read, sizeof read);                                                    \
-        m_image.ReportStepResult(kFamilyType, Caption, ok ? StepDownloaded : StepDownloadFailed, kNoIndex); \
-        return ok;                                                                                    \
-    }
-VIMCO_TARN_PAN_LIMIT(Left, CTarnListTransfers::kCaptionPanLeftLimit)
-VIMCO_TARN_PAN_LIMIT(Right, CTarnListTransfers::kCaptionPanRightLimit)
-#undef VIMCO_TARN_PAN_LIMIT
 
 bool CTarnListTransfers::UploadTarnAutoPanLimits(bool all)
 {

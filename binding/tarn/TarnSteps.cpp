@@ -84,6 +84,8 @@ std::vector<const char*> CTarnSteps::SettingNames()
 #define VIMCO_TARN_NAME_Option(...)
 #define VIMCO_TARN_NAME_List(...)
 #define VIMCO_TARN_NAME_Title(...)
+#define VIMCO_TARN_NAME_Bytes(...)
+#define VIMCO_TARN_NAME_Record(...)
     VIMCO_TARN_REGISTERS(VIMCO_TARN_NAME)
 #undef VIMCO_TARN_NAME
     return names;

@@ -77,6 +77,10 @@ bool GetTextRow(CTarnAdapter& adapter, int index, char* buffer, int size)
 {
     return adapter.GetText(TarnRow(Row), index, buffer, size);
 }
+template <TarnReg Row>
+bool SetDataRow(CTarnAdapter& adapter, int index, const unsigned char* record) { return adapter.SetData(Row, index, record); }
+template <TarnReg Row>
+bool GetDataRow(CTarnAdapter& adapter, int index, unsigned char* record) { return adapter.GetData(Row, index, record); }
 // Shutter 0 is the automatic shutter, written as shutter mode 3 (CTarnAdapter::SetShutter).
 inline bool SetShutterRow(CTarnAdapter& adapter, int, int value) { return adapter.SetShutter(value); }
 template <TarnReg Row>
@@ -84,6 +88,15 @@ constexpr auto kSetOf = Row == TarnReg::Shutter ? &SetShutterRow : &SetRow<Row>;
 // A text member: one text, or the element of an array of texts.
 template <auto Member>
 char* TextMember(TARN_SETTINGS_STRUCT& block, int index)
+{
+    if constexpr (std::rank_v<std::remove_reference_t<decltype(block.*Member)>> == 2)
+        return (block.*Member)[index];
+    else
+        return block.*Member;
+}
+// A byte-record member: one record, or the element of an array of records.
+template <auto Member>
+unsigned char* DataMember(TARN_SETTINGS_STRUCT& block, int index)
 {
     if constexpr (std::rank_v<std::remove_reference_t<decltype(block.*Member)>> == 2)
         return (block.*Member)[index];
@@ -104,6 +117,8 @@ char* TextMember(TARN_SETTINGS_STRUCT& block, int index)
 #define VIMCO_TARN_KEY_List VIMCO_TARN_NONE
 #define VIMCO_TARN_KEY_Command VIMCO_TARN_NONE
 #define VIMCO_TARN_KEY_Title VIMCO_TARN_NONE
+#define VIMCO_TARN_KEY_Bytes VIMCO_TARN_NONE
+#define VIMCO_TARN_KEY_Record VIMCO_TARN_NONE
 #define VIMCO_TARN_KEY(Stem, shape, group, reg, kind, columns) VIMCO_TARN_KEY_##kind(Stem)
 enum class Key : int { VIMCO_TARN_REGISTERS(VIMCO_TARN_KEY) };
 #undef VIMCO_TARN_KEY
@@ -113,6 +128,8 @@ enum class Key : int { VIMCO_TARN_REGISTERS(VIMCO_TARN_KEY) };
 #define VIMCO_TARN_RECORD_List VIMCO_TARN_NONE
 #define VIMCO_TARN_RECORD_Command VIMCO_TARN_NONE
 #define VIMCO_TARN_RECORD_Title VIMCO_TARN_NONE
+#define VIMCO_TARN_RECORD_Bytes VIMCO_TARN_NONE
+#define VIMCO_TARN_RECORD_Record VIMCO_TARN_NONE
 #define VIMCO_TARN_RECORD_Plain(Stem, Key, Caption, Up, Down, Gate, ...)                                 \
     TarnRecord{.key = Key, .caption = Caption, .reg = TarnRow(TarnReg::Stem), .select = TarnFlag::Stem, \
                .field = PlainField<TARN_SETTINGS_STRUCT, &TARN_SETTINGS_STRUCT::Stem>,                 \
@@ -139,16 +156,20 @@ inline constexpr TarnRecord kSettings[] = {VIMCO_TARN_REGISTERS(VIMCO_TARN_RECOR
 #undef VIMCO_TARN_RECORD_List
 #undef VIMCO_TARN_RECORD_Command
 #undef VIMCO_TARN_RECORD_Title
+#undef VIMCO_TARN_RECORD_Bytes
+#undef VIMCO_TARN_RECORD_Record
 
 constexpr const TarnRecord& Record(Key key) { return kSettings[int(key)]; }
 
-// The records whose writes are not remembered for a late refusal (the Option, List, Command and
-// Title rows): the alarm options, the scene and mask values, the commands and the texts, one
-// record per array of elements: Option(OptionKey::AlarmInputType) and so on.
+// The records whose writes are not remembered for a late refusal (the Option, List, Command, Title
+// and Record rows): the alarm options, the scene and mask values, the commands, the texts and the
+// byte records, one record per array of elements: Option(OptionKey::AlarmInputType) and so on.
 #define VIMCO_TARN_OPTION_KEY_Option(Stem) Stem,
 #define VIMCO_TARN_OPTION_KEY_List(Stem) Stem,
 #define VIMCO_TARN_OPTION_KEY_Command(Stem) Stem,
 #define VIMCO_TARN_OPTION_KEY_Title(Stem) Stem,
+#define VIMCO_TARN_OPTION_KEY_Record(Stem) Stem,
+#define VIMCO_TARN_OPTION_KEY_Bytes VIMCO_TARN_NONE
 #define VIMCO_TARN_OPTION_KEY_Reg VIMCO_TARN_NONE
 #define VIMCO_TARN_OPTION_KEY_Plain VIMCO_TARN_NONE
 #define VIMCO_TARN_OPTION_KEY_Read VIMCO_TARN_NONE
@@ -165,6 +186,8 @@ enum class OptionKey : int { VIMCO_TARN_REGISTERS(VIMCO_TARN_OPTION_KEY) };
 #define VIMCO_TARN_TEXT_Read(Stem) nullptr
 #define VIMCO_TARN_SET_TEXT_Stored(Stem) &SetTextRow<TarnReg::Stem>
 #define VIMCO_TARN_SET_TEXT_Read(Stem) nullptr
+#define VIMCO_TARN_DATA_Stored(Stem) &DataMember<&TARN_SETTINGS_STRUCT::Stem>
+#define VIMCO_TARN_DATA_Kept(Stem) nullptr
 #define VIMCO_TARN_OPTION_Option(Stem, Key, Caption, Member, Count)                                   \
     TarnOptionRecord{.key = Key, .caption = Caption, .reg = TarnRow(TarnReg::Stem), .select = TarnFlag::Member, \
                      .count = Count, .field = ArrayField<TARN_SETTINGS_STRUCT, &TARN_SETTINGS_STRUCT::Member>, \
@@ -185,16 +208,49 @@ enum class OptionKey : int { VIMCO_TARN_REGISTERS(VIMCO_TARN_OPTION_KEY) };
                      .textSize = Size, .setText = VIMCO_TARN_SET_TEXT_##Where(Stem),                  \
                      .getText = &GetTextRow<TarnReg::Stem>,                                           \
                      .reportIndex = Count > 0 ? ReportIndex::OneBased : ReportIndex::None, .outsideSkips = true},
+#define VIMCO_TARN_OPTION_Record(Stem, Size, Key, Caption, Count, Where, PauseMs)                    \
+    TarnOptionRecord{.key = Key, .caption = Caption, .reg = TarnRow(TarnReg::Stem), .count = Count,    \
+                     .bytes = VIMCO_TARN_DATA_##Where(Stem), .setBytes = &SetDataRow<TarnReg::Stem>,   \
+                     .getBytes = &GetDataRow<TarnReg::Stem>},
 #define VIMCO_TARN_OPTION(Stem, shape, group, reg, kind, columns)                                     \
     VIMCO_TARN_CALL(VIMCO_TARN_OPTION_##kind, Stem, VIMCO_TARN_COLUMNS columns)
 #define VIMCO_TARN_OPTION_Reg VIMCO_TARN_NONE
 #define VIMCO_TARN_OPTION_Plain VIMCO_TARN_NONE
 #define VIMCO_TARN_OPTION_Read VIMCO_TARN_NONE
 #define VIMCO_TARN_OPTION_Camera VIMCO_TARN_NONE
+#define VIMCO_TARN_OPTION_Bytes VIMCO_TARN_NONE
 inline constexpr TarnOptionRecord kOptions[] = {VIMCO_TARN_REGISTERS(VIMCO_TARN_OPTION)};
 #undef VIMCO_TARN_OPTION
 
 constexpr const TarnOptionRecord& Option(OptionKey key) { return kOptions[int(key)]; }
+
+// Every byte record is as long as the block member that keeps it (one record, or each element).
+#define VIMCO_TARN_FITS_Record(Stem, Size, ...)                                                        \
+    static_assert(std::extent_v<decltype(TARN_SETTINGS_STRUCT::Stem),                                 \
+                                std::rank_v<decltype(TARN_SETTINGS_STRUCT::Stem)> - 1> == Size, #Stem);
+#define VIMCO_TARN_FITS(Stem, shape, group, reg, kind, columns)                                       \
+    VIMCO_TARN_CALL(VIMCO_TARN_FITS_##kind, Stem, VIMCO_TARN_COLUMNS columns)
+#define VIMCO_TARN_FITS_Reg VIMCO_TARN_NONE
+#define VIMCO_TARN_FITS_Plain VIMCO_TARN_NONE
+#define VIMCO_TARN_FITS_Read VIMCO_TARN_NONE
+#define VIMCO_TARN_FITS_Camera VIMCO_TARN_NONE
+#define VIMCO_TARN_FITS_Command VIMCO_TARN_NONE
+#define VIMCO_TARN_FITS_Option VIMCO_TARN_NONE
+#define VIMCO_TARN_FITS_List VIMCO_TARN_NONE
+#define VIMCO_TARN_FITS_Title VIMCO_TARN_NONE
+#define VIMCO_TARN_FITS_Bytes VIMCO_TARN_NONE
+VIMCO_TARN_REGISTERS(VIMCO_TARN_FITS)
+#undef VIMCO_TARN_FITS
+#undef VIMCO_TARN_FITS_Record
+#undef VIMCO_TARN_FITS_Reg
+#undef VIMCO_TARN_FITS_Plain
+#undef VIMCO_TARN_FITS_Read
+#undef VIMCO_TARN_FITS_Camera
+#undef VIMCO_TARN_FITS_Command
+#undef VIMCO_TARN_FITS_Option
+#undef VIMCO_TARN_FITS_List
+#undef VIMCO_TARN_FITS_Title
+#undef VIMCO_TARN_FITS_Bytes
 
 } // namespace tarn
 
@@ -206,8 +262,9 @@ public:
     using CSettingSteps::CSettingSteps;
 
     // The named steps of the records, one pair a row (a Read row: its download alone; a Command
-    // row: its upload alone). A download writes *value only when the read succeeded. An option's
-    // index outside its array sends, stores and reports nothing (true); a list value's index
+    // row: its upload alone; a Record row: its bytes, with the index or without it for one
+    // record). A download writes *value only when the read succeeded. An option's index outside
+    // its array sends, stores and reports nothing (true); a list value's or a record's index
     // outside its array fails (false, no report) unless its row says Skips.
 #define VIMCO_TARN_STEP_Reg VIMCO_TARN_NONE
 #define VIMCO_TARN_STEP_Read(Stem, ...)                                                               \
@@ -228,6 +285,18 @@ public:
     bool DownloadTarn##Stem(int index, char* text) { return options().DownloadText(tarn::Option(tarn::OptionKey::Stem), index, text); } \
     bool DownloadTarn##Stem(char* text) { return DownloadTarn##Stem(-1, text); }
 #define VIMCO_TARN_STEP_TEXT_UP_Read(Stem)
+#define VIMCO_TARN_STEP_Bytes VIMCO_TARN_NONE
+#define VIMCO_TARN_STEP_Record(Stem, ...)                                                             \
+    bool UploadTarn##Stem(int index, const unsigned char* record)                                     \
+    {                                                                                                 \
+        return options().UploadBytes(tarn::Option(tarn::OptionKey::Stem), index, record);             \
+    }                                                                                                 \
+    bool DownloadTarn##Stem(int index, unsigned char* record)                                         \
+    {                                                                                                 \
+        return options().DownloadBytes(tarn::Option(tarn::OptionKey::Stem), index, record);           \
+    }                                                                                                 \
+    bool UploadTarn##Stem(const unsigned char* record) { return UploadTarn##Stem(-1, record); }       \
+    bool DownloadTarn##Stem(unsigned char* record) { return DownloadTarn##Stem(-1, record); }
 #define VIMCO_TARN_STEP_TEXT_UP_Stored(Stem)                                                          \
     bool UploadTarn##Stem(int index, const char* text) { return options().UploadText(tarn::Option(tarn::OptionKey::Stem), index, text); }
 #define VIMCO_TARN_STEP(Stem, shape, group, reg, kind, columns)                                       \
@@ -245,6 +314,8 @@ public:
 #undef VIMCO_TARN_STEP_Title
 #undef VIMCO_TARN_STEP_TEXT_UP_Read
 #undef VIMCO_TARN_STEP_TEXT_UP_Stored
+#undef VIMCO_TARN_STEP_Bytes
+#undef VIMCO_TARN_STEP_Record
 
     // The page's one-shot wiper button: the wiper setting's write.
     bool UploadTarnWiper2(int value) { return UploadTarnWiper(value); }

@@ -81,6 +81,8 @@ struct BulkPlace
 #define VIMCO_TARN_BULK_Option(...)
 #define VIMCO_TARN_BULK_List(...)
 #define VIMCO_TARN_BULK_Command(...)
+#define VIMCO_TARN_BULK_Bytes(...)
+#define VIMCO_TARN_BULK_Record(...)
 #define VIMCO_TARN_BULK(Stem, shape, group, reg, kind, columns)                                       \
     VIMCO_TARN_CALL(VIMCO_TARN_BULK_##kind, Stem, VIMCO_TARN_COLUMNS columns)
 const BulkPlace kBulk[] = {VIMCO_TARN_REGISTERS(VIMCO_TARN_BULK)};
@@ -93,6 +95,8 @@ const BulkPlace kBulk[] = {VIMCO_TARN_REGISTERS(VIMCO_TARN_BULK)};
 #undef VIMCO_TARN_BULK_Option
 #undef VIMCO_TARN_BULK_List
 #undef VIMCO_TARN_BULK_Command
+#undef VIMCO_TARN_BULK_Bytes
+#undef VIMCO_TARN_BULK_Record
 #undef VIMCO_TARN_ENTRY
 #undef VIMCO_TARN_PLACE_Bulk
 #undef VIMCO_TARN_GATE_Bulk
@@ -858,15 +862,21 @@ bool CTarnTransfers::DownloadTarnFixedCameraSettings(bool all, bool online, bool
 
 // --- Prepositions and sectors --------------------------------------------------------------------
 
-int CTarnTransfers::prepositionCount()
+int CTarnTransfers::ListCount(const char* settingName, int builtIn, int limit)
+{
+    int count = builtIn;
+    ConfigEntry entry;
+    if (CDeviceSession* s = session(); s && s->GetConfigEntry(settingName, entry))
+        count = int(entry.MaximumValue);
+    // The database may name more elements than the block holds; the rest of the block is not
+    // theirs.
+    return std::clamp(count, 0, limit);
+}
+
+int CTarnTransfers::PrepositionListCount()
 {
     CDeviceSession* s = session();
-    int count = s && s->IsHolmZ41Vezodod() ? tarn::kVezododScenes : tarn::kScenes;
-    ConfigEntry entry;
-    if (s && s->GetConfigEntry("Prepositions", entry))
-        count = int(entry.MaximumValue);
-    // A database value never reaches past the block's arrays.
-    return std::clamp(count, 0, tarn::kScenes);
+    return ListCount("Prepositions", s && s->IsHolmZ41Vezodod() ? tarn::kVezododScenes : tarn::kScenes, tarn::kScenes);
 }
 
 bool CTarnTransfers::UploadTarnPrepositionTitles(bool all)
@@ -876,7 +886,7 @@ bool CTarnTransfers::UploadTarnPrepositionTitles(bool all)
     Run r(*this, progress, all, true, false);
     m_image.PointCurrentAt(s && s->IsCurrentViewOnline());
     TARN_SETTINGS_STRUCT& b = m_image.CurrentSettings()->Tarn;
-    const int count = prepositionCount();
+    const int count = PrepositionListCount();
     progress.SetRange(count);
     progress.Show(true);
     for (int i = 0; i < count; ++i) {
@@ -901,7 +911,7 @@ bool CTarnTransfers::DownloadTarnPrepositionTitles(bool all)
     Run r(*this, progress, all, false, false);
     m_image.PointCurrentAt(s && s->IsCurrentViewOnline());
     TARN_SETTINGS_STRUCT& b = m_image.CurrentSettings()->Tarn;
-    const int count = prepositionCount();
+    const int count = PrepositionListCount();
     progress.SetRange(count);
     progress.Show(true);
     for (int i = 0; i < count; ++i) {

@@ -76,6 +76,12 @@ public:
     bool DownloadTarnPrepositionTitles(bool all);
     bool UploadTarnSectors(bool all);
     bool DownloadTarnSectors(bool all);
+    // The elements a list transfer walks: the built-in count, or the model's maximum under the
+    // setting name ("Prepositions", "PrivacyMasks", "VirtualMasks", "ROI"), never more than limit
+    // (what the block holds).
+    int ListCount(const char* settingName, int builtIn, int limit);
+    // The prepositions: 64 on a Holm Z41 Vezodod, else 99, or the model's "Prepositions" maximum.
+    int PrepositionListCount();
 
     // The alarm elements an upload wrote; the read-back copies only those into the offline block.
     struct AlarmWritten
@@ -100,7 +106,6 @@ private:
     bool downloadAlarmLines(Run& r, TARN_SETTINGS_STRUCT& b, int fixedInputs, int fixedOutputs);
     bool blankingEnabled(int index) const;
     void listReport(int caption, int result, int reportIndex);
-    int prepositionCount();
     TARN_SETTINGS_STRUCT& block(bool online) const;
 };
 

@@ -11,7 +11,6 @@ namespace {
 
 constexpr int kSystem = 0x20;
 constexpr int kPtz = 0x60;
-constexpr int kMotion = 0x80;
 constexpr int kAlarm = 0xA0;
 constexpr int kMaxIndex = 99;  // the most elements of an indexed list: the 99 prepositions
 
@@ -31,10 +30,24 @@ bool IsTextRegister(int group, int reg)
     return false;
 }
 
-bool IsDataRegister(int group, int reg)
+// The byte-record row that serves a register of a group (a position, a tour record, a mask's
+// shape), or null.
+const RegisterInfo* DataRow(int group, int reg)
 {
-    return (group == kPtz && (reg == 0x103 || reg == 0x104 || reg == 0x162 || reg == 0x172)) ||
-           (group == kSystem && reg == 0x141);
+    for (const RegisterInfo& row : kTarnRegisters)
+        if (row.dataSize > 0 && RowServes(row, group, reg))
+            return &row;
+    return nullptr;
+}
+
+constexpr const RegisterInfo* kTourRows[2] = {&TarnRow(TarnReg::TourARecord), &TarnRow(TarnReg::TourBRecord)};
+constexpr const RegisterInfo& kPeriodRow = TarnRow(TarnReg::AlarmRuleOutputPeriod);
+
+// A record of one piece, read and written whole (the tours' records go through the tour walk).
+const RegisterInfo* WholeDataRow(int group, int reg)
+{
+    const RegisterInfo* row = DataRow(group, reg);
+    return row && !row->isIndexed && row != kTourRows[0] && row != kTourRows[1] ? row : nullptr;
 }
 
 } // namespace
@@ -218,24 +231,23 @@ void TarnDevice::ReportAlarmRule(int rule, bool on)
 
 int TarnDevice::MaskSize(int group, int reg)
 {
-    if (group == kPtz && IsIndexed(reg, 0x3809))
-        return CTarnAdapter::kPrivacyMaskDataSize;
-    if (group == kMotion && (IsIndexed(reg, 0x3802) || IsIndexed(reg, 0x4802)))
-        return CTarnAdapter::kVirtualMaskDataSize;
-    return 0;
+    // The shapes of the masks and regions: the indexed byte records, moved in two chunks.
+    const RegisterInfo* row = DataRow(group, reg);
+    return row && row->isIndexed ? row->dataSize : 0;
 }
 
 bool TarnDevice::IsWordRegister(int group, int reg, bool* isLong) const
 {
     *isLong = false;
     for (const RegisterInfo& row : kTarnRegisters) {
-        if (!row.isText && RowServes(row, group, reg)) {
+        if (!row.isText && row.dataSize == 0 && RowServes(row, group, reg)) {
             *isLong = row.isLong;
             return true;
         }
     }
     return (group == kAlarm && IsIndexed(reg, CTarnAdapter::kRegAlarmRuleState)) ||
-           (group == kAlarm && reg >= 0x2406 && reg < 0x2406 + 16 * kMaxIndex && ((reg - 0x2406) & 0x0F) < 4);
+           (group == kPeriodRow.group && reg >= kPeriodRow.reg && reg < kPeriodRow.reg + 16 * kMaxIndex &&
+            ((reg - kPeriodRow.reg) & 0x0F) < 4);
 }
 
 bool TarnDevice::HandleComponent(int reg, int type, const std::uint8_t* payload, int count, Bytes& reply)
@@ -299,9 +311,11 @@ bool TarnDevice::HandleComponent(int reg, int type, const std::uint8_t* payload,
 
 bool TarnDevice::HandleTour(int group, int reg, int type, const std::uint8_t* payload, int count, Bytes& reply)
 {
-    if (group != kPtz || (reg != CTarnAdapter::kRegTourA && reg != CTarnAdapter::kRegTourB))
+    int t = 0;
+    while (t < 2 && !(group == kTourRows[t]->group && reg == kTourRows[t]->reg))
+        ++t;
+    if (t == 2)
         return false;
-    const int t = reg == CTarnAdapter::kRegTourA ? 0 : 1;
     switch (type) {
     case 0x85:
         m_tourCursor[t] = 0;
@@ -461,12 +475,12 @@ bool TarnDevice::Handle(int group, const std::uint8_t* request, int length, Byte
         reply = type == 0x02 ? WordReply(reg, 0) : DataReply(reg, Utf16Text(m_texts[key]));
         return true;
     }
-    if (IsDataRegister(group, reg)) {
+    if (const RegisterInfo* row = WholeDataRow(group, reg)) {
         if (type == 0x02)
             m_data[key] = Bytes(payload, payload + count);
         Bytes data = m_data[key];
         if (data.empty())
-            data.assign(reg == 0x141 ? 4 : CTarnAdapter::kPositionSize, 0);
+            data.assign(std::size_t(row->dataSize), 0);
         reply = type == 0x02 ? WordReply(reg, 0) : DataReply(reg, data);
         return true;
     }

@@ -187,12 +187,12 @@ TEST_F(TarnAdapterTest, MaskShapesGoOutInTwoChunksWithTheirPauses)
         unsigned long pause;
     };
     const Case cases[] = {
-        {"privacy mask", [&](const BYTE* r) { return adapter->SetPrivacyMaskData(2, r); },
-         [&](BYTE* r) { return adapter->GetPrivacyMaskData(2, r); }, 0x60, 0x3829, 48, 400},
-        {"virtual mask", [&](const BYTE* r) { return adapter->SetVirtualMaskData(1, r); },
-         [&](BYTE* r) { return adapter->GetVirtualMaskData(1, r); }, 0x80, 0x3812, 46, 300},
-        {"region", [&](const BYTE* r) { return adapter->SetROIData(3, r); },
-         [&](BYTE* r) { return adapter->GetROIData(3, r); }, 0x80, 0x4832, 46, 300},
+        {"privacy mask", [&](const BYTE* r) { return adapter->SetData(TarnReg::PrivacyMaskData, 2, r); },
+         [&](BYTE* r) { return adapter->GetData(TarnReg::PrivacyMaskData, 2, r); }, 0x60, 0x3829, 48, 400},
+        {"virtual mask", [&](const BYTE* r) { return adapter->SetData(TarnReg::VirtualMaskData, 1, r); },
+         [&](BYTE* r) { return adapter->GetData(TarnReg::VirtualMaskData, 1, r); }, 0x80, 0x3812, 46, 300},
+        {"region", [&](const BYTE* r) { return adapter->SetData(TarnReg::ROIData, 3, r); },
+         [&](BYTE* r) { return adapter->GetData(TarnReg::ROIData, 3, r); }, 0x80, 0x4832, 46, 300},
     };
     for (const Case& c : cases) {
         const Bytes record = Pattern(c.size, c.reg & 0xFF);
@@ -230,7 +230,7 @@ TEST_F(TarnAdapterTest, MaskShapesGoOutInTwoChunksWithTheirPauses)
     device.RefuseRegister(0x60, 0x3809);
     pump->ClearSent();
     const Bytes record = Pattern(48, 1);
-    EXPECT_FALSE(adapter->SetPrivacyMaskData(0, record.data()));
+    EXPECT_FALSE(adapter->SetData(TarnReg::PrivacyMaskData, 0, record.data()));
     EXPECT_EQ(pump->Sent().size(), 2u);
 }
 
@@ -309,10 +309,10 @@ TEST_F(TarnAdapterTest, ToursAndTheCustomTour)
     EXPECT_EQ(size, 5u);
 
     // Writing tour B.
-    ASSERT_TRUE(adapter->BeginTourBWrite());
-    ASSERT_TRUE(adapter->WriteTourBRecord(records[1].data()));
-    ASSERT_TRUE(adapter->WriteTourBRecord(records[4].data()));
-    ASSERT_TRUE(adapter->EndTourBTransfer());
+    ASSERT_TRUE(adapter->BeginTourWrite(TarnReg::TourBRecord));
+    ASSERT_TRUE(adapter->SetData(TarnReg::TourBRecord, 0, records[1].data()));
+    ASSERT_TRUE(adapter->SetData(TarnReg::TourBRecord, 0, records[4].data()));
+    ASSERT_TRUE(adapter->EndTourTransfer(TarnReg::TourBRecord));
     platform::PollUntil([&] { return device.Tour(1).size() == 2; }, 10, 100);
     EXPECT_EQ(device.Tour(1), (std::vector<Bytes>{records[1], records[4]}));
 

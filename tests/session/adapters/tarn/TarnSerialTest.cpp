@@ -118,7 +118,7 @@ TEST_F(TarnOverSerial, SubComponentMaskAndAlarmRuleEvent)
     std::vector<BYTE> record(CTarnAdapter::kPrivacyMaskDataSize);
     for (std::size_t i = 0; i < record.size(); ++i)
         record[i] = BYTE(3 * i + 1);
-    ASSERT_TRUE(adapter->SetPrivacyMaskData(1, record.data()));
+    ASSERT_TRUE(adapter->SetData(TarnReg::PrivacyMaskData, 1, record.data()));
     EXPECT_TRUE(device.WaitUntil([&] { return dome.Data(0x60, 0x3819) == record; }));
 
     dome.ReportAlarmRule(6, true);
