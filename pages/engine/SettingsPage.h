@@ -435,13 +435,3 @@ private:
     mutable std::vector<std::vector<PageChoice>> m_offeredChoices;
     template <class W> W* bindWrapper(UINT id);
 };
-
-// A page class whose rows and descriptor say all, on a family's page base: the declaration, one
-// line a page (its constructor, in its .cpp, sets the rows and the descriptor).
-#define SETTINGS_TABLE_PAGE(Class, Base, Template)                                                 \
-    class Class : public Base                                                                       \
-    {                                                                                               \
-    public:                                                                                         \
-        static constexpr int kTemplate = Template;                                                  \
-        Class(CWnd* parent, const std::string& name, int resourceId = kTemplate);                   \
-    }
