@@ -86,6 +86,9 @@ void CSettingsPage::SelectControlPageAgain() { ::SelectControlPageAgain(m_pConta
 
 CSettingsPage::~CSettingsPage()
 {
+    // The page's own part is gone by now: an entry its window's going finishes (the focus leaves
+    // an edit box) is not taken, as the page's rules and hooks can no longer run.
+    m_bGoing = true;
     if (m_hWnd && ::IsWindow(m_hWnd))
         DestroyWindow();
     m_wrappers.clear();
@@ -811,6 +814,8 @@ bool CSettingsPage::uploadChange(const PageRow& row, int value)
 
 LRESULT CSettingsPage::OnSettingChanged(UINT controlId, LPARAM value)
 {
+    if (m_bGoing)
+        return 0;
     if (holdWhilePending(controlId, value))
         return 0;
     {

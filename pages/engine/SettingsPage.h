@@ -314,6 +314,7 @@ protected:
     bool m_bQuestionOpen = false;
 
 private:
+    bool m_bGoing = false;  // in the destructor
     std::unique_ptr<CCameraKeyPad> m_ownKeyPad;  // a pad the engine binds and opens
     PageCaption m_keyPadCaption;
 
