@@ -305,9 +305,17 @@ TEST_F(MultipointTransport, AWithheldReplyGetsTwentyPollsThenOnlyEventPolls)
         ++burst;
     EXPECT_EQ(burst, std::size_t(CVexolLink::kMaxPolls));
     ASSERT_LT(burst, polls.size());
-    // Arrival times jitter with the scheduler; their mean shows the pace.
-    EXPECT_GE((polls[burst - 1] - polls[0]) / (burst - 1), CVexolLink::kPollIntervalMs - 5);
-    EXPECT_GE(polls[burst] - polls[burst - 1], CVexolLink::kEventPollIntervalMs - 50);
+    // The times are the device's arrivals: a frame read late on a loaded machine makes its gap
+    // before long and the one after short, so the median gap shows the pace and one late read
+    // cannot move it.
+    std::vector<DWORD> gaps;
+    for (std::size_t i = 1; i < burst; ++i)
+        gaps.push_back(polls[i] - polls[i - 1]);
+    std::nth_element(gaps.begin(), gaps.begin() + gaps.size() / 2, gaps.end());
+    EXPECT_GE(gaps[gaps.size() / 2], CVexolLink::kPollIntervalMs - 5);
+    // The event poll comes a second after the last status poll, not at the status polls' pace;
+    // a late read of that last poll shortens the gap by as much as it was late.
+    EXPECT_GE(polls[burst] - polls[burst - 1], CVexolLink::kEventPollIntervalMs - 150);
     EXPECT_TRUE(connection.IsConnected());
 }
 
