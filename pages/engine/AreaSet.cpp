@@ -7,7 +7,7 @@
 #include "ui-klt/controls/KLTComboBox.h"
 #include "ui-klt/controls/KLTProgressBar.h"
 
-#include <cstring>
+#include <algorithm>
 #include <string>
 
 int CSettingsPage::ChosenArea() const
@@ -107,14 +107,14 @@ void CSettingsPage::showArea()
             MoveControl(set->group.value, text);
         }
     }
-    if (set->boxesShowChosen)
+    if (!set->boxesShowChosen)
+        return;
+    // A setting the model switches off shows a greyed tick.
+    for (const PageRow& row : m_rows)
         for (const AreaBox& b : set->boxes)
-            if (const PageRow* row = nullptr; CCheckboxWrapper* box = SelectBox(b.box)) {
-                for (const PageRow& r : m_rows)
-                    if (r.select == b.box)
-                        row = &r;
-                const bool ticked = b.flag && areaFlagSet(b.flag(*this, area));
-                box->SetCheck(row && ((ticked && State(*row) != 0) || (Found(*row) && State(*row) == 0)));
+            if (CCheckboxWrapper* box = b.box == row.select && b.flag ? SelectBox(b.box) : nullptr) {
+                const AreaFlag flag = b.flag(*this, area);
+                box->SetCheck((flagSet(areaFlag(flag), flag.width) && State(row) != 0) || (Found(row) && State(row) == 0));
             }
 }
 
@@ -158,25 +158,10 @@ bool CSettingsPage::areaControl(UINT controlId, LPARAM value, bool& failed)
     return false;
 }
 
-bool CSettingsPage::areaFlagSet(const AreaFlag& flag) const
+BYTE* CSettingsPage::areaFlag(const AreaFlag& flag) const
 {
-    if (!m_pSelect || flag.position < 0 || flag.width <= 0 || flag.position + flag.width > kConfigSelectFlagCount)
-        return false;
-    std::int32_t word = 0;
-    std::memcpy(&word, m_pSelect + flag.position, std::size_t(flag.width));
-    return word != 0;
-}
-
-void CSettingsPage::setAreaFlag(const AreaFlag& flag, bool selected)
-{
-    if (!m_pSelect || flag.position < 0 || flag.width <= 0 || flag.position + flag.width > kConfigSelectFlagCount)
-        return;
-    if (flag.width == 1) {
-        m_pSelect[flag.position] = selected ? 1 : 0;
-        return;
-    }
-    const std::int32_t word = selected ? 1 : 0;
-    std::memcpy(m_pSelect + flag.position, &word, sizeof word);
+    const bool inside = flag.position >= 0 && flag.position + std::max(flag.width, 1) <= kConfigSelectFlagCount;
+    return m_pSelect && inside ? m_pSelect + flag.position : nullptr;
 }
 
 void CSettingsPage::areaBoxTicked(UINT box, bool selected)
@@ -186,12 +171,12 @@ void CSettingsPage::areaBoxTicked(UINT box, bool selected)
     for (const AreaBox& b : m_pAreaSet->boxes) {
         if (b.box != box || !b.flag)
             continue;
-        if (!b.everyArea) {
-            setAreaFlag(b.flag(*this, ChosenArea()), selected);
-            continue;
+        const int first = b.everyArea ? 0 : ChosenArea();
+        const int last = b.everyArea ? AreaCount() - 1 : first;
+        for (int area = first; area <= last; ++area) {
+            const AreaFlag flag = b.flag(*this, area);
+            setFlag(areaFlag(flag), flag.width, selected);
         }
-        for (int area = 0; area < AreaCount(); ++area)
-            setAreaFlag(b.flag(*this, area), selected);
     }
 }
 

@@ -431,15 +431,28 @@ BYTE* CSettingsPage::SelectByteOf(const PageRow& row)
     return row.at && m_pSelect ? m_policy.SelectFlag(*this, *row.at) : nullptr;
 }
 
-bool CSettingsPage::SelectFlagSet(const PageRow& row)
+bool CSettingsPage::flagSet(const BYTE* flag, int width)
 {
-    const BYTE* flag = SelectByteOf(row);
-    if (!flag || row.selectWidth <= 1)
+    if (!flag || width <= 1)
         return flag && *flag != 0;
     std::int32_t word = 0;
     std::memcpy(&word, flag, sizeof word);
     return word != 0;
 }
+
+void CSettingsPage::setFlag(BYTE* flag, int width, bool selected)
+{
+    if (!flag)
+        return;
+    if (width <= 1) {
+        *flag = selected ? 1 : 0;
+        return;
+    }
+    const std::int32_t word = selected ? 1 : 0;
+    std::memcpy(flag, &word, sizeof word);
+}
+
+bool CSettingsPage::SelectFlagSet(const PageRow& row) { return flagSet(SelectByteOf(row), row.selectWidth); }
 
 void CSettingsPage::SetSelectFlag(const PageRow& row, bool selected)
 {
@@ -447,15 +460,7 @@ void CSettingsPage::SetSelectFlag(const PageRow& row, bool selected)
         for (const PageSetting* also : row.selectsAlso)
             if (BYTE* flag = m_policy.SelectFlag(*this, *also))
                 *flag = selected ? 1 : 0;
-    BYTE* flag = SelectByteOf(row);
-    if (!flag)
-        return;
-    if (row.selectWidth <= 1) {
-        *flag = selected ? 1 : 0;
-        return;
-    }
-    const std::int32_t word = selected ? 1 : 0;
-    std::memcpy(flag, &word, sizeof word);
+    setFlag(SelectByteOf(row), row.selectWidth, selected);
 }
 
 int CSettingsPage::ValueOf(const PageRow& row)

@@ -363,8 +363,10 @@ private:
     void areaBoxTicked(UINT box, bool selected);
     void pollAreaLevel();
     void leaveAreaMenu();
-    bool areaFlagSet(const AreaFlag& flag) const;
-    void setAreaFlag(const AreaFlag& flag, bool selected);
+    BYTE* areaFlag(const AreaFlag& flag) const;
+    // A Select flag of width bytes (4: a 32-bit word, read and written whole).
+    static bool flagSet(const BYTE* flag, int width);
+    static void setFlag(BYTE* flag, int width, bool selected);
 
     // ---- The pending change (PendingChange.cpp) -----------------------------------------------
     // While a change of the page (or its re-read) waits for the device, the window keeps painting
