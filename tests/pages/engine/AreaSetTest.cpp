@@ -42,7 +42,7 @@ public:
 const ValuePolicy kPolicy;
 const ValueSetting kMode;
 
-constexpr int kShift = 40, kWiden = 30;
+constexpr int kShift = 49, kWiden = 30;  // one row step of the template below the anchor
 constexpr int kStateFlag = 10, kSizeFlag = 20;  // the first area's flags in the Select block
 
 const AreaSet kAreas{
