@@ -106,13 +106,10 @@ public:
     // The level poll's period (0: no poll, offline).
     UINT PollPeriod() const { return LivePollPeriod(); }
     // The level the bar shows (-1 without the bar).
-    int Level();
+    int Level() { return AreaLevel(); }
 
 protected:
     void BindOtherControls() override;
-    void ArrangeGroups() override;
-    bool OnOtherControl(UINT controlId, LPARAM value, bool& failed) override;
     void ReadFromDevice() override;
-    void PollLiveValues() override;
     void WriteReportLines(ReportContext& context) override;
 };

@@ -1,13 +1,13 @@
 #include "pages/calyx/CalyxPadPage.h"
 
+#include "pages/engine/AreaSet.h"
+
 #include "adapters/DeviceControl.h"
 #include "binding/fixed/CameraSteps.h"
 #include "pages/PageFactory.h"
 #include "platform/win/Window.h"
 #include "session/ConfigImage.h"
 #include "core/Services.h"
-#include "ui-klt/controls/KLTProgressBar.h"
-#include "ui-klt/controls/KLTSliderEdit.h"
 
 namespace {
 constexpr UINT kOffText = IDS_OFF_3, kSilentText = IDS_SILENT, kOsdText = IDS_OSD;
@@ -20,6 +20,7 @@ std::vector<const PageSetting*> allAreas()
 }
 static_assert(kCalyxMotionAreas == 4, "one flag a motion area");
 const PageRule kOnline{.test = [](const CSettingsPage& page) { return page.Online(); }};
+const PageRule kAlways{.test = [](const CSettingsPage&) { return true; }};
 
 const CCalyxPadPage::Setup kPad{
     .padCaption = {IDC_CALYX_VMD_SETUP_CAPTION, 2220},
@@ -49,7 +50,7 @@ const PageRow kRows[] = {
     // The chosen area's sensitivity (online only), available by the key its steps look up.
     {.setting = "VMDSensitivity", .caption = {0, IDS_SENSITIVITY_2}, .kind = PageControl::Slider,
      .control = IDC_CALYX_SENSITIVITY, .range = {0, 127}, .at = CALYX_AREA(VMDSensitivity),
-     .report = ReportAs::Nothing, .shownWhen = kOnline},
+     .report = ReportAs::Nothing, .shownWhen = kOnline, .sliderOnlyWhen = kAlways},
     // The live level and Reset, online only.
     {.report = ReportAs::Nothing,
      .extras = {IDC_CALYX_MOTION_CAPTION, IDC_CALYX_MOTION, IDC_CALYX_SENSITIVITY_CAPTION, IDC_CALYX_RESET},
@@ -64,6 +65,24 @@ const PageRow kRows[] = {
      .extras = {IDC_CALYX_ALARM_TEXT_CAPTION, IDC_CALYX_ALARM_TEXT, IDC_CALYX_ALARM_TEXT_SELECT},
      .shownWhen = {.test = [](const CSettingsPage&) { return false; }}},
 };
+// The list chooses the area (the page's index, which the area rows follow); its window is edited
+// in the camera's menu (the pad page's window group).
+const AreaSet kAreas{
+    .caption = {IDC_CALYX_AREA_CAPTION, IDS_AREA_SELECT_2},
+    .list = IDC_CALYX_AREA,
+    .count = kCalyxMotionAreas,
+    .byIndex = true,
+    .levelBar = IDC_CALYX_MOTION,
+    .level = [](CSettingsPage& page, int area, int& level) {
+        return page.LivePollPeriod() &&
+               page.View()->Control().GetCalyxVMDAreaLevel(area, &level, CCalyxPolicy::kLiveMode);
+    },
+    .reset = {IDC_CALYX_RESET, IDS_RESET},
+    .sendReset = [](CSettingsPage& page, int area) {
+        if (page.Online() && page.View())
+            page.View()->Control().SendCalyxVMDAreaCommand(area, CCalyxPolicy::kLiveMode);
+    },
+};
 } // namespace
 
 CCalyxVMDDlg::CCalyxVMDDlg(CWnd* parent, const std::string& name, int resourceId)
@@ -71,61 +90,15 @@ CCalyxVMDDlg::CCalyxVMDDlg(CWnd* parent, const std::string& name, int resourceId
 {
     SetDescriptor(kPage);
     SetRows(kRows);
+    UseAreaSet(kAreas);
     UseLivePoll("VMDDelay", 1000, 500);
 }
 
 void CCalyxVMDDlg::BindOtherControls()
 {
     CCalyxPadPage::BindOtherControls();
-    AddCaption(IDC_CALYX_AREA_CAPTION, IDS_AREA_SELECT_2);
-    CComboWrapper& areas = AddList(IDC_CALYX_AREA, {});
-    for (const char* text : {"1", "2", "3", "4"})
-        areas.AddString(text);
     AddLabel(IDC_CALYX_MOTION_CAPTION).SetTextId(2221, FALSE);
     AddLabel(IDC_CALYX_SENSITIVITY_CAPTION).SetTextId(2222, FALSE);
-    if (CSliderEditWrapper* slider = Slider(IDC_CALYX_SENSITIVITY); slider && slider->Ctrl()) {
-        slider->Ctrl()->SetEditBoxWidth(0);
-        slider->Ctrl()->SetDistanceBetweenSliderAndEditBox(0);
-    }
-    AddPushButton(IDC_CALYX_RESET, IDS_RESET);
-    // The live level exists online only (offline the control would show itself again on every
-    // size message, over the window group).
-    if (!Online())
-        return;
-    if (CKLTProgressBar* bar = AddLevelBar(IDC_CALYX_MOTION).Ctrl()) {
-        bar->SetBarSpace(0);
-        bar->SetBarWidth(23);
-        bar->SetDisplayProgressValue(2);
-        bar->SetRange(0, 128, 0);
-        bar->SetPos(0, 0);
-    }
-}
-
-void CCalyxVMDDlg::ArrangeGroups()
-{
-    if (CComboWrapper* areas = List(IDC_CALYX_AREA); areas && areas->Ctrl())
-        areas->Ctrl()->SelectByItemData(SelectedArea());
-    CCalyxPadPage::ArrangeGroups();
-}
-
-bool CCalyxVMDDlg::OnOtherControl(UINT controlId, LPARAM value, bool& failed)
-{
-    (void)failed;
-    if (controlId == IDC_CALYX_AREA) {
-        // The camera's editor is of the area it was opened for.
-        Pad().LeaveMenu();
-        if (value >= 0 && value < kCalyxMotionAreas)
-            SetIndex(int(value));
-        UpdateControlLayout();
-        return true;
-    }
-    if (controlId == IDC_CALYX_RESET) {
-        Pad().LeaveMenu();
-        if (Online() && View())
-            View()->Control().SendCalyxVMDAreaCommand(SelectedArea(), CCalyxPolicy::kLiveMode);
-        return true;
-    }
-    return false;
 }
 
 void CCalyxVMDDlg::ReadFromDevice()
@@ -153,31 +126,14 @@ void CCalyxVMDDlg::ReadFromDevice()
     camera.SetCameraAutoModeSelect(true);
 }
 
-void CCalyxVMDDlg::PollLiveValues()
-{
-    int level = 0;
-    if (!PollPeriod() || !View()->Control().GetCalyxVMDAreaLevel(SelectedArea(), &level, CCalyxPolicy::kLiveMode))
-        return;  // the bar keeps its last level
-    if (auto* bar = dynamic_cast<CProgressBarWrapper*>(Wrapper(IDC_CALYX_MOTION)); bar && bar->Ctrl())
-        bar->Ctrl()->SetPos(level, 0);
-}
-
-int CCalyxVMDDlg::Level()
-{
-    auto* bar = dynamic_cast<CProgressBarWrapper*>(Wrapper(IDC_CALYX_MOTION));
-    return bar && bar->Ctrl() ? bar->Ctrl()->GetPos(0) : -1;
-}
-
 void CCalyxVMDDlg::WriteReportLines(ReportContext& context)
 {
     CCalyxPadPage::WriteReportLines(context);  // the mode
     const CALYX_SETTINGS_STRUCT* c = Calyx();
     if (!c || !LineRule("VMDAreaState"))
         return;
-    Print(context, "%s%r$al$u$t%s%r%s", context.pageHeadingStart.c_str(), 2218, context.pageHeadingStart.c_str(), 2219,
-          context.pageHeadingEnd.c_str());
-    for (int area = 0; area < kCalyxMotionAreas; ++area)
-        Print(context, "%d$t%s$n", area + 1, ChoiceMarkup(*RowOfSetting("VMDAreaState"), c->VMDAreaState[area]).c_str());
+    PrintAreaTable(context, 2218, 2219, kCalyxMotionAreas,
+                   [&](int area) { return ChoiceMarkup(*RowOfSetting("VMDAreaState"), c->VMDAreaState[area]); });
 }
 
 REGISTER_PAGE_CLASS(CCalyxVMDDlg);

@@ -1,13 +1,13 @@
 #include "pages/camplatform/CameraQuarnVMD.h"
 
+#include "pages/engine/AreaSet.h"
+
 #include "adapters/DeviceControl.h"
 #include "pages-zrv/report/ReportMarkup.h"
 #include "pages/PageFactory.h"
 #include "platform/DeviceText.h"
 #include "platform/win/Window.h"
 #include "session/ConfigImage.h"
-#include "ui-klt/controls/KLTProgressBar.h"
-#include "ui-klt/controls/KLTSliderEdit.h"
 
 #include <algorithm>
 #include <cstring>
@@ -25,10 +25,11 @@ CString reportText(const char* field, int size)
 }
 
 
-// Offline the rectangle takes the set-up group's room (moveRectangleGroup) and the rows below a
+// Offline the rectangle takes the set-up group's room (the area set's anchor) and the rows below a
 // hidden one move up.
 const PageDescriptor kPage{.title = IDS_VMD_2, .closesColumns = true};
-bool fourAreas(const CSettingsPage& page) { return static_cast<const CCameraQuarnVMD&>(page).FourAreas(); }
+const CCameraQuarnVMD& vmd(const CSettingsPage& page) { return static_cast<const CCameraQuarnVMD&>(page); }
+bool fourAreas(const CSettingsPage& page) { return vmd(page).FourAreas(); }
 // The sensitivity online, and offline where the four areas keep one; the live level and Reset of
 // the single-area cameras online; the rectangle offline.
 const PageRule kSensitivityShown{.test = [](const CSettingsPage& page) { return page.Online() || fourAreas(page); }};
@@ -38,13 +39,71 @@ const PageRule kOffline{.test = [](const CSettingsPage& page) { return !page.Onl
 const std::vector<PageChoice> kModes = {{0, kOffText}, {1, kSilentText}, {2, kOsdText}};
 const std::vector<PageChoice> kAreaStates = {{0, kOffText}, {2, kSilentText}, {3, kOsdText}};
 const std::vector<PageChoice>& modeChoices(const CSettingsPage& page) { return fourAreas(page) ? kAreaStates : kModes; }
+
+// One box stands for the rectangles of all four areas, and on the four-area cameras one for the
+// four area states that the list edits (the VMD mode flag would leave them out of a selective
+// transfer).
+AreaFlag rectFlag(const CSettingsPage& page, int area)
+{
+    const int m = vmd(page).ModeIndex();
+    return {(vmd(page).CalyxBinding() ? PlexaSelect::ModeFlag(m, PlexaSelect::VMDArea)
+                                      : CameraSelect::ModeFlag(m, CameraSelect::VMDArea)) + area};
+}
+AreaFlag stateFlag(const CSettingsPage& page, int area)
+{
+    return {fourAreas(page) ? CameraSelect::ModeFlag(vmd(page).ModeIndex(), CameraSelect::VMDAreaState) + area : -1};
+}
+
+// The rectangles are edited on the camera: the list chooses the area the editor opens for.
+const AreaSet kAreas{
+    .caption = {IDC_PLATFORM_AREA_CAPTION, IDS_VMD_AREA},
+    .list = IDC_PLATFORM_AREA,
+    .count = kCameraMotionAreas,
+    .listEnabledWhen = {.test = fourAreas},
+    .leaveMenu = [](CSettingsPage& page) { static_cast<CCameraQuarnVMD&>(page).Pad().LeaveMenu(); },
+    // The four-area cameras read the new area's state and text.
+    .reloadsWhen = {.test = [](const CSettingsPage& page) { return fourAreas(page) && page.Online(); }},
+    .group = {IDC_PLATFORM_RECT_CAPTION, IDC_PLATFORM_RECT},
+    .rect = [](CSettingsPage& page, int area) -> const std::int32_t* {
+        const CCameraQuarnVMD& p = vmd(page);
+        if (!p.SettingsArea())
+            return nullptr;
+        const int m = p.ModeIndex();
+        return p.CalyxBinding() ? p.Plexa()->Mode[m].VMDArea[area] : p.Camera()->Mode[m].VMDArea[area];
+    },
+    .anchor = {IDC_PLATFORM_AREA_CAPTION, IDC_PLATFORM_AREA},
+    .shift = CCameraQuarnVMD::kRectShift,
+    .widen = CCameraQuarnVMD::kRectWiden,
+    // The four-area cameras have no live level on this page.
+    .levelBar = IDC_PLATFORM_MOTION,
+    .level = [](CSettingsPage& page, int, int& level) {
+        const CCameraQuarnVMD& p = vmd(page);
+        if (!p.View() || p.FourAreas())
+            return false;
+        CDeviceControl& control = p.View()->Control();
+        return p.CalyxBinding() ? control.GetCalyxVMDAreaLevel(0, &level, p.ModeIndex())
+                                : control.GetVMDAreaLevel(p.ModeIndex(), 0, &level);
+    },
+    .reset = {IDC_PLATFORM_RESET, IDS_RESET},
+    .sendReset = [](CSettingsPage& page, int area) {
+        const CCameraQuarnVMD& p = vmd(page);
+        if (!p.Online() || !p.View() || p.FourAreas())
+            return;
+        CDeviceControl& control = p.View()->Control();
+        if (p.CalyxBinding())
+            control.SendCalyxVMDAreaCommand(area, 0);
+        else
+            control.SendVMDAreaCommand(p.ModeIndex(), area);
+    },
+    .boxes = {{IDC_PLATFORM_QUARN_VMD_MODE_SELECT, stateFlag}, {IDC_PLATFORM_RECT_SELECT, rectFlag}},
+};
 } // namespace
 
 CCameraQuarnVMD::CCameraQuarnVMD(CWnd* parent, const std::string& name, int resourceId)
     : CPlatformPadPage(parent, name, resourceId,
                        {IDC_PLATFORM_QUARN_VMD_UP, IDC_PLATFORM_QUARN_VMD_DOWN, IDC_PLATFORM_QUARN_VMD_LEFT,
                        IDC_PLATFORM_QUARN_VMD_RIGHT, IDC_PLATFORM_QUARN_VMD_CENTRE},
-                       {[this] { return padBinding(); }, [this] { return 2001 + m_nArea; }, [] { return 3; }})
+                       {[this] { return padBinding(); }, [this] { return 2001 + ChosenArea(); }, [] { return 3; }})
 {
     static const PageRow kRows[] = {
         // The VMD mode of the camera mode, or the chosen area's state (FieldOf).
@@ -56,7 +115,9 @@ CCameraQuarnVMD::CCameraQuarnVMD(CWnd* parent, const std::string& name, int reso
          .kind = PageControl::Slider,
          .control = IDC_PLATFORM_SENSITIVITY, .range = {0, 127}, .select = IDC_PLATFORM_SENSITIVITY_SELECT,
          .report = ReportAs::Nothing,
-         .shownWhen = kSensitivityShown},
+         .shownWhen = kSensitivityShown,
+         // The four-area cameras show their one sensitivity's number; the others only the slider.
+         .dragOnlyWhen = {.test = fourAreas}, .sliderOnlyWhen = {.test = [](const CSettingsPage& page) { return !fourAreas(page); }}},
         // The alarm text: an edit box of the page (OnOtherControl) with its Select box.
         {.setting = "OSDAlarmText", .caption = {IDC_PLATFORM_TEXT_CAPTION, IDS_OSD_ALARM_TEXT},
          .select = IDC_PLATFORM_TEXT_SELECT,
@@ -73,6 +134,7 @@ CCameraQuarnVMD::CCameraQuarnVMD(CWnd* parent, const std::string& name, int reso
     };
     SetRows(kRows);
     SetDescriptor(kPage);
+    UseAreaSet(kAreas);
     m_pad.SetDoubleClickReleases(false);
     UseLivePoll("VMDDelay", kPollDefaultMs, kPollMinimumMs);
     if (View())
@@ -104,7 +166,7 @@ std::int32_t* CCameraQuarnVMD::FieldOf(const PageRow& row)
         return nullptr;
     const int m = ModeIndex();
     if (row.control == IDC_PLATFORM_MODE && FourAreas())
-        return &Camera()->Mode[m].VMDAreaState[m_nArea];
+        return &Camera()->Mode[m].VMDAreaState[ChosenArea()];
     if (row.control == IDC_PLATFORM_SENSITIVITY)
         return CalyxBinding() ? &Plexa()->Mode[m].VMDSensitivity[0] : &Camera()->Mode[m].VMDSensitivity[0];
     return CPlatformPadPage::FieldOf(row);
@@ -139,7 +201,7 @@ bool CCameraQuarnVMD::UploadRow(const PageRow& row, int value)
         // The camera takes no setting while its area editor is open.
         m_pad.LeaveMenu();
         if (FourAreas())
-            return CCameraSteps(Image()).UploadCameraVMDAreaState(m, m_nArea, value);
+            return CCameraSteps(Image()).UploadCameraVMDAreaState(m, ChosenArea(), value);
         return CPlatformPadPage::UploadRow(row, value);
     }
     if (row.control == IDC_PLATFORM_SENSITIVITY) {
@@ -179,7 +241,7 @@ CString CCameraQuarnVMD::AlarmText(int area)
 
 bool CCameraQuarnVMD::writeAlarmText(bool& failed)
 {
-    char* field = alarmTextField(m_nArea);
+    char* field = alarmTextField(ChosenArea());
     CEditWrapper* edit = Edit(IDC_PLATFORM_TEXT);
     if (!field || !edit)
         return true;
@@ -193,7 +255,7 @@ bool CCameraQuarnVMD::writeAlarmText(bool& failed)
     if (Online() && View()) {
         const bool ok = CalyxBinding() ? CCalyxSteps(Image()).UploadCalyxOSDAlarmText(0, bytes.c_str(), ModeIndex())
                                        : CCameraSteps(Image()).UploadCameraOSDAlarmText(
-                                             ModeIndex(), FourAreas() ? m_nArea : 0, bytes.c_str());
+                                             ModeIndex(), FourAreas() ? ChosenArea() : 0, bytes.c_str());
         if (!ok) {
             failed = true;
             bytes.assign(field, strnlen(field, std::size_t(kTextLength)));
@@ -206,43 +268,14 @@ bool CCameraQuarnVMD::writeAlarmText(bool& failed)
 
 void CCameraQuarnVMD::BindOtherControls()
 {
-    AddCaption(IDC_PLATFORM_AREA_CAPTION, IDS_VMD_AREA);
-    CComboWrapper& areas = AddList(IDC_PLATFORM_AREA, {});
-    for (const char* text : {"1", "2", "3", "4"})
-        areas.AddString(text);
     CEditWrapper& text = AddEdit(IDC_PLATFORM_TEXT);
     if (CKLTEditBox* box = text.Ctrl()) {
         box->SetMaxLength(kTextLength);
         if (FourAreas())
             box->SetValidationPattern("[0-9A-Z ]*");
     }
-    if (CSliderEditWrapper* slider = Slider(IDC_PLATFORM_SENSITIVITY); slider && slider->Ctrl()) {
-        // The four-area cameras show their one sensitivity's number; the others only the slider.
-        if (FourAreas()) {
-            slider->Ctrl()->SetEditBoxEnabled(FALSE);
-        } else {
-            slider->Ctrl()->SetEditBoxWidth(0);
-            slider->Ctrl()->SetDistanceBetweenSliderAndEditBox(0);
-        }
-    }
-    // Before the rows are first laid out, so that the rectangle's offline place is its row's place.
-    if (!Online())
-        moveRectangleGroup();
     m_pad.Bind(IDC_PLATFORM_QUARN_VMD_SETUP_CAPTION, IDS_SETUP_4);
     AddCaption(IDC_PLATFORM_MOTION_CAPTION, IDS_MOTION_3);
-    AddPushButton(IDC_PLATFORM_RESET, IDS_RESET);
-    // The live level exists online only; offline the bar is not made (the control would show
-    // itself again on every size message, over the offline rectangle group).
-    if (!Online())
-        return;
-    CProgressBarWrapper& bar = AddLevelBar(IDC_PLATFORM_MOTION);
-    if (CKLTProgressBar* b = bar.Ctrl()) {
-        b->SetBarSpace(0);
-        b->SetBarWidth(23);
-        b->SetDisplayProgressValue(2);
-        b->SetRange(0, 128, 0);
-        b->SetPos(0, 0);
-    }
 }
 
 BOOL CCameraQuarnVMD::OnInitDialog()
@@ -251,104 +284,26 @@ BOOL CCameraQuarnVMD::OnInitDialog()
     // A menu another page left open is closed (online) or forgotten (offline).
     m_pad.LeaveMenu();
     m_pad.EnableArrows(false);
-    EnableControl(IDC_PLATFORM_AREA, FourAreas());
     return TRUE;
-}
-
-void CCameraQuarnVMD::showRectangle()
-{
-    if (!SettingsArea() || !m_hWnd)
-        return;
-    const int m = ModeIndex();
-    const std::int32_t* r = CalyxBinding() ? Plexa()->Mode[m].VMDArea[m_nArea] : Camera()->Mode[m].VMDArea[m_nArea];
-    CString text;
-    text.Format("(%d,%d) - (%d,%d)", r[0], r[1], r[2], r[3]);
-    SetDlgItemText(IDC_PLATFORM_RECT, text.c_str());
 }
 
 void CCameraQuarnVMD::ArrangeGroups()
 {
-    if (CComboWrapper* areas = List(IDC_PLATFORM_AREA); areas && areas->Ctrl())
-        areas->Ctrl()->SelectByItemData(m_nArea);
-    showRectangle();
     if (CEditWrapper* e = Edit(IDC_PLATFORM_TEXT); e && e->Ctrl())
-        e->Ctrl()->SetText(AlarmText(m_nArea).c_str());
-    const bool online = Online();
-    m_pad.Show(online);
-    if (!online) {
-        // The rectangle's text follows its caption (the rows above may have moved it up).
-        const CRect caption = ControlRect(IDC_PLATFORM_RECT_CAPTION);
-        CRect text = ControlRect(IDC_PLATFORM_RECT);
-        text.OffsetRect(0,
-            caption.top + ControlRect(IDC_PLATFORM_AREA).top - ControlRect(IDC_PLATFORM_AREA_CAPTION).top - text.top);
-        MoveControl(IDC_PLATFORM_RECT, text);
-    }
-    if (online)
+        e->Ctrl()->SetText(AlarmText(ChosenArea()).c_str());
+    m_pad.Show(Online());
+    if (Online())
         Invalidate();  // the disc behind the pad
-}
-
-void CCameraQuarnVMD::moveRectangleGroup()
-{
-    // Offline the rectangle takes the room of the set-up group, below the area list.
-    CRect caption = ControlRect(IDC_PLATFORM_AREA_CAPTION);
-    CRect label = ControlRect(IDC_PLATFORM_AREA);
-    caption.OffsetRect(0, kRectShift);
-    label.OffsetRect(0, kRectShift);
-    label.right += kRectWiden;
-    MoveControl(IDC_PLATFORM_RECT_CAPTION, caption);
-    MoveControl(IDC_PLATFORM_RECT, label);
-}
-
-LRESULT CCameraQuarnVMD::OnSettingChanged(UINT controlId, LPARAM value)
-{
-    const LRESULT result = CPlatformPadPage::OnSettingChanged(controlId, value);
-    // One box stands for the rectangles of all four areas, and on the four-area cameras one for
-    // the four area states that the list edits (the VMD mode flag would leave them out of a
-    // selective transfer).
-    BYTE* flags = SelectFlags();
-    if (!flags || !View() || Online())
-        return result;
-    const int m = ModeIndex();
-    int first = -1;
-    if (controlId == IDC_PLATFORM_RECT_SELECT)
-        first = CalyxBinding() ? PlexaSelect::ModeFlag(m, PlexaSelect::VMDArea) : CameraSelect::ModeFlag(m, CameraSelect::VMDArea);
-    else if (controlId == IDC_PLATFORM_QUARN_VMD_MODE_SELECT && FourAreas())
-        first = CameraSelect::ModeFlag(m, CameraSelect::VMDAreaState);
-    if (first >= 0)
-        for (int area = 1; area < kCameraMotionAreas; ++area)
-            flags[first + area] = flags[first];
-    return result;
 }
 
 bool CCameraQuarnVMD::OnOtherControl(UINT controlId, LPARAM value, bool& failed)
 {
-    if (controlId == IDC_PLATFORM_AREA) {
-        if (value >= 0 && value < kCameraMotionAreas)
-            m_nArea = int(value);
-        m_pad.LeaveMenu();
-        if (FourAreas() && Online())
-            StartReload();
-        else
-            UpdateControlLayout();
-        return true;
-    }
-    if (controlId == IDC_PLATFORM_TEXT) {
-        // The editor stays open: the text is not one of its settings.
-        writeAlarmText(failed);
-        return true;
-    }
-    if (controlId == IDC_PLATFORM_RESET) {
-        m_pad.LeaveMenu();
-        if (Online() && View() && !FourAreas()) {
-            CDeviceControl& control = View()->Control();
-            if (CalyxBinding())
-                control.SendCalyxVMDAreaCommand(m_nArea, 0);
-            else
-                control.SendVMDAreaCommand(ModeIndex(), m_nArea);
-        }
-        return true;
-    }
-    return false;
+    (void)value;
+    if (controlId != IDC_PLATFORM_TEXT)
+        return false;
+    // The editor stays open: the text is not one of its settings.
+    writeAlarmText(failed);
+    return true;
 }
 
 void CCameraQuarnVMD::ReadFromDevice()
@@ -386,27 +341,6 @@ void CCameraQuarnVMD::ReadFromDevice()
     ReadInto(r.VMDSensitivity[0], [&](int& v) { return steps.DownloadCameraVMDSensitivity(m, 0, v); });
 }
 
-void CCameraQuarnVMD::PollLiveValues()
-{
-    // The four-area cameras have no live level on this page.
-    if (!View() || FourAreas())
-        return;
-    int level = 0;
-    CDeviceControl& control = View()->Control();
-    const bool ok = CalyxBinding() ? control.GetCalyxVMDAreaLevel(0, &level, ModeIndex())
-                                   : control.GetVMDAreaLevel(ModeIndex(), 0, &level);
-    if (!ok)
-        return;  // the bar keeps its last level
-    if (auto* bar = dynamic_cast<CProgressBarWrapper*>(Wrapper(IDC_PLATFORM_MOTION)); bar && bar->Ctrl())
-        bar->Ctrl()->SetPos(level, 0);
-}
-
-int CCameraQuarnVMD::Level()
-{
-    auto* bar = dynamic_cast<CProgressBarWrapper*>(Wrapper(IDC_PLATFORM_MOTION));
-    return bar && bar->Ctrl() ? bar->Ctrl()->GetPos(0) : -1;
-}
-
 void CCameraQuarnVMD::WriteReportLines(ReportContext& context)
 {
     if (!SettingsArea() || !View())
@@ -418,23 +352,14 @@ void CCameraQuarnVMD::WriteReportLines(ReportContext& context)
     if (!four && LineRule("VMDMode"))
         PrintChoice(context, IDS_VMD_MODE_2, *RowOf(IDC_PLATFORM_MODE),
             calyx ? Plexa()->Mode[m].VMDMode : Camera()->Mode[m].VMDMode);
-    if (LineRule("VMDAreaState")) {
-        Print(context, "%s%r$al$u$t%s%r%s", context.pageHeadingStart.c_str(), IDS_AREA_SELECT_2,
-              context.pageHeadingStart.c_str(), IDS_AREA_STATE_2, context.pageHeadingEnd.c_str());
-        // The four-area cameras: each area's state in the words of the list; the others: their one
-        // area, on (1) or off (0), or its number.
-        if (four) {
-            for (int area = 0; area < kCameraMotionAreas; ++area)
-                Print(context, "%d$t%s$n", area + 1,
-                    ChoiceMarkup(*RowOf(IDC_PLATFORM_MODE), Camera()->Mode[m].VMDAreaState[area]).c_str());
-        } else {
-            const int state = calyx ? Plexa()->Mode[m].VMDAreaState[0] : Camera()->Mode[m].VMDAreaState[0];
-            if (state == 0 || state == 1)
-                Print(context, "%d$t%r$n", 1, int(state == 1 ? kOnTextId : kOffTextId));
-            else
-                Print(context, "%d$t%d$n", 1, state);
-        }
-    }
+    // The four-area cameras: each area's state in the words of the list; the others: their one
+    // area, on (1) or off (0), or its number.
+    if (LineRule("VMDAreaState"))
+        PrintAreaTable(context, IDS_AREA_SELECT_2, IDS_AREA_STATE_2, four ? kCameraMotionAreas : 1, [&](int area) {
+            if (four)
+                return ChoiceMarkup(*RowOf(IDC_PLATFORM_MODE), Camera()->Mode[m].VMDAreaState[area]);
+            return OnOffMarkup(calyx ? Plexa()->Mode[m].VMDAreaState[0] : Camera()->Mode[m].VMDAreaState[0]);
+        });
     if (LineRule("OSDAlarmText")) {
         const int texts = four ? kCameraMotionAreas : 1;
         const int size = std::min(kTextLength, alarmTextSize());

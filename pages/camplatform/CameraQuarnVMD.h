@@ -14,8 +14,6 @@
 #include "pages/camplatform/PlatformKeyPad.h"
 #include "resources/ResourceIds.h"
 
-#include <vector>
-
 class CCameraQuarnVMD : public CPlatformPadPage
 {
 public:
@@ -31,14 +29,13 @@ public:
     ~CCameraQuarnVMD() override;
 
     BOOL OnInitDialog() override;
-    LRESULT OnSettingChanged(UINT controlId, LPARAM value) override;
 
-    int AreaIndex() const { return m_nArea; }
+    int AreaIndex() const { return ChosenArea(); }
     bool FourAreas() const;
     // The stored alarm text of an area of the page's mode (the Calyx binding has one).
     CString AlarmText(int area);
     // The live level the bar shows (-1 without the bar).
-    int Level();
+    int Level() { return AreaLevel(); }
 
 protected:
     std::int32_t* FieldOf(const PageRow& row) override;
@@ -48,7 +45,6 @@ protected:
     void ArrangeGroups() override;
     bool OnOtherControl(UINT controlId, LPARAM value, bool& failed) override;
     void ReadFromDevice() override;
-    void PollLiveValues() override;
     void WriteReportLines(ReportContext& context) override;
 
 private:
@@ -56,8 +52,4 @@ private:
     char* alarmTextField(int area);
     int alarmTextSize() const;
     bool writeAlarmText(bool& failed);
-    void showRectangle();
-    void moveRectangleGroup();
-
-    int m_nArea = 0;
 };

@@ -3,22 +3,59 @@
 #include "pages/PageFactory.h"
 #include "platform/win/Window.h"
 #include "session/ConfigImage.h"
-#include "ui-klt/controls/KLTComboBox.h"
 
 #include <algorithm>
-#include <cstring>
 
 namespace {
-// Offline the coordinates stand below Mask Active (arrangeSizeGroup); hidden rows keep their places.
+// Offline the coordinates stand below Mask Active (the area set's anchor); hidden rows keep their
+// places.
 const PageDescriptor kPage{.title = IDS_PRIVACY_MASK, .closesColumns = true, .keepsPlaces = true};
 const PageRule kOffline{.test = [](const CSettingsPage& page) { return !page.Online(); }};
-// The second line of the outline: the Rux 5085 family's masks have eight corners.
-bool ruxCamera(const CSettingsPage& p)
+CQuarnBraskPrivacyMask& masks(const CSettingsPage& page)
 {
-    const auto& page = static_cast<const CQuarnBraskPrivacyMask&>(p);
-    return page.CurrentBinding() == CQuarnBraskPrivacyMask::Binding::Camera && page.Rux();
+    return const_cast<CQuarnBraskPrivacyMask&>(static_cast<const CQuarnBraskPrivacyMask&>(page));
+}
+// The second line of the outline: the Rux 5085 family's masks have eight corners.
+bool ruxCamera(const CSettingsPage& page)
+{
+    return masks(page).CurrentBinding() == CQuarnBraskPrivacyMask::Binding::Camera && masks(page).Rux();
 }
 const PageRule kSecondLine{.test = [](const CSettingsPage& p) { return !p.Online() && ruxCamera(p); }};
+template <UINT Box>
+AreaFlag boxFlag(const CSettingsPage& page, int mask)
+{
+    return masks(page).FlagOf(Box, mask);
+}
+
+// The list shows one mask of the model at a time; the camera's menu of the shown mask edits its
+// outline. One box stands for the state, and one for the outline, of every mask of the model; the
+// boxes follow the flags of the shown mask (the rows name no setting: the engine keeps none of
+// these flags).
+const AreaSet kMasks{
+    .caption = {IDC_PLATFORM_MASK_CAPTION, IDS_MASK_SELECT},
+    .list = IDC_PLATFORM_MASK,
+    .countOf = [](const CSettingsPage& page) { return masks(page).MaskCount(); },
+    .chosen = [](const CSettingsPage& page) { return masks(page).ShownMask(); },
+    .choose = [](CSettingsPage& page, int mask) { masks(page).ShowMask(mask); },
+    // The Rux 5085 family reads the new mask (a failed read re-reads the page).
+    .afterChoice = [](CSettingsPage& page) { return !page.Online() || !ruxCamera(page) || masks(page).ReadShownMask(true); },
+    .leaveMenu = [](CSettingsPage& page) { masks(page).Pad().LeaveMenu(); },
+    .group = {IDC_PLATFORM_SIZE_CAPTION, IDC_PLATFORM_SIZE, IDC_PLATFORM_SIZE_SELECT},
+    .text2 = IDC_PLATFORM_SIZE2,
+    .rect = [](CSettingsPage& page, int mask) { return masks(page).Outline(mask); },
+    .rect2 = [](CSettingsPage& page, int mask) { return ruxCamera(page) ? masks(page).Outline(mask) + 4 : nullptr; },
+    .anchor = {IDC_PLATFORM_ACTIVE_CAPTION, IDC_PLATFORM_ACTIVE_ON, IDC_PLATFORM_ACTIVE_SELECT},
+    .shiftOf = [](const CSettingsPage& page) {
+        return ruxCamera(page) ? CQuarnBraskPrivacyMask::kSizeShiftRux : CQuarnBraskPrivacyMask::kSizeShift;
+    },
+    .secondShift = CQuarnBraskPrivacyMask::kSecondLineShift,
+    .widen = CQuarnBraskPrivacyMask::kSizeWiden,
+    .boxes = {{IDC_PLATFORM_QUARN_BRASK_PRIVACY_MASK_PATTERN_SELECT, boxFlag<IDC_PLATFORM_QUARN_BRASK_PRIVACY_MASK_PATTERN_SELECT>, false},
+              {IDC_PLATFORM_ACTIVE_SELECT, boxFlag<IDC_PLATFORM_ACTIVE_SELECT>},
+              {IDC_PLATFORM_MOSAIC_SELECT, boxFlag<IDC_PLATFORM_MOSAIC_SELECT>, false},
+              {IDC_PLATFORM_SIZE_SELECT, boxFlag<IDC_PLATFORM_SIZE_SELECT>}},
+    .boxesShowChosen = true,
+};
 } // namespace
 
 CQuarnBraskPrivacyMask::CQuarnBraskPrivacyMask(CWnd* parent, const std::string& name, int resourceId)
@@ -31,7 +68,7 @@ CQuarnBraskPrivacyMask::CQuarnBraskPrivacyMask(CWnd* parent, const std::string& 
                         [this] { return CurrentBinding() == Binding::Camera && Rux() ? 5 : 3; }})
 {
     // The rows' fields, Select flags and steps follow the binding and the shown mask (FieldOf,
-    // UploadRow, setSelectFlags).
+    // UploadRow, the area set's boxes).
     static const PageRow kRows[] = {
         {.setting = "PrivacyZonePatterns",
          .caption = {IDC_PLATFORM_QUARN_BRASK_PRIVACY_MASK_PATTERN_CAPTION, IDS_PATTERN}, .kind = PageControl::List,
@@ -53,6 +90,7 @@ CQuarnBraskPrivacyMask::CQuarnBraskPrivacyMask(CWnd* parent, const std::string& 
     };
     SetRows(kRows);
     SetDescriptor(kPage);
+    UseAreaSet(kMasks);
     m_pad.SetDoubleClickReleases(true);
 }
 
@@ -93,6 +131,21 @@ int CQuarnBraskPrivacyMask::ShownMask() const
     const std::int32_t* index = maskIndexField();
     // The index is the page's own, but a block may come with anything in it.
     return index ? std::clamp(int(*index), 0, MaskCount() - 1) : 0;
+}
+
+void CQuarnBraskPrivacyMask::ShowMask(int mask)
+{
+    if (std::int32_t* index = maskIndexField())
+        *index = std::int32_t(mask);
+}
+
+const std::int32_t* CQuarnBraskPrivacyMask::Outline(int mask) const
+{
+    switch (CurrentBinding()) {
+    case Binding::Camera: return Camera()->PrivacyMaskOutline[mask];
+    case Binding::Calyx: return Plexa()->Common.PrivacyMaskPosition[mask];
+    default: return nullptr;
+    }
 }
 
 std::int32_t* CQuarnBraskPrivacyMask::activeField(int mask) const
@@ -147,7 +200,7 @@ bool CQuarnBraskPrivacyMask::UploadRow(const PageRow& row, int value)
 
 // ---- Select flags -------------------------------------------------------------------------------
 
-CQuarnBraskPrivacyMask::Flag CQuarnBraskPrivacyMask::flagOf(UINT box, int mask) const
+AreaFlag CQuarnBraskPrivacyMask::FlagOf(UINT box, int mask) const
 {
     switch (CurrentBinding()) {
     case Binding::Camera:
@@ -173,118 +226,23 @@ CQuarnBraskPrivacyMask::Flag CQuarnBraskPrivacyMask::flagOf(UINT box, int mask) 
     return {};
 }
 
-bool CQuarnBraskPrivacyMask::selectFlagOf(UINT box)
-{
-    const Flag flag = flagOf(box, ShownMask());
-    const BYTE* flags = SelectFlags();
-    if (!flags || flag.width == 0 || flag.position < 0 || flag.position + flag.width > kConfigSelectFlagCount)
-        return false;
-    std::int32_t word = 0;
-    std::memcpy(&word, flags + flag.position, std::size_t(flag.width));
-    return word != 0;
-}
-
-void CQuarnBraskPrivacyMask::setSelectFlags(UINT box, bool selected)
-{
-    BYTE* flags = SelectFlags();
-    // One box stands for the state, and one for the outline, of every mask of the model.
-    const bool everyMask = box == IDC_PLATFORM_ACTIVE_SELECT || box == IDC_PLATFORM_SIZE_SELECT;
-    const int first = everyMask ? 0 : ShownMask();
-    const int last = everyMask ? MaskCount() - 1 : first;
-    for (int mask = first; mask <= last; ++mask) {
-        const Flag flag = flagOf(box, mask);
-        if (!flags || flag.width == 0 || flag.position < 0 || flag.position + flag.width > kConfigSelectFlagCount)
-            return;
-        const std::int32_t word = selected ? 1 : 0;
-        if (flag.width == 1)
-            flags[flag.position] = BYTE(word);
-        else
-            std::memcpy(flags + flag.position, &word, sizeof word);
-    }
-}
-
-LRESULT CQuarnBraskPrivacyMask::OnSettingChanged(UINT controlId, LPARAM value)
-{
-    if (controlId == IDC_PLATFORM_QUARN_BRASK_PRIVACY_MASK_PATTERN_SELECT || controlId == IDC_PLATFORM_ACTIVE_SELECT || controlId == IDC_PLATFORM_MOSAIC_SELECT ||
-        controlId == IDC_PLATFORM_SIZE_SELECT) {
-        // The Select column is the offline configuration's; nothing goes to the device.
-        if (Online())
-            return 0;
-        MarkModified();
-        CCheckboxWrapper* box = SelectBox(controlId);
-        setSelectFlags(controlId, box ? box->GetCheck() != FALSE : value != 0);
-        return 0;
-    }
-    return CPlatformPadPage::OnSettingChanged(controlId, value);
-}
-
 // ---- Showing -------------------------------------------------------------------------------------
 
 void CQuarnBraskPrivacyMask::BindOtherControls()
 {
-    AddCaption(IDC_PLATFORM_MASK_CAPTION, IDS_MASK_SELECT);
-    CComboWrapper& masks = AddList(IDC_PLATFORM_MASK, {});
-    for (int mask = 1; mask <= MaskCount(); ++mask)
-        masks.AddString(std::to_string(mask).c_str());
     m_pad.Bind(IDC_PLATFORM_QUARN_BRASK_PRIVACY_MASK_SETUP_CAPTION, IDS_SETUP_5);
 }
 
 BOOL CQuarnBraskPrivacyMask::OnInitDialog()
 {
     // The page always opens on mask 1.
-    if (std::int32_t* index = maskIndexField())
-        *index = 0;
+    ShowMask(0);
     CPlatformPadPage::OnInitDialog();
     return TRUE;
 }
 
-void CQuarnBraskPrivacyMask::arrangeSizeGroup()
-{
-    // Below the Mask Active row, in the page's client pixels.
-    const int dy = Rux() && CurrentBinding() == Binding::Camera ? kSizeShiftRux : kSizeShift;
-    CRect heading = ControlRect(IDC_PLATFORM_ACTIVE_CAPTION);
-    CRect on = ControlRect(IDC_PLATFORM_ACTIVE_ON);
-    CRect box = ControlRect(IDC_PLATFORM_ACTIVE_SELECT);
-    CRect second = on;
-    heading.OffsetRect(0, dy);
-    on.OffsetRect(0, dy);
-    on.right += kSizeWiden;
-    box.OffsetRect(0, dy);
-    second.OffsetRect(0, kSecondLineShift);
-    second.right += kSizeWiden;
-    MoveControl(IDC_PLATFORM_SIZE_CAPTION, heading);
-    MoveControl(IDC_PLATFORM_SIZE, on);
-    MoveControl(IDC_PLATFORM_SIZE_SELECT, box);
-    MoveControl(IDC_PLATFORM_SIZE2, second);
-}
-
 void CQuarnBraskPrivacyMask::ArrangeGroups()
 {
-    const Binding binding = CurrentBinding();
-    const int m = ShownMask();
-    const bool rux = binding == Binding::Camera && Rux();
-    if (CComboWrapper* masks = List(IDC_PLATFORM_MASK); masks && masks->Ctrl())
-        masks->Ctrl()->SelectByItemData(m);
-
-    if (m_hWnd && binding != Binding::None) {
-        const std::int32_t* c = binding == Binding::Camera ? Camera()->PrivacyMaskOutline[m] : Plexa()->Common.PrivacyMaskPosition[m];
-        CString text;
-        text.Format("(%d,%d) - (%d,%d)", c[0], c[1], c[2], c[3]);
-        SetDlgItemText(IDC_PLATFORM_SIZE, text.c_str());
-        if (rux) {
-            text.Format("(%d,%d) - (%d,%d)", c[4], c[5], c[6], c[7]);
-            SetDlgItemText(IDC_PLATFORM_SIZE2, text.c_str());
-        }
-    }
-    if (!Online())
-        arrangeSizeGroup();
-
-    // The boxes follow the flags of the shown mask (the rows name no setting: the engine keeps none
-    // of these flags); a setting the model switches off shows a greyed tick.
-    for (const PageRow& row : Rows())
-        if (CCheckboxWrapper* box = SelectBox(row.select))
-            box->SetCheck((selectFlagOf(row.select) && State(row) != 0) || (Found(row) && State(row) == 0));
-
     // The pad drives the shown mask's menu: only while that mask is active, and online.
     m_pad.Show(Online() && PadShown());
     if (m_hWnd)
@@ -293,7 +251,7 @@ void CQuarnBraskPrivacyMask::ArrangeGroups()
 
 // ---- Changes and reads -------------------------------------------------------------------------
 
-bool CQuarnBraskPrivacyMask::readShownMask(bool stopAtFailure)
+bool CQuarnBraskPrivacyMask::ReadShownMask(bool stopAtFailure)
 {
     CCameraSteps steps(Image());
     CAMERA_SETTINGS_STRUCT& c = *Camera();
@@ -317,26 +275,11 @@ bool CQuarnBraskPrivacyMask::readShownMask(bool stopAtFailure)
     return ok;
 }
 
-bool CQuarnBraskPrivacyMask::OnOtherControl(UINT controlId, LPARAM value, bool& failed)
-{
-    if (controlId != IDC_PLATFORM_MASK)
-        return false;
-    std::int32_t* index = maskIndexField();
-    if (index && value >= 0 && value < MaskCount()) {
-        *index = std::int32_t(value);
-        if (Online() && CurrentBinding() == Binding::Camera && Rux() && !readShownMask(true))
-            failed = true;  // the re-read of the page follows
-    }
-    m_pad.LeaveMenu();
-    UpdateControlLayout();
-    return true;
-}
-
 void CQuarnBraskPrivacyMask::ReadFromDevice()
 {
     const Binding binding = CurrentBinding();
     if (binding == Binding::Camera && Rux()) {
-        readShownMask(false);
+        ReadShownMask(false);
     } else if (binding == Binding::Camera) {
         CCameraSteps steps(Image());
         CAMERA_SETTINGS_STRUCT& c = *Camera();
@@ -366,23 +309,18 @@ void CQuarnBraskPrivacyMask::WriteReportLines(ReportContext& context)
     if (binding == Binding::None || !LineRule("PrivacyZonePatterns"))
         return;
     const int count = MaskCount();
-    const char* s6 = context.pageHeadingStart.c_str();
-    const char* s7 = context.pageHeadingEnd.c_str();
     // What the page edits: one pattern for all masks, or on the Rux 5085 family one per mask; the
     // state of every mask of the model.
     if (binding == Binding::Camera && Rux()) {
-        Print(context, "%s%r$al$u$t%s%r%s", s6, IDS_MASK_SELECT, s6, IDS_PATTERN, s7);
-        for (int mask = 0; mask < count; ++mask)
-            Print(context, "%d$t%s$n", mask + 1,
-                ChoiceMarkup(*RowOf(IDC_PLATFORM_QUARN_BRASK_PRIVACY_MASK_PATTERN),
-                Camera()->PrivacyZonePatternsArea[mask]).c_str());
+        PrintAreaTable(context, IDS_MASK_SELECT, IDS_PATTERN, count, [this](int mask) {
+            return ChoiceMarkup(*RowOf(IDC_PLATFORM_QUARN_BRASK_PRIVACY_MASK_PATTERN), Camera()->PrivacyZonePatternsArea[mask]);
+        });
     } else {
         const int pattern = binding == Binding::Camera ? Camera()->PrivacyZonePatterns : Plexa()->Common.PrivacyZonePatterns;
         PrintChoice(context, IDS_PATTERN, *RowOf(IDC_PLATFORM_QUARN_BRASK_PRIVACY_MASK_PATTERN), pattern);
     }
-    Print(context, "%s%r$al$u$t%s%r%s", s6, IDS_MASK_SELECT, s6, IDS_MASK_ACTIVE, s7);
-    for (int mask = 0; mask < count; ++mask)
-        Print(context, "%d$t%s$n", mask + 1, ChoiceMarkup(*RowOf(IDC_PLATFORM_ACTIVE_ON), *activeField(mask)).c_str());
+    PrintAreaTable(context, IDS_MASK_SELECT, IDS_MASK_ACTIVE, count,
+                   [this](int mask) { return ChoiceMarkup(*RowOf(IDC_PLATFORM_ACTIVE_ON), *activeField(mask)); });
 }
 
 REGISTER_PAGE_CLASS(CQuarnBraskPrivacyMask);

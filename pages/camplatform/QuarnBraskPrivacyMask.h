@@ -11,6 +11,7 @@
 #pragma once
 
 #include "pages/camplatform/PlatformKeyPad.h"
+#include "pages/engine/AreaSet.h"
 #include "resources/ResourceIds.h"
 
 class CQuarnBraskPrivacyMask : public CPlatformPadPage
@@ -24,20 +25,27 @@ public:
     ~CQuarnBraskPrivacyMask() override;
 
     BOOL OnInitDialog() override;
-    LRESULT OnSettingChanged(UINT controlId, LPARAM value) override;
 
     Binding CurrentBinding() const;
     // Masks of the model: 15 on the Rux 5085 family, otherwise 4.
     int MaskCount() const;
-    // The shown mask, 0 to MaskCount() - 1.
+    // The shown mask, 0 to MaskCount() - 1, and its choice (kept in the image).
     int ShownMask() const;
+    void ShowMask(int mask);
+    // The Select flag a box stands for on a mask (the fixed-camera binding keeps 32-bit words, the
+    // Calyx binding bytes).
+    AreaFlag FlagOf(UINT box, int mask) const;
+    // A mask's outline (four corners on the Rux 5085 family, else two), nullptr for none.
+    const std::int32_t* Outline(int mask) const;
+    // The Rux 5085 family: the shown mask's pattern, mosaic, state and outline; each read
+    // regardless of the others, or up to the first that fails.
+    bool ReadShownMask(bool stopAtFailure);
 
 protected:
     std::int32_t* FieldOf(const PageRow& row) override;
     bool UploadRow(const PageRow& row, int value) override;
     void BindOtherControls() override;
     void ArrangeGroups() override;
-    bool OnOtherControl(UINT controlId, LPARAM value, bool& failed) override;
     void ReadFromDevice() override;
     // The pad stands on the page while the shown mask is active.
     bool PadShown() override;
@@ -46,18 +54,4 @@ protected:
 private:
     std::int32_t* maskIndexField() const;
     std::int32_t* activeField(int mask) const;
-    // The Select flag a box stands for on a mask: its place in the Select block and its width (the
-    // fixed-camera binding keeps 32-bit words, the Calyx binding bytes; width 0: none).
-    struct Flag
-    {
-        int position = -1;
-        int width = 0;
-    };
-    Flag flagOf(UINT box, int mask) const;
-    bool selectFlagOf(UINT box);
-    void setSelectFlags(UINT box, bool selected);
-    // The Rux 5085 family: the shown mask's pattern, mosaic, state and outline; each read
-    // regardless of the others, or up to the first that fails.
-    bool readShownMask(bool stopAtFailure);
-    void arrangeSizeGroup();
 };

@@ -233,6 +233,8 @@ struct PageRow
     // A slider set by dragging alone under a rule (empty: never): its number box shows the value but
     // takes no typing.
     PageRule dragOnlyWhen{};
+    // A slider shown without its number box under a rule (empty: never): the slider alone.
+    PageRule sliderOnlyWhen{};
     // An online change the device took re-reads the page (the device answers it with other values).
     bool rereadsOnChange = false;
     // The bytes of the Select flag: 4 for a 32-bit word, read and written whole.

@@ -280,6 +280,10 @@ void CSettingsPage::bindRow(const PageRow& row)
                 w->Ctrl()->SetReportTypingOnce(TRUE);
             if (w->Ctrl() && !row.dragOnlyWhen.Empty() && RuleHolds(row.dragOnlyWhen))
                 w->Ctrl()->SetEditBoxEnabled(FALSE);
+            if (w->Ctrl() && !row.sliderOnlyWhen.Empty() && RuleHolds(row.sliderOnlyWhen)) {
+                w->Ctrl()->SetEditBoxWidth(0);
+                w->Ctrl()->SetDistanceBetweenSliderAndEditBox(0);
+            }
             if (row.boxNumber)
                 NumberSlider(row.control, range.maximum - range.minimum + 1, row.boxNumber);
         }
@@ -356,6 +360,7 @@ BOOL CSettingsPage::OnInitDialog()
         AddCaption(m_pDescriptor->selectCaption, kSelectTextId);
     if (m_ownKeyPad)
         m_ownKeyPad->Bind(m_keyPadCaption.control, m_keyPadCaption.text);
+    bindAreaSet();
     BindOtherControls();
 
     for (const PageRow& row : m_rows)
@@ -405,8 +410,10 @@ void CSettingsPage::livePollTick()
     if (!m_hWnd)
         return;
     KillTimer(kPageLiveTimer);
-    if (!DeviceBusy())
+    if (!DeviceBusy()) {
+        pollAreaLevel();
         PollLiveValues();
+    }
     if (m_hWnd && m_livePoll.period)
         SetTimer(kPageLiveTimer, m_livePoll.period);
 }
@@ -424,15 +431,28 @@ BYTE* CSettingsPage::SelectByteOf(const PageRow& row)
     return row.at && m_pSelect ? m_policy.SelectFlag(*this, *row.at) : nullptr;
 }
 
-bool CSettingsPage::SelectFlagSet(const PageRow& row)
+bool CSettingsPage::flagSet(const BYTE* flag, int width)
 {
-    const BYTE* flag = SelectByteOf(row);
-    if (!flag || row.selectWidth <= 1)
+    if (!flag || width <= 1)
         return flag && *flag != 0;
     std::int32_t word = 0;
     std::memcpy(&word, flag, sizeof word);
     return word != 0;
 }
+
+void CSettingsPage::setFlag(BYTE* flag, int width, bool selected)
+{
+    if (!flag)
+        return;
+    if (width <= 1) {
+        *flag = selected ? 1 : 0;
+        return;
+    }
+    const std::int32_t word = selected ? 1 : 0;
+    std::memcpy(flag, &word, sizeof word);
+}
+
+bool CSettingsPage::SelectFlagSet(const PageRow& row) { return flagSet(SelectByteOf(row), row.selectWidth); }
 
 void CSettingsPage::SetSelectFlag(const PageRow& row, bool selected)
 {
@@ -440,15 +460,7 @@ void CSettingsPage::SetSelectFlag(const PageRow& row, bool selected)
         for (const PageSetting* also : row.selectsAlso)
             if (BYTE* flag = m_policy.SelectFlag(*this, *also))
                 *flag = selected ? 1 : 0;
-    BYTE* flag = SelectByteOf(row);
-    if (!flag)
-        return;
-    if (row.selectWidth <= 1) {
-        *flag = selected ? 1 : 0;
-        return;
-    }
-    const std::int32_t word = selected ? 1 : 0;
-    std::memcpy(flag, &word, sizeof word);
+    setFlag(SelectByteOf(row), row.selectWidth, selected);
 }
 
 int CSettingsPage::ValueOf(const PageRow& row)
@@ -583,7 +595,9 @@ void CSettingsPage::UpdateControlLayout()
     showSelectColumn();
     for (UINT id : m_pDescriptor->unusedControls)
         ShowControl(id, false);
+    placeAreaGroup();
     layRows();
+    showArea();
     ArrangeGroups();
 }
 
@@ -857,12 +871,14 @@ void CSettingsPage::applyChange(UINT controlId, LPARAM value)
         for (const PageRow& r : m_rows) {
             if (r.select && r.select == controlId) {
                 CCheckboxWrapper* box = SelectBox(controlId);
-                SetSelectFlag(r, box ? box->GetCheck() != FALSE : value != 0);
+                const bool selected = box ? box->GetCheck() != FALSE : value != 0;
+                SetSelectFlag(r, selected);
+                areaBoxTicked(controlId, selected);
                 handled = true;
                 break;
             }
         }
-        if (!handled)
+        if (!handled && !areaControl(controlId, value, failed))
             OnOtherControl(controlId, value, failed);
     }
     if (failed)

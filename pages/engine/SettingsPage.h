@@ -35,6 +35,7 @@
 #include "ui-klt/wrappers/SliderProgressWrappers.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <span>
 #include <string>
@@ -42,6 +43,8 @@
 #include <vector>
 
 class CCameraKeyPad;
+struct AreaSet;
+struct AreaFlag;
 class CDeviceSession;
 class CConfigImage;
 class IPageContainer;
@@ -151,6 +154,11 @@ public:
     int ChoicePosition(const PageRow& row, int value) const;
     // Whether the worker is transferring (no page write or re-read goes to the device then).
     bool DeviceBusy() const;
+    // The area set (AreaSet.h): the chosen area, the number of areas, the level the bar shows (-1
+    // without the bar).
+    int ChosenArea() const;
+    int AreaCount() const;
+    int AreaLevel();
 
 protected:
     // ---- Hooks ----------------------------------------------------------------------------------
@@ -311,6 +319,20 @@ protected:
     void UseLivePoll(const char* profileKey, int defaultMs, int minimumMs);
     virtual void PollLiveValues() {}
 
+    // ---- The area set (AreaSet.h) -----------------------------------------------------------------
+    // A page that edits one area of several at a time gives its area set in its constructor: the
+    // engine binds the area list, Reset and the level bar (before BindOtherControls), shows the
+    // chosen area (before ArrangeGroups), takes the list's and Reset's notifications (before
+    // OnOtherControl) and the ticks of the set's Select boxes, and polls the level (before
+    // PollLiveValues).
+    void UseAreaSet(const AreaSet& set) { m_pAreaSet = &set; }
+    // The report's table of the areas: the two underlined column captions, then each area's
+    // number and markup(area).
+    void PrintAreaTable(ReportContext& context, UINT first, UINT second, int count,
+                        const std::function<CString(int area)>& markup);
+    // On (1) and Off (0) as the report words them; another value as its number.
+    static CString OnOffMarkup(int value);
+
     bool m_bQuestionOpen = false;
 
 private:
@@ -329,6 +351,22 @@ private:
     void livePollTick();
     CCameraKeyPad* m_pKeyPad = nullptr;
     bool m_bPadLeavesMenuOnClose = true;
+
+    // The area set (AreaSet.cpp).
+    const AreaSet* m_pAreaSet = nullptr;
+    int m_nChosenArea = 0;
+    bool m_bAreaPlaced = false;  // the offline group placed in this window
+    void bindAreaSet();
+    void placeAreaGroup();
+    void showArea();
+    bool areaControl(UINT controlId, LPARAM value, bool& failed);
+    void areaBoxTicked(UINT box, bool selected);
+    void pollAreaLevel();
+    void leaveAreaMenu();
+    BYTE* areaFlag(const AreaFlag& flag) const;
+    // A Select flag of width bytes (4: a 32-bit word, read and written whole).
+    static bool flagSet(const BYTE* flag, int width);
+    static void setFlag(BYTE* flag, int width, bool selected);
 
     // ---- The pending change (PendingChange.cpp) -----------------------------------------------
     // While a change of the page (or its re-read) waits for the device, the window keeps painting

@@ -1,21 +1,21 @@
 #include "pages/fixed/CameraVMDDlg.h"
 
+#include "pages/engine/AreaSet.h"
 #include "pages/engine/TablePage.h"
 #include "pages/fixed/CameraValueTables.h"
 
 #include "adapters/DeviceControl.h"
-#include "ui-klt/controls/KLTProgressBar.h"
+
+#include <string_view>
 
 namespace {
-// The area group takes the set-up group's room offline (PlaceAreaGroupOffline): hidden rows keep
+// The area group takes the set-up group's room offline (the area set's anchor): hidden rows keep
 // their places.
 const PageDescriptor kPage{.title = IDS_VMD_3, .closesColumns = true, .keepsPlaces = true};
 constexpr int kMinimumPollPeriod = 500;
 const PageRule kOnline{.test = [](const CSettingsPage& p) { return p.Online(); }};
 const PageRule kOffline{.test = [](const CSettingsPage& p) { return !p.Online(); }};
-} // namespace
 
-namespace {
 // The live level and the reset, online only: a row of their own (no setting; P: the ids' common part).
 #define VIMCO_VMD_MOTION_ROW(P)                                                                                    \
     {.caption = {P##_MOTION_CAPTION, IDS_MOTION_4}, .report = ReportAs::Nothing, .extras = {P##_MOTION, P##_RESET}, \
@@ -28,7 +28,7 @@ const PageRow kRows[] = {
     {.setting = "VMDMode", .caption = {IDC_FIXED_VMD_MODE_CAPTION, IDS_VMD_MODE}, .kind = PageControl::List,
      .control = IDC_FIXED_VMD_MODE, .choices = {{0, IDS_OFF_18}, {1, IDS_SILENT_2}, {2, IDS_OSD_3}},
      .select = IDC_FIXED_VMD_MODE_SELECT, .at = CAMERA_SETTING(VMDMode), .report = ReportAs::Choice},
-    // One Select box for the states of all four areas (OnSettingChanged); the report lists them all.
+    // One Select box for the states of all four areas (the area set); the report lists them all.
     {.setting = "VMDAreaState", .caption = {IDC_FIXED_STATE_CAPTION, IDS_AREA_STATE}, .kind = PageControl::Pair,
      .control = IDC_FIXED_STATE_ON, .control2 = IDC_FIXED_STATE_OFF, .choices = camtables::kOnOff,
      .select = IDC_FIXED_STATE_SELECT, .report = ReportAs::Nothing},
@@ -60,12 +60,64 @@ const PageRow kDNRows[] = {
 };
 #undef VIMCO_REDUCED_VMD_ROWS
 #undef VIMCO_VMD_MOTION_ROW
-} // namespace
 
-// A page's controls by their ids' common part P (mode: the VMD mode's first value control).
-#define VIMCO_VMD_IDS(P, mode, sizeCaption, size, sizeSelect)                                                     \
-    {P##_MODE_CAPTION, mode, sizeCaption, size, sizeSelect, P##_SETUP_CAPTION, P##_MOTION, P##_SENSITIVITY,       \
-     P##_RESET, {P##_UP, P##_DOWN, P##_LEFT, P##_RIGHT, P##_CENTRE}}
+const CCameraVMDDlg& vmd(const CSettingsPage& page) { return static_cast<const CCameraVMDDlg&>(page); }
+// The camera's area editor edits the area it was opened for; a pad that drives no camera leaves
+// the count as it is.
+void closeMenu(CSettingsPage& page) { static_cast<CCameraVMDDlg&>(page).CloseCameraMenu(); }
+const std::int32_t* areaRect(CSettingsPage& page, int area)
+{
+    return vmd(page).Settings() ? vmd(page).Mode().VMDArea[area] : nullptr;
+}
+bool areaLevel(CSettingsPage& page, int area, int& level)
+{
+    return page.View() && page.View()->Control().GetVMDAreaLevel(vmd(page).ModeIndex(), area, &level);
+}
+void sendReset(CSettingsPage& page, int area)
+{
+    if (page.View())
+        page.View()->Control().SendVMDAreaCommand(vmd(page).ModeIndex(), area);
+}
+template <int Setting>
+AreaFlag modeFlag(const CSettingsPage& page, int area)
+{
+    return {CameraSelect::ModeFlag(vmd(page).ModeIndex(), Setting) + area};
+}
+// The level, Reset and the set-up pad of a page (P: the ids' common part).
+#define VIMCO_VMD_LIVE(P)                                                                                          \
+    .levelBar = P##_MOTION, .level = areaLevel, .reset = {P##_RESET, IDS_RESET_3}, .sendReset = sendReset
+
+// One box stands for the states (and one for the rectangles) of all four areas.
+const AreaSet kFullAreas{
+    .caption = {IDC_FIXED_AREA_LIST_CAPTION, IDS_AREA_SELECT},
+    .list = IDC_FIXED_AREA_LIST,
+    .count = kCameraMotionAreas,
+    .leaveMenu = closeMenu,
+    .group = {IDC_FIXED_VMD_SIZE_CAPTION, IDC_FIXED_VMD_SIZE, IDC_FIXED_VMD_SIZE_SELECT},
+    .rect = areaRect,
+    .anchor = {IDC_FIXED_STATE_CAPTION, IDC_FIXED_STATE_ON, IDC_FIXED_STATE_SELECT},
+    .shift = CCameraPadPage::kAreaShift,
+    .widen = 100,
+    VIMCO_VMD_LIVE(IDC_FIXED_VMD),
+    .boxes = {{IDC_FIXED_STATE_SELECT, modeFlag<CameraSelect::VMDAreaState>},
+              {IDC_FIXED_VMD_SIZE_SELECT, modeFlag<CameraSelect::VMDArea>}},
+};
+const AreaSet kMidAreas{.leaveMenu = closeMenu, VIMCO_VMD_LIVE(IDC_FIXED_MID_VMD)};
+// The first area's rectangle below the VMD mode, its box the first area's alone.
+const AreaSet kDNAreas{
+    .leaveMenu = closeMenu,
+    .group = {IDC_FIXED_DN_VANTOR_VMD_SIZE_CAPTION, IDC_FIXED_DN_VANTOR_VMD_SIZE, IDC_FIXED_DN_VANTOR_VMD_SIZE_SELECT},
+    .rect = areaRect,
+    .anchor = {IDC_FIXED_DN_VANTOR_VMD_MODE_CAPTION, IDC_FIXED_DN_VANTOR_VMD_MODE_ON},
+    .shift = CCameraPadPage::kAreaShift,
+    .widen = 100,
+    .boxBesideText = true,
+    VIMCO_VMD_LIVE(IDC_FIXED_DN_VANTOR_VMD),
+};
+#undef VIMCO_VMD_LIVE
+
+bool isSensitivity(const PageRow& row) { return row.setting && std::string_view(row.setting) == "VMDAreaSensitivity"; }
+} // namespace
 
 CCameraVMDDlg::Variant CCameraVMDDlg::VariantOf(int resourceId)
 {
@@ -76,20 +128,18 @@ CCameraVMDDlg::Variant CCameraVMDDlg::VariantOf(int resourceId)
     }
 }
 
-CCameraVMDDlg::PageIds CCameraVMDDlg::IdsOf(Variant variant)
+// The pad and its caption on a page's template (P: the ids' common part).
+#define VIMCO_VMD_PAD(P) {{P##_UP, P##_DOWN, P##_LEFT, P##_RIGHT, P##_CENTRE}, P##_SETUP_CAPTION}
+CCameraVMDDlg::PadOfPage CCameraVMDDlg::PadOf(Variant variant)
 {
     switch (variant) {
-    case Variant::Mid: return VIMCO_VMD_IDS(IDC_FIXED_MID_VMD, IDC_FIXED_MID_VMD_MODE_ON, 0, 0, 0);
-    case Variant::DN:
-        return VIMCO_VMD_IDS(IDC_FIXED_DN_VANTOR_VMD, IDC_FIXED_DN_VANTOR_VMD_MODE_ON,
-                             IDC_FIXED_DN_VANTOR_VMD_SIZE_CAPTION, IDC_FIXED_DN_VANTOR_VMD_SIZE,
-                             IDC_FIXED_DN_VANTOR_VMD_SIZE_SELECT);
+    case Variant::Mid: return VIMCO_VMD_PAD(IDC_FIXED_MID_VMD);
+    case Variant::DN: return VIMCO_VMD_PAD(IDC_FIXED_DN_VANTOR_VMD);
     case Variant::Full: break;
     }
-    return VIMCO_VMD_IDS(IDC_FIXED_VMD, IDC_FIXED_VMD_MODE, IDC_FIXED_VMD_SIZE_CAPTION, IDC_FIXED_VMD_SIZE,
-                         IDC_FIXED_VMD_SIZE_SELECT);
+    return VIMCO_VMD_PAD(IDC_FIXED_VMD);
 }
-#undef VIMCO_VMD_IDS
+#undef VIMCO_VMD_PAD
 
 int CCameraVMDDlg::PollPeriodFromProfile(const IPageSession* session)
 {
@@ -98,12 +148,12 @@ int CCameraVMDDlg::PollPeriodFromProfile(const IPageSession* session)
 
 // The reduced pages are this class on their templates, with their rows (REGISTER_TABLE_PAGE).
 CCameraVMDDlg::CCameraVMDDlg(CWnd* parent, const std::string& name, int resourceId)
-    : CCameraPadPage(parent, name, resourceId, IdsOf(VariantOf(resourceId)).pad), m_variant(VariantOf(resourceId)),
-      m_ids(IdsOf(m_variant))
+    : CCameraPadPage(parent, name, resourceId, PadOf(VariantOf(resourceId)).pad), m_variant(VariantOf(resourceId))
 {
     SetDescriptor(kPage);
     SetRows(kRows);
     SetLivePoll("VMDDelay", 1000, kMinimumPollPeriod);
+    UseAreaSet(m_variant == Variant::Mid ? kMidAreas : m_variant == Variant::DN ? kDNAreas : kFullAreas);
     if (m_variant == Variant::Mid)
         UseFirstSeriesModes();
     if (m_variant == Variant::DN) {
@@ -115,18 +165,14 @@ CCameraVMDDlg::CCameraVMDDlg(CWnd* parent, const std::string& name, int resource
     }
 }
 
-bool CCameraVMDDlg::isState(const PageRow& row) const { return m_variant == Variant::Full && row.control == IDC_FIXED_STATE_ON; }
-bool CCameraVMDDlg::isSensitivity(const PageRow& row) const { return row.control && row.control == m_ids.sensitivity; }
-bool CCameraVMDDlg::isSize(const PageRow& row) const { return row.select && row.select == m_ids.sizeSelect; }
-
 std::int32_t* CCameraVMDDlg::FieldOf(const PageRow& row)
 {
     if (!Settings())
         return nullptr;
-    if (isState(row))
-        return &Mode().VMDAreaState[m_nArea];
+    if (row.control == IDC_FIXED_STATE_ON)
+        return &Mode().VMDAreaState[ChosenArea()];
     if (isSensitivity(row))
-        return &Mode().VMDSensitivity[m_nArea];
+        return &Mode().VMDSensitivity[ChosenArea()];
     return CCameraPadPage::FieldOf(row);
 }
 
@@ -134,100 +180,29 @@ BYTE* CCameraVMDDlg::SelectByteOf(const PageRow& row)
 {
     if (!SelectFlags())
         return nullptr;
-    if (isState(row))
-        return &SelectFlags()[CameraSelect::ModeFlag(ModeIndex(), CameraSelect::VMDAreaState + m_nArea)];
-    if (isSize(row))
-        return &SelectFlags()[CameraSelect::ModeFlag(ModeIndex(), CameraSelect::VMDArea + m_nArea)];
+    const int area = ChosenArea();
+    if (row.select == IDC_FIXED_STATE_SELECT)
+        return &SelectFlags()[CameraSelect::ModeFlag(ModeIndex(), CameraSelect::VMDAreaState + area)];
+    if (row.select == IDC_FIXED_VMD_SIZE_SELECT || row.select == IDC_FIXED_DN_VANTOR_VMD_SIZE_SELECT)
+        return &SelectFlags()[CameraSelect::ModeFlag(ModeIndex(), CameraSelect::VMDArea + area)];
     return CCameraPadPage::SelectByteOf(row);
 }
 
 bool CCameraVMDDlg::UploadRow(const PageRow& row, int value)
 {
-    if (isState(row))
-        return Camera().UploadCameraVMDAreaState(ModeIndex(), m_nArea, value);
+    if (row.control == IDC_FIXED_STATE_ON)
+        return Camera().UploadCameraVMDAreaState(ModeIndex(), ChosenArea(), value);
     if (isSensitivity(row))
-        return Camera().UploadCameraVMDSensitivity(ModeIndex(), m_nArea, value);
+        return Camera().UploadCameraVMDSensitivity(ModeIndex(), ChosenArea(), value);
     return CCameraPadPage::UploadRow(row, value);
 }
 
-void CCameraVMDDlg::BindOtherControls()
-{
-    Pad().Bind(m_ids.setupCaption, IDS_SETUP_2);
-    if (m_variant == Variant::Full) {
-        AddCaption(IDC_FIXED_AREA_LIST_CAPTION, IDS_AREA_SELECT);
-        CComboWrapper& areas = AddList(IDC_FIXED_AREA_LIST, {});
-        for (const char* text : {"1", "2", "3", "4"})
-            areas.AddString(text);
-    }
-    AddPushButton(m_ids.reset, IDS_RESET_3);
-    // The live level exists online only; offline the bar is not made (the control shows itself
-    // again on every size message, which would bring it back over the offline area group).
-    if (!Online())
-        return;
-    CProgressBarWrapper& bar = AddLevelBar(m_ids.motion);
-    if (CKLTProgressBar* b = bar.Ctrl()) {
-        b->SetBarSpace(0);
-        b->SetBarWidth(23);
-        b->SetDisplayProgressValue(2);
-        b->SetRange(0, 128, 0);
-        b->SetPos(0, 0);
-    }
-}
+void CCameraVMDDlg::BindOtherControls() { Pad().Bind(PadOf(m_variant).caption, IDS_SETUP_2); }
 
-void CCameraVMDDlg::UpdateControlLayout()
+void CCameraVMDDlg::ArrangeGroups()
 {
-    CFixedCameraPage::UpdateControlLayout();
-    if (!Settings())
-        return;
-    if (m_variant == Variant::Full) {
-        if (CComboWrapper* areas = List(IDC_FIXED_AREA_LIST); areas && areas->Ctrl())
-            areas->Ctrl()->SelectByItemData(m_nArea);
-    }
-    if (m_ids.size)
-        ShowAreaText(m_ids.size, Mode().VMDArea[m_nArea]);
-
-    Pad().Show(Online());
-    // Offline the area group takes the room of the set-up group, below the page's last setting.
-    if (m_variant == Variant::Full)
-        PlaceAreaGroupOffline({IDC_FIXED_STATE_CAPTION, IDC_FIXED_STATE_ON, IDC_FIXED_STATE_SELECT,
-            IDC_FIXED_VMD_SIZE_CAPTION, IDC_FIXED_VMD_SIZE, IDC_FIXED_VMD_SIZE_SELECT, 100, false});
-    else if (m_variant == Variant::DN)
-        PlaceAreaGroupOffline({m_ids.modeCaption, m_ids.modeOn, m_ids.sizeSelect, m_ids.sizeCaption, m_ids.size,
-                               m_ids.sizeSelect, 100, true});
-}
-
-LRESULT CCameraVMDDlg::OnSettingChanged(UINT controlId, LPARAM value)
-{
-    const LRESULT result = CFixedCameraPage::OnSettingChanged(controlId, value);
-    // On the full page one box stands for the states (and one for the rectangles) of all four
-    // areas; the day/night page's rectangle box is the first area's alone.
-    BYTE* select = SelectFlags();
-    const bool state = controlId == IDC_FIXED_STATE_SELECT;
-    if (m_variant == Variant::Full && select && (state || controlId == IDC_FIXED_VMD_SIZE_SELECT)) {
-        const int first = CameraSelect::ModeFlag(ModeIndex(), state ? CameraSelect::VMDAreaState : CameraSelect::VMDArea);
-        for (int area = 0; area < kCameraMotionAreas; ++area)
-            select[first + area] = select[first + m_nArea];
-    }
-    return result;
-}
-
-bool CCameraVMDDlg::OnOtherControl(UINT controlId, LPARAM value, bool& failed)
-{
-    (void)failed;
-    if (m_variant == Variant::Full && controlId == IDC_FIXED_AREA_LIST) {
-        if (value >= 0 && value < kCameraMotionAreas)
-            m_nArea = int(value);
-        CloseCameraMenu();
-        UpdateControlLayout();
-        return true;
-    }
-    if (controlId == m_ids.reset) {
-        CloseCameraMenu();
-        if (CDeviceControl* c = Control())
-            c->SendVMDAreaCommand(ModeIndex(), m_nArea);
-        return true;
-    }
-    return false;
+    if (Settings())
+        Pad().Show(Online());
 }
 
 void CCameraVMDDlg::ReadFromDevice()
@@ -246,31 +221,14 @@ void CCameraVMDDlg::ReadFromDevice()
     }
 }
 
-void CCameraVMDDlg::PollLiveValues()
-{
-    int level = 0;
-    if (CDeviceControl* c = Control(); c && c->GetVMDAreaLevel(ModeIndex(), m_nArea, &level)) {
-        if (CProgressBarWrapper* bar = dynamic_cast<CProgressBarWrapper*>(Wrapper(m_ids.motion)); bar && bar->Ctrl())
-            bar->Ctrl()->SetPos(level, 0);
-    }
-}
-
 void CCameraVMDDlg::WriteReportLines(ReportContext& context)
 {
     CFixedCameraPage::WriteReportLines(context);  // the VMD mode
     if (m_variant == Variant::Mid || !LineRule("VMDAreaState"))
         return;
-    Print(context, "%s%r$al$u$t%s%r%s", context.pageHeadingStart.c_str(), IDS_AREA_SELECT,
-          context.pageHeadingStart.c_str(), IDS_AREA_STATE, context.pageHeadingEnd.c_str());
-    const int areas = m_variant == Variant::DN ? 1 : kCameraMotionAreas;
-    for (int area = 0; area < areas; ++area) {
-        // In the words of the area-state pair (On 1, Off 0); another value as its number.
-        const int state = Mode().VMDAreaState[area];
-        if (state == 0 || state == 1)
-            Print(context, "%d$t%r$n", area + 1, int(state == 1 ? kOnTextId : kOffTextId));
-        else
-            Print(context, "%d$t%d$n", area + 1, state);
-    }
+    // In the words of the area-state pair (On 1, Off 0); another value as its number.
+    PrintAreaTable(context, IDS_AREA_SELECT, IDS_AREA_STATE, m_variant == Variant::DN ? 1 : kCameraMotionAreas,
+                   [this](int area) { return OnOffMarkup(Mode().VMDAreaState[area]); });
 }
 
 REGISTER_PAGE_CLASS(CCameraVMDDlg);

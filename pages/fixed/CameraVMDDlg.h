@@ -17,10 +17,7 @@ public:
     // On a reduced page's template: that page (its rows are set after, REGISTER_TABLE_PAGE).
     CCameraVMDDlg(CWnd* parent, const std::string& name, int resourceId = kTemplate);
 
-    void UpdateControlLayout() override;
-    LRESULT OnSettingChanged(UINT controlId, LPARAM value) override;
-
-    int AreaIndex() const { return m_nArea; }
+    int AreaIndex() const { return ChosenArea(); }
     // The poll period of the live motion level: setting "VMDDelay" through the session, at least
     // 500 ms.
     static int PollPeriodFromProfile(const IPageSession* session);
@@ -32,20 +29,17 @@ protected:
         Mid,   // VMD mode On/Off, the first area's sensitivity
         DN,    // VMD mode On/Off, the first area's sensitivity and rectangle
     };
-    // The controls of a page (0: the page has none).
-    struct PageIds
-    {
-        UINT modeCaption, modeOn, sizeCaption, size, sizeSelect;
-        UINT setupCaption, motion, sensitivity, reset;
-        PadIds pad;
-    };
     static Variant VariantOf(int resourceId);
-    static PageIds IdsOf(Variant variant);
+    struct PadOfPage
+    {
+        PadIds pad;
+        UINT caption;
+    };
+    static PadOfPage PadOf(Variant variant);
 
-    int MenuEnterValue() const override { return 2001 + m_nArea; }
+    int MenuEnterValue() const override { return 2001 + ChosenArea(); }
     void BindOtherControls() override;
-    bool OnOtherControl(UINT controlId, LPARAM value, bool& failed) override;
-    void PollLiveValues() override;
+    void ArrangeGroups() override;
     void ReadFromDevice() override;
     void WriteReportLines(ReportContext& context) override;
     std::int32_t* FieldOf(const PageRow& row) override;
@@ -53,13 +47,6 @@ protected:
     bool UploadRow(const PageRow& row, int value) override;
 
     Variant m_variant = Variant::Full;
-
-private:
-    bool isState(const PageRow& row) const;
-    bool isSensitivity(const PageRow& row) const;
-    bool isSize(const PageRow& row) const;
-    PageIds m_ids;
-    int m_nArea = 0;
 };
 
 // The reduced pages have no class of their own (REGISTER_TABLE_PAGE, CameraVMDDlg.cpp): the first
