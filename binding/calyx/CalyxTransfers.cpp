@@ -224,8 +224,7 @@ struct Runner
 
     bool Holds(const xfer::Slot& slot) const
     {
-        const unsigned c = slot.conditions;
-        return slot.RunsWhen(r.Upload()) && !((c & xfer::Full) && !full) && !((c & xfer::Motion) && !motion);
+        return slot.Holds(r.Upload(), (full ? xfer::Full : 0u) | (motion ? xfer::Motion : 0u));
     }
 
     int Flag(const xfer::Entry& e, int index) const

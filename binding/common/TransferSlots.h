@@ -51,10 +51,10 @@ struct TransferSlot
     constexpr Slot OneKey() const { return with([](Slot& s) { s.oneKey = true; }); }
     constexpr Slot At(int index) const { return with([index](Slot& s) { s.at = index; }); }
 
-    // Whether the slot runs in this direction.
-    constexpr bool RunsWhen(bool upload) const
+    // Whether the slot runs in this direction where the family conditions in met hold.
+    constexpr bool Holds(bool upload, unsigned met) const
     {
-        return !((conditions & UploadOnly) && !upload) && !((conditions & DownloadOnly) && upload);
+        return (conditions & ~(met | (upload ? UploadOnly : DownloadOnly))) == 0;
     }
     // The slot's index at a loop's index (its own index outside a loop).
     constexpr int IndexAt(int loopIndex) const { return each > 0 ? loopIndex : at; }

@@ -4,6 +4,7 @@
 #include "adapters/CameraAdapter.h"
 #include "device-link/AppServices.h"
 #include "binding/fixed/CameraBinding.h"
+#include "binding/common/TransferSlots.h"
 #include "session/ConfigImage.h"
 #include "session/DeviceRegistry.h"
 #include "session/DeviceSession.h"
@@ -135,33 +136,23 @@ namespace camera::transfer {
 
 enum class Section : unsigned char { ModeStd, ModeRux, Mid, CommonStd, CommonQuarn, CommonRux };
 
-// Conditions of a slot (all must hold).
+// Conditions of a slot beside the direction (all must hold).
 enum Condition : unsigned {
-    Quarn = 1u << 0,       // a Quarn-platform camera
-    NotQuarn = 1u << 1,
-    Encoder = 1u << 2,     // the encoder
-    NotType5 = 1u << 3,    // the online device is not a Trav camera
-    NoEncoder = 1u << 4,   // a platform camera other than the encoder
-    Khs5085 = 1u << 5,
-    NotKjn9095 = 1u << 6,
-    UploadOnly = 1u << 7,
-    DownloadOnly = 1u << 8,
+    Quarn = transferslots::kFirstFamilyCondition << 0,       // a Quarn-platform camera
+    NotQuarn = transferslots::kFirstFamilyCondition << 1,
+    Encoder = transferslots::kFirstFamilyCondition << 2,     // the encoder
+    NotType5 = transferslots::kFirstFamilyCondition << 3,    // the online device is not a Trav camera
+    NoEncoder = transferslots::kFirstFamilyCondition << 4,   // a platform camera other than the encoder
+    Khs5085 = transferslots::kFirstFamilyCondition << 5,
+    NotKjn9095 = transferslots::kFirstFamilyCondition << 6,
 };
 
 using Block = CAMERA_SETTINGS_STRUCT;
 using CameraIdText = char[sizeof(Block::CameraId)];
 
-// One place of a setting in one section.
-struct Slot
+// One place of a setting in one section, with how it finds its Select flag and block member.
+struct Slot : transferslots::TransferSlot<Section, Slot>
 {
-    bool used = false;
-    Section section{};
-    int position = 0;
-    int sub = 0;
-    unsigned conditions = 0;
-    int each = 0;         // a loop over index 0 to each - 1 with the other slots of the position
-    bool oneKey = false;  // the loop is one step of the transfer
-    int at = -1;          // the one index (area, mask) of a slot outside a loop
     bool wide = false;    // a 32-bit Select flag
     int stride = 1;       // Select-flag bytes from one index to the next
     bool corners = false;
@@ -169,13 +160,6 @@ struct Slot
     CameraIdText Block::*twinText = nullptr;
     int twinFlag = -1;
 
-    constexpr Slot Up() const { return with([](Slot& s) { s.conditions |= UploadOnly; }); }
-    constexpr Slot Down() const { return with([](Slot& s) { s.conditions |= DownloadOnly; }); }
-    constexpr Slot If(unsigned c) const { return with([c](Slot& s) { s.conditions |= c; }); }
-    constexpr Slot Each(int n) const { return with([n](Slot& s) { s.each = n; }); }
-    constexpr Slot Sub(int k) const { return with([k](Slot& s) { s.sub = k; }); }
-    constexpr Slot OneKey() const { return with([](Slot& s) { s.oneKey = true; }); }
-    constexpr Slot At(int index) const { return with([index](Slot& s) { s.at = index; }); }
     constexpr Slot Wide(int bytes = 0) const { return with([bytes](Slot& s) { s.wide = true, s.stride = bytes; }); }
     constexpr Slot Stride(int bytes) const { return with([bytes](Slot& s) { s.stride = bytes; }); }
     constexpr Slot Corners() const { return with([](Slot& s) { s.corners = true; }); }
@@ -187,34 +171,16 @@ struct Slot
     {
         return with([=](Slot& s) { s.twinText = member, s.twinFlag = flag; });
     }
-
-private:
-    template <class F> constexpr Slot with(F f) const
-    {
-        Slot s = *this;
-        f(s);
-        return s;
-    }
 };
 
-constexpr Slot At(Section section, int position)
-{
-    return Slot{.used = true, .section = section, .position = position};
-}
-constexpr Slot ModeStd(int position) { return At(Section::ModeStd, position); }
-constexpr Slot ModeRux(int position) { return At(Section::ModeRux, position); }
-constexpr Slot Mid(int position) { return At(Section::Mid, position); }
-constexpr Slot CommonStd(int position) { return At(Section::CommonStd, position); }
-constexpr Slot CommonQuarn(int position) { return At(Section::CommonQuarn, position); }
-constexpr Slot CommonRux(int position) { return At(Section::CommonRux, position); }
+constexpr Slot ModeStd(int position) { return Slot::At(Section::ModeStd, position); }
+constexpr Slot ModeRux(int position) { return Slot::At(Section::ModeRux, position); }
+constexpr Slot Mid(int position) { return Slot::At(Section::Mid, position); }
+constexpr Slot CommonStd(int position) { return Slot::At(Section::CommonStd, position); }
+constexpr Slot CommonQuarn(int position) { return Slot::At(Section::CommonQuarn, position); }
+constexpr Slot CommonRux(int position) { return Slot::At(Section::CommonRux, position); }
 
-constexpr int kMaxSlots = 6;
-struct RowSlots
-{
-    Key key;
-    std::array<Slot, kMaxSlots> places;
-};
-
+using RowSlots = transferslots::RowSlots<Key, Slot, 6>;
 #define Twin(Member) TwinOf(&Block::Member, CameraSelect::Member)
 #define VIMCO_CAMERA_SLOT_LIST(...) {__VA_ARGS__}
 #define VIMCO_CAMERA_SLOTS(Stem, Fld, key, caption, shape, group, reg, sign, sel, up, down, store, steps, xfer)   \
@@ -245,58 +211,11 @@ constexpr bool MayBeGap(RowShape s)
     return s == RowShape::Mode || s == RowShape::ModeNoIndex || s == RowShape::Area || s == RowShape::AreaText;
 }
 
-struct Entry
-{
-    Key key{};
-    Slot slot{};
-};
-constexpr bool Before(const Entry& a, const Entry& b)
-{
-    if (a.slot.section != b.slot.section)
-        return a.slot.section < b.slot.section;
-    if (a.slot.position != b.slot.position)
-        return a.slot.position < b.slot.position;
-    return a.slot.sub < b.slot.sub;
-}
-
-constexpr int kSlotCount = [] {
-    int n = 0;
-    for (const RowSlots& row : kRows)
-        for (const Slot& s : row.places)
-            n += s.used ? 1 : 0;
-    return n;
-}();
-
+using Entry = transferslots::Entry<Key, Slot>;
 // Every slot, by section and position.
-constexpr std::array<Entry, kSlotCount> kOrder = [] {
-    std::array<Entry, kSlotCount> order{};
-    int n = 0;
-    for (const RowSlots& row : kRows)
-        for (const Slot& s : row.places)
-            if (s.used)
-                order[n++] = Entry{row.key, s};
-    std::sort(order.begin(), order.end(), Before);
-    return order;
-}();
-
-// Two slots at one place run one direction each; a loop's slots agree on the loop.
-constexpr bool OrderIsSound()
-{
-    for (int i = 1; i < kSlotCount; ++i) {
-        const Slot& a = kOrder[i - 1].slot;
-        const Slot& b = kOrder[i].slot;
-        if (a.section != b.section || a.position != b.position)
-            continue;
-        if ((a.each != 0) != (b.each != 0) || a.each != b.each || a.oneKey != b.oneKey)
-            return false;
-        constexpr unsigned kBoth = UploadOnly | DownloadOnly;
-        const unsigned da = a.conditions & kBoth, db = b.conditions & kBoth;
-        if (a.sub == b.sub && !((da | db) == kBoth && da != db))
-            return false;
-    }
-    return true;
-}
-static_assert(OrderIsSound(), "two settings at one place of a transfer, or a loop whose slots disagree");
+constexpr auto kOrder = transferslots::SortedSlots<transferslots::SlotCount(kRows), Key, Slot>(kRows);
+static_assert(transferslots::NoTwoAtOnePlace(kOrder), "two settings at one place of a transfer, or a loop whose "
+                                                      "slots disagree");
 
 } // namespace camera::transfer
 
@@ -318,16 +237,14 @@ struct Runner
     Shape shape;
     bool notType5 = true;
 
-    bool Holds(const xfer::Slot& slot) const
+    // The family conditions this camera meets.
+    unsigned Met() const
     {
-        const unsigned c = slot.conditions;
-        const bool up = p.Upload();
-        return !((c & xfer::UploadOnly) && !up) && !((c & xfer::DownloadOnly) && up) &&
-               !((c & xfer::Quarn) && !shape.quarn) && !((c & xfer::NotQuarn) && shape.quarn) &&
-               !((c & xfer::Encoder) && !shape.encoder) && !((c & xfer::NotType5) && !notType5) &&
-               !((c & xfer::NoEncoder) && !shape.platformNoEncoder) && !((c & xfer::Khs5085) && !shape.khs5085) &&
-               !((c & xfer::NotKjn9095) && shape.kjn9095);
+        return (shape.quarn ? xfer::Quarn : xfer::NotQuarn) | (shape.encoder ? xfer::Encoder : 0u) |
+               (notType5 ? xfer::NotType5 : 0u) | (shape.platformNoEncoder ? xfer::NoEncoder : 0u) |
+               (shape.khs5085 ? xfer::Khs5085 : 0u) | (shape.kjn9095 ? 0u : xfer::NotKjn9095);
     }
+    bool Holds(const xfer::Slot& slot) const { return slot.Holds(p.Upload(), Met()); }
 
     int Flag(const xfer::Entry& e, int index) const
     {
@@ -355,9 +272,9 @@ struct Runner
     {
         const xfer::Entry* it = xfer::kOrder.data();
         const xfer::Entry* const last = it + xfer::kOrder.size();
-        while (it != last && it->slot.section != section)
+        while (it != last && it->slot.part != section)
             ++it;
-        while (it != last && it->slot.section == section) {
+        while (it != last && it->slot.part == section) {
             if (it->slot.each == 0) {
                 if (Holds(it->slot))
                     Item(*it, it->slot.at);
@@ -366,7 +283,7 @@ struct Runner
             }
             // A loop: the index outside, the slots of the position inside.
             const xfer::Entry* end = it;
-            while (end != last && end->slot.section == section && end->slot.position == it->slot.position)
+            while (end != last && end->slot.part == section && end->slot.position == it->slot.position)
                 ++end;
             if (std::any_of(it, end, [&](const xfer::Entry& e) { return Holds(e.slot); }))
                 Loop(it, end);
