@@ -82,6 +82,33 @@ protected:
         out << "online block\n" << NonZeroWords(image.CameraBlock(true));
         return out.str();
     }
+
+    // An upload while too many reads went unanswered: where each part stops, its status lines and
+    // its progress (writes leave the count alone).
+    std::string RunStopping()
+    {
+        std::ostringstream out;
+        CCameraTransfers transfers(image);
+        device.ClearRecords();
+        Pump();
+        lines.clear();
+        progress.clear();
+        FillBlock(image.CameraBlock(false));
+        app.ReadFailures() = 6;
+        out << "upload stopping " << transfers.UploadCameraSettings(true, false) << "\n" << Requests();
+        app.ReadFailures() = 0;
+        for (const CString& line : lines)
+            out << "  line " << line.c_str() << "\n";
+        int steps = 0;
+        for (const auto& p : progress) {
+            if (p.first == ProgressStep)
+                ++steps;
+            else
+                out << "  progress " << p.first << " " << p.second << "\n";
+        }
+        out << "  progress steps " << steps << "\n";
+        return out.str();
+    }
 };
 
 struct Case
@@ -115,4 +142,14 @@ TEST_F(TransferWire, EveryShapePutsTheRecordedRequestsOnTheWire)
         SetCamera(c.type, c.model);
         testsupport::CheckWireRecording(VIMCO_WIRE_DIR, c.file, Run());
     }
+}
+
+TEST_F(TransferWire, EveryShapeStopsEachPartWhereTheRecordingSays)
+{
+    std::string got;
+    for (const Case& c : kCases) {
+        SetCamera(c.type, c.model);
+        got += std::string(c.file) + "\n" + RunStopping();
+    }
+    testsupport::CheckWireRecording(VIMCO_WIRE_DIR, "stopping", got);
 }
