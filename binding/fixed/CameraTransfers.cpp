@@ -4,14 +4,14 @@
 #include "adapters/CameraAdapter.h"
 #include "device-link/AppServices.h"
 #include "binding/fixed/CameraBinding.h"
+#include "binding/common/TransferPart.h"
 #include "binding/common/TransferSlots.h"
 #include "session/ConfigImage.h"
 #include "session/DeviceRegistry.h"
 #include "session/DeviceSession.h"
 #include "session/WorkerThread.h"
 
-#include <algorithm>
-#include <array>
+#include <cstdint>
 #include <functional>
 
 namespace {
@@ -62,73 +62,6 @@ Shape shapeOf(CDeviceSession* session, bool online)
 }
 
 } // namespace
-
-// One part of a transfer: runs its key positions, stops after too many unanswered reads.
-class CCameraTransfers::Part
-{
-public:
-    Part(CCameraTransfers& owner, CProgressNotifier& progress, bool all, bool upload)
-        : m_owner(owner), m_progress(progress), m_all(all), m_upload(upload)
-    {
-        m_owner.Image().m_bBulkTransferRunning = 1;
-    }
-
-    bool Upload() const { return m_upload; }
-    bool All() const { return m_all; }
-
-    // One key position: the step runs when it is selected (or all keys are asked for); then the
-    // abort check. After an abort nothing runs any more.
-    void Key(bool selected, const std::function<bool()>& step)
-    {
-        if (m_aborted)
-            return;
-        if (m_all || selected)
-            m_ok = step() && m_ok;
-        Check();
-    }
-
-    // The abort check that follows every key position.
-    void Check()
-    {
-        if (m_aborted)
-            return;
-        if (m_owner.Image().Services().ReadFailuresAbove(kMaxReadFailures)) {
-            m_aborted = true;
-            CConfigImage& image = m_owner.Image();
-            image.ReportTransferFailure(m_upload);
-            m_progress.Show(false);
-            if (CDeviceSession* s = image.GetSession())
-                s->FlushQueues();
-            image.m_bBulkTransferRunning = 0;
-            return;
-        }
-        m_progress.Step();
-    }
-
-    bool Finish()
-    {
-        m_owner.Image().m_bBulkTransferRunning = 0;
-        return !m_aborted && m_ok;
-    }
-
-    bool Selected(int flag) const { return m_owner.Image().IsSelected(flag); }
-    bool Selected32(int byteIndex) const { return m_owner.Image().IsSelected32(byteIndex); }
-    // A setting the loaded configuration file did not hold: an upload from the offline
-    // configuration leaves it out, whatever its Select flag, so the camera keeps its own value.
-    bool Gap(int flag) const
-    {
-        CConfigImage& image = m_owner.Image();
-        return m_upload && image.CurrentCameraBlock() == &image.CameraBlock(false) && image.IsFileGap(flag);
-    }
-
-private:
-    CCameraTransfers& m_owner;
-    CProgressNotifier& m_progress;
-    bool m_all;
-    bool m_upload;
-    bool m_ok = true;
-    bool m_aborted = false;
-};
 
 // --- Where each setting stands in the transfers: the transfers column of VIMCO_CAMERA_SETTINGS ---------
 
@@ -205,7 +138,7 @@ constexpr bool PerMode(RowShape s)
     return s == RowShape::Mode || s == RowShape::ModeNoIndex || s == RowShape::ModeText || s == RowShape::Area ||
            s == RowShape::AreaValue || s == RowShape::AreaRect || s == RowShape::AreaText;
 }
-// A setting of the mode record that a loaded configuration file may lack (Part::Gap).
+// A setting of the mode record that a loaded configuration file may lack (Runner::Gap).
 constexpr bool MayBeGap(RowShape s)
 {
     return s == RowShape::Mode || s == RowShape::ModeNoIndex || s == RowShape::Area || s == RowShape::AreaText;
@@ -223,14 +156,13 @@ namespace {
 
 namespace xfer = camera::transfer;
 using xfer::Section;
-using Part = CCameraTransfers::Part;
 
 // Runs the slots of one section in the part's direction on one mode record and the common part
 // of the current settings block.
 struct Runner
 {
     CCameraSteps& s;
-    Part& p;
+    CTransferPart& p;
     int mode;
     CAMERA_MODE_STRUCT* rec;
     CAMERA_SETTINGS_STRUCT* block;
@@ -260,55 +192,24 @@ struct Runner
         return e.slot.wide ? p.Selected32(flag) : p.Selected(flag);
     }
 
-    // One slot at one index: one step of the transfer.
-    void Item(const xfer::Entry& e, int index)
+    // A setting the loaded configuration file did not hold: an upload from the offline
+    // configuration leaves it out, whatever its Select flag, so the camera keeps its own value.
+    bool Gap(int flag) const
+    {
+        CConfigImage& image = s.Image();
+        return p.Upload() && image.CurrentCameraBlock() == &image.CameraBlock(false) && image.IsFileGap(flag);
+    }
+
+    // One slot at one index: one step of the transfer; false once the part has stopped.
+    bool Item(const xfer::Entry& e, int index)
     {
         const int flag = Flag(e, index);
         const bool gap = xfer::MayBeGap(xfer::kShapes[int(e.key)]);
-        p.Key(Selected(e, index), [&] { return (gap && p.Gap(flag)) || Step(e, index); });
+        return p.Step(Selected(e, index), [&] { return (gap && Gap(flag)) || Step(e, index); });
     }
+    bool OneStep(const std::function<bool()>& steps) { return p.Step(true, steps); }
 
-    void Run(Section section)
-    {
-        const xfer::Entry* it = xfer::kOrder.data();
-        const xfer::Entry* const last = it + xfer::kOrder.size();
-        while (it != last && it->slot.part != section)
-            ++it;
-        while (it != last && it->slot.part == section) {
-            if (it->slot.each == 0) {
-                if (Holds(it->slot))
-                    Item(*it, it->slot.at);
-                ++it;
-                continue;
-            }
-            // A loop: the index outside, the slots of the position inside.
-            const xfer::Entry* end = it;
-            while (end != last && end->slot.part == section && end->slot.position == it->slot.position)
-                ++end;
-            if (std::any_of(it, end, [&](const xfer::Entry& e) { return Holds(e.slot); }))
-                Loop(it, end);
-            it = end;
-        }
-    }
-
-    void Loop(const xfer::Entry* first, const xfer::Entry* end)
-    {
-        if (!first->slot.oneKey) {
-            for (int index = 0; index < first->slot.each; ++index)
-                for (const auto* e = first; e != end; ++e)
-                    if (Holds(e->slot))
-                        Item(*e, index);
-            return;
-        }
-        p.Key(true, [&] {
-            bool ok = true;
-            for (int index = 0; index < first->slot.each; ++index)
-                for (const auto* e = first; e != end; ++e)
-                    if (Holds(e->slot) && (p.All() || Selected(*e, index)))
-                        ok = Step(*e, index) && ok;
-            return ok;
-        });
-    }
+    void Run(Section section) { transferslots::RunPart(xfer::kOrder, section, *this); }
 
     // The step of a setting at an index, by its shape.
     bool Value(camera::Key key, int index, std::int32_t& value)
@@ -445,7 +346,7 @@ bool CCameraTransfers::UploadCameraModeSettings(CProgressNotifier& progress, boo
         return UploadCameraQuarnModeSettings(progress, all, mode, onlineImage);
     if (mode < 0 || mode >= kCameraModeRecords)
         return false;
-    Part p(*this, progress, all, true);
+    CTransferPart p(m_image, progress, all, true);
     m_image.PointCurrentAt(onlineImage);
     findModel(onlineImage);
     CAMERA_SETTINGS_STRUCT* block = m_image.CurrentCameraBlock();
@@ -460,7 +361,7 @@ bool CCameraTransfers::DownloadCameraModeSettings(CProgressNotifier& progress, b
     CAMERA_SETTINGS_STRUCT* block = m_image.CurrentCameraBlock();
     if (mode < 0 || mode >= kCameraModeRecords || !block)
         return false;
-    Part p(*this, progress, all, false);
+    CTransferPart p(m_image, progress, all, false);
     Runner{*this, p, mode, &block->Mode[mode], block, shapeOf(session(), onlineIdentity)}.Run(Section::ModeStd);
     return p.Finish();
 }
@@ -469,7 +370,7 @@ bool CCameraTransfers::UploadCameraQuarnModeSettings(CProgressNotifier& progress
 {
     if (mode < 0 || mode >= kCameraModeRecords)
         return false;
-    Part p(*this, progress, all, true);
+    CTransferPart p(m_image, progress, all, true);
     m_image.PointCurrentAt(onlineImage);
     findModel(onlineImage);
     CAMERA_SETTINGS_STRUCT* block = m_image.CurrentCameraBlock();
@@ -482,7 +383,7 @@ bool CCameraTransfers::DownloadCameraQuarnModeSettings(CProgressNotifier& progre
     CAMERA_SETTINGS_STRUCT* block = m_image.CurrentCameraBlock();
     if (mode < 0 || mode >= kCameraModeRecords || !block)
         return false;
-    Part p(*this, progress, all, false);
+    CTransferPart p(m_image, progress, all, false);
     Runner{*this, p, mode, &block->Mode[mode], block, Shape{}}.Run(Section::ModeRux);
     return p.Finish();
 }
@@ -494,7 +395,7 @@ bool CCameraTransfers::UploadCameraCommonSettings(CProgressNotifier& progress, b
     CAMERA_SETTINGS_STRUCT* block = m_image.CurrentCameraBlock();
     if (!block)
         return false;
-    Part p(*this, progress, all, true);
+    CTransferPart p(m_image, progress, all, true);
     const bool notType5 = onlineDeviceType() != 5;
     runStandardCommon(Runner{*this, p, 0, &block->Mode[0], block, shapeOf(session(), m_commonOnline), notType5});
     return p.Finish();
@@ -507,7 +408,7 @@ bool CCameraTransfers::DownloadCameraCommonSettings(CProgressNotifier& progress,
     CAMERA_SETTINGS_STRUCT* block = m_image.CurrentCameraBlock();
     if (!block)
         return false;
-    Part p(*this, progress, all, false);
+    CTransferPart p(m_image, progress, all, false);
     const bool notType5 = onlineDeviceType() != 5;
     runStandardCommon(Runner{*this, p, 0, &block->Mode[0], block, shapeOf(session(), onlineIdentity), notType5});
     return p.Finish();
@@ -518,7 +419,7 @@ bool CCameraTransfers::UploadCameraQuarnCommonSettings(CProgressNotifier& progre
     CAMERA_SETTINGS_STRUCT* block = m_image.CurrentCameraBlock();
     if (!block)
         return false;
-    Part p(*this, progress, all, true);
+    CTransferPart p(m_image, progress, all, true);
     runRuxCommon(Runner{*this, p, 0, &block->Mode[0], block, shapeOf(session(), m_commonOnline)});
     return p.Finish();
 }
@@ -528,7 +429,7 @@ bool CCameraTransfers::DownloadCameraQuarnCommonSettings(CProgressNotifier& prog
     CAMERA_SETTINGS_STRUCT* block = m_image.CurrentCameraBlock();
     if (!block)
         return false;
-    Part p(*this, progress, all, false);
+    CTransferPart p(m_image, progress, all, false);
     runRuxCommon(Runner{*this, p, 0, &block->Mode[0], block, shapeOf(session(), onlineIdentity)});
     return p.Finish();
 }
@@ -537,7 +438,7 @@ bool CCameraTransfers::UploadCameraMidSettings(CProgressNotifier& progress, bool
 {
     if (mode < 0 || mode >= kCameraModeRecords)
         return false;
-    Part p(*this, progress, all, true);
+    CTransferPart p(m_image, progress, all, true);
     m_image.PointCurrentAt(onlineImage);
     findModel(onlineImage);
     CAMERA_SETTINGS_STRUCT* block = m_image.CurrentCameraBlock();
@@ -550,7 +451,7 @@ bool CCameraTransfers::DownloadCameraMidSettings(CProgressNotifier& progress, bo
     CAMERA_SETTINGS_STRUCT* block = m_image.CurrentCameraBlock();
     if (!block)
         return false;
-    Part p(*this, progress, all, false);
+    CTransferPart p(m_image, progress, all, false);
     Runner{*this, p, 0, &block->Mode[0], block, Shape{}}.Run(Section::Mid);
     return p.Finish();
 }
