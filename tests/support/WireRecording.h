@@ -6,6 +6,9 @@
 // (only when the order is meant to change).
 #pragma once
 
+#include "device-link/AppMessages.h"
+#include "platform/CString.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -14,6 +17,8 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace testsupport {
 
@@ -31,6 +36,26 @@ std::string WireLine(int group, const Bytes& message)
         out += b;
     }
     return out + "\n";
+}
+
+// The status lines, one a line, then the progress requests: each as it came but the steps, which
+// are counted (a step is one stop check passed). Both lists are emptied.
+inline std::string TakeLinesAndProgress(std::vector<CString>& lines, std::vector<std::pair<int, int>>& progress)
+{
+    std::ostringstream out;
+    for (const CString& line : lines)
+        out << "  line " << line.c_str() << "\n";
+    lines.clear();
+    int steps = 0;
+    for (const auto& p : progress) {
+        if (p.first == ProgressStep)
+            ++steps;
+        else
+            out << "  progress " << p.first << " " << p.second << "\n";
+    }
+    out << "  progress steps " << steps << "\n";
+    progress.clear();
+    return out.str();
 }
 
 // A distinct value in every 32-bit word of a block, counted from base.

@@ -111,19 +111,7 @@ protected:
         for (const sim::WireRecord& r : pump->Sent())
             out << testsupport::WireLine(r.group, r.bytes);
         pump->ClearSent();
-        for (const CString& line : lines)
-            out << "  line " << line.c_str() << "\n";
-        lines.clear();
-        int steps = 0;
-        for (const auto& p : progress) {
-            if (p.first == ProgressStep)
-                ++steps;
-            else
-                out << "  progress " << p.first << " " << p.second << "\n";
-        }
-        out << "  progress steps " << steps << "\n";
-        progress.clear();
-        return out.str();
+        return out.str() + testsupport::TakeLinesAndProgress(lines, progress);
     }
 
     // Every third Select flag, starting at the given one.

@@ -97,17 +97,7 @@ protected:
         app.ReadFailures() = 6;
         out << "upload stopping " << transfers.UploadCameraSettings(true, false) << "\n" << Requests();
         app.ReadFailures() = 0;
-        for (const CString& line : lines)
-            out << "  line " << line.c_str() << "\n";
-        int steps = 0;
-        for (const auto& p : progress) {
-            if (p.first == ProgressStep)
-                ++steps;
-            else
-                out << "  progress " << p.first << " " << p.second << "\n";
-        }
-        out << "  progress steps " << steps << "\n";
-        return out.str();
+        return out.str() + testsupport::TakeLinesAndProgress(lines, progress);
     }
 };
 
