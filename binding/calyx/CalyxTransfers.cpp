@@ -472,14 +472,10 @@ void reportStepFailure(CConfigImage& image, int, int captionId, const CString& l
     CCalyxSteps::ReportCalyxStepFailure(image, captionId, line);
 }
 
-const CConfigImage::FamilyOps kCalyxOps = [] {
-    CConfigImage::FamilyOps ops;
-    ops.setDefaults = setDefaults;
-    ops.uploadAll = uploadAll;
-    ops.downloadAll = downloadAll;
-    ops.reportStepFailure = reportStepFailure;
-    return ops;
-}();
+const CConfigImage::FamilyOps kCalyxOps{.setDefaults = setDefaults,
+                                        .uploadAll = uploadAll,
+                                        .downloadAll = downloadAll,
+                                        .reportStepFailure = reportStepFailure};
 
 } // namespace
 

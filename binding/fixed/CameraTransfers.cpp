@@ -653,14 +653,10 @@ bool activeSettingsOperation(const CWorkerThread::Context& context)
 }
 
 // The family's whole entry points: the defaults of the binding and the transfers of this file.
-const CConfigImage::FamilyOps kFixedCameraOps = [] {
-    CConfigImage::FamilyOps ops;
-    ops.setDefaults = SetFixedCameraFamilyDefaults;
-    ops.uploadAll = uploadAll;
-    ops.downloadAll = downloadAll;
-    ops.reportStepFailure = reportStepFailure;
-    return ops;
-}();
+const CConfigImage::FamilyOps kFixedCameraOps{.setDefaults = SetFixedCameraFamilyDefaults,
+                                              .uploadAll = uploadAll,
+                                              .downloadAll = downloadAll,
+                                              .reportStepFailure = reportStepFailure};
 
 } // namespace
 
