@@ -1,6 +1,7 @@
 // Bulk transfers of the Calyx domes and the registration of the Calyx binding.
 #include "binding/calyx/CalyxTransfers.h"
 #include "binding/calyx/CalyxFileBlock.h"
+#include "binding/common/TransferPart.h"
 #include "binding/common/TransferSlots.h"
 
 #include "device-link/AppServices.h"
@@ -8,8 +9,7 @@
 #include "session/DeviceRegistry.h"
 #include "session/DeviceSession.h"
 
-#include <algorithm>
-#include <array>
+#include <cstdint>
 #include <functional>
 
 namespace {
@@ -28,83 +28,6 @@ constexpr int kTransferMode = 1;
 constexpr int kLiveMode = 0;
 
 } // namespace
-
-class CCalyxTransfers::Run
-{
-public:
-    Run(CCalyxTransfers& owner, CProgressNotifier& progress, bool all, bool upload)
-        : m_owner(owner), m_progress(progress), m_all(all), m_upload(upload)
-    {
-        m_owner.Image().m_bBulkTransferRunning = 1;
-    }
-
-    // Whether an entry of this Select flag runs.
-    bool Selected(int flag) const { return m_all || m_owner.Image().IsSelected(flag); }
-
-    // One entry: runs when selected, then the stop check and its progress step. False once the
-    // transfer has stopped.
-    bool Entry(int flag, const std::function<bool()>& step)
-    {
-        if (m_stopped)
-            return false;
-        if (Selected(flag))
-            m_ok = step() && m_ok;
-        return Check();
-    }
-
-    // Entries that share one stop check and one progress step; the block picks its entries.
-    bool Block(const std::function<bool()>& steps)
-    {
-        if (m_stopped)
-            return false;
-        m_ok = steps() && m_ok;
-        return Check();
-    }
-
-    // An entry without stop check and progress step.
-    void Plain(int flag, const std::function<bool()>& step)
-    {
-        if (!m_stopped && Selected(flag))
-            m_ok = step() && m_ok;
-    }
-
-    // The stop check: after more than five failed reads in a row the transfer ends here.
-    bool Check()
-    {
-        if (m_stopped)
-            return false;
-        if (m_owner.Image().Services().ReadFailuresAbove(kMaxReadFailures)) {
-            m_stopped = true;
-            CConfigImage& image = m_owner.Image();
-            image.ReportTransferFailure(m_upload);
-            m_progress.Show(false);
-            if (CDeviceSession* s = image.GetSession())
-                s->FlushQueues();
-            image.m_bBulkTransferRunning = 0;
-            return false;
-        }
-        m_progress.Step();
-        return true;
-    }
-
-    bool Stopped() const { return m_stopped; }
-    bool Upload() const { return m_upload; }
-
-    // Clears the transfer-running flag; the logical AND of the steps run, false after a stop.
-    bool Finish()
-    {
-        m_owner.Image().m_bBulkTransferRunning = 0;
-        return !m_stopped && m_ok;
-    }
-
-private:
-    CCalyxTransfers& m_owner;
-    CProgressNotifier& m_progress;
-    bool m_all;
-    bool m_upload;
-    bool m_ok = true;
-    bool m_stopped = false;
-};
 
 void CCalyxTransfers::setModelFlags(bool online, bool plexa)
 {
@@ -206,14 +129,13 @@ namespace {
 
 namespace xfer = calyx::transfer;
 using xfer::Section;
-using Run = CCalyxTransfers::Run;
 
 // Runs the slots of one part in its direction on the type-4 block, a Plexa mode record or the
 // Plexa's common part.
 struct Runner
 {
     CCalyxTransfers& s;
-    Run& r;
+    CTransferPart& r;
     Section section;
     int mode = 0;  // the mode the per-mode steps take
     CALYX_SETTINGS_STRUCT* calyx = nullptr;
@@ -224,8 +146,7 @@ struct Runner
 
     bool Holds(const xfer::Slot& slot) const
     {
-        const unsigned c = slot.conditions;
-        return slot.RunsWhen(r.Upload()) && !((c & xfer::Full) && !full) && !((c & xfer::Motion) && !motion);
+        return slot.Holds(r.Upload(), (full ? xfer::Full : 0u) | (motion ? xfer::Motion : 0u));
     }
 
     int Flag(const xfer::Entry& e, int index) const
@@ -241,55 +162,22 @@ struct Runner
         return -1;
     }
 
+    bool Selected(const xfer::Entry& e, int index) const { return r.Selected(Flag(e, index)); }
+
     // One slot at one index; false once the transfer has stopped.
     bool Item(const xfer::Entry& e, int index)
     {
-        const int flag = Flag(e, index);
+        const bool selected = Selected(e, index);
         if (e.slot.unchecked) {
-            r.Plain(flag, [&] { return Step(e.key, index); });
+            r.Unchecked(selected, [&] { return Step(e, index); });
             return true;
         }
-        return r.Entry(flag, [&] { return Step(e.key, index); });
+        return r.Step(selected, [&] { return Step(e, index); });
     }
+    bool OneStep(const std::function<bool()>& steps) { return r.Step(true, steps); }
 
     // The part's slots in position order; false once the transfer has stopped.
-    bool Walk()
-    {
-        const xfer::Entry* it = xfer::kOrder.data();
-        const xfer::Entry* const last = it + xfer::kOrder.size();
-        while (it != last && it->slot.part != section)
-            ++it;
-        while (it != last && it->slot.part == section) {
-            const xfer::Entry* end = it;
-            while (end != last && end->slot.part == section && end->slot.position == it->slot.position)
-                ++end;
-            if (std::none_of(it, end, [&](const xfer::Entry& e) { return Holds(e.slot); })) {
-                it = end;
-                continue;
-            }
-            const int count = it->slot.each > 0 ? it->slot.each : 1;
-            if (it->slot.oneKey) {
-                // One step: each slot at each index that is selected, one stop check.
-                const bool going = r.Block([&] {
-                    bool ok = true;
-                    for (int i = 0; i < count; ++i)
-                        for (const auto* e = it; e != end; ++e)
-                            if (Holds(e->slot) && r.Selected(Flag(*e, e->slot.IndexAt(i))))
-                                ok = Step(e->key, e->slot.IndexAt(i)) && ok;
-                    return ok;
-                });
-                if (!going)
-                    return false;
-            } else {
-                for (int i = 0; i < count; ++i)
-                    for (const auto* e = it; e != end; ++e)
-                        if (Holds(e->slot) && !Item(*e, e->slot.IndexAt(i)))
-                            return false;
-            }
-            it = end;
-        }
-        return true;
-    }
+    bool Walk() { return transferslots::RunPart(xfer::kOrder, section, *this); }
 
     // The block of the part, for a member named like the row's stem.
     template <class F> bool OnBlock(F f)
@@ -319,9 +207,9 @@ struct Runner
     }
 
     // The step of a row at an index, by its shape.
-    bool Step(calyx::Key key, int i)
+    bool Step(const xfer::Entry& e, int i)
     {
-        switch (key) {
+        switch (e.key) {
 #define VIMCO_XFER_MEMBER(Stem, ...)                                                                               \
     OnBlock([&](auto& b) {                                                                                         \
         if constexpr (requires { b.Stem; })                                                                        \
@@ -395,7 +283,7 @@ bool CCalyxTransfers::UploadCalyxSettings(bool all)
 {
     CDeviceSession* s = session();
     CProgressNotifier progress(m_image.Services());
-    Run r(*this, progress, all, true);
+    CTransferPart r(m_image, progress, all, true);
     progress.SetRange(s && s->IsCalyxFirstSeries(false) ? kRangeUploadBasic : kRangeUploadOther);
     progress.Show(true);
 
@@ -423,7 +311,7 @@ bool CCalyxTransfers::DownloadCalyxSettings(bool all, bool online)
     CDeviceSession* s = session();
     const bool basic = s && s->IsCalyxFirstSeries(online);
     CProgressNotifier progress(m_image.Services());
-    Run r(*this, progress, all, false);
+    CTransferPart r(m_image, progress, all, false);
     progress.SetRange(basic ? kRangeDownloadBasic : kRangeDownloadOther);
     progress.Show(true);
 
@@ -516,7 +404,7 @@ bool CCalyxTransfers::UploadCalyxPlexaMode(CProgressNotifier& progress, bool all
 {
     if (mode < 0 || mode >= kPlexaModeRecords)
         return false;
-    Run r(*this, progress, all, true);
+    CTransferPart r(m_image, progress, all, true);
     Runner{*this, r, Section::PlexaMode, mode, nullptr, &PlexaBlock(m_image, false).Mode[mode]}.Walk();
     return r.Finish();
 }
@@ -525,14 +413,14 @@ bool CCalyxTransfers::DownloadCalyxPlexaMode(CProgressNotifier& progress, bool a
 {
     if (mode < 0 || mode >= kPlexaModeRecords)
         return false;
-    Run r(*this, progress, all, false);
+    CTransferPart r(m_image, progress, all, false);
     Runner{*this, r, Section::PlexaMode, mode, nullptr, &currentPlexa().Mode[mode]}.Walk();
     return r.Finish();
 }
 
 bool CCalyxTransfers::UploadCalyxPlexaCommon(CProgressNotifier& progress, bool all)
 {
-    Run r(*this, progress, all, true);
+    CTransferPart r(m_image, progress, all, true);
     PlexaCommon& c = currentPlexa().Common;
 
     GetCalyxCurrentMode(&c.CurrentMode);
@@ -544,7 +432,7 @@ bool CCalyxTransfers::UploadCalyxPlexaCommon(CProgressNotifier& progress, bool a
 
 bool CCalyxTransfers::DownloadCalyxPlexaCommon(CProgressNotifier& progress, bool all)
 {
-    Run r(*this, progress, all, false);
+    CTransferPart r(m_image, progress, all, false);
     PlexaCommon& c = currentPlexa().Common;
 
     GetCalyxCurrentMode(&c.CurrentMode);
@@ -584,14 +472,10 @@ void reportStepFailure(CConfigImage& image, int, int captionId, const CString& l
     CCalyxSteps::ReportCalyxStepFailure(image, captionId, line);
 }
 
-const CConfigImage::FamilyOps kCalyxOps = [] {
-    CConfigImage::FamilyOps ops;
-    ops.setDefaults = setDefaults;
-    ops.uploadAll = uploadAll;
-    ops.downloadAll = downloadAll;
-    ops.reportStepFailure = reportStepFailure;
-    return ops;
-}();
+const CConfigImage::FamilyOps kCalyxOps{.setDefaults = setDefaults,
+                                        .uploadAll = uploadAll,
+                                        .downloadAll = downloadAll,
+                                        .reportStepFailure = reportStepFailure};
 
 } // namespace
 

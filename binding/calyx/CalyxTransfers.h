@@ -17,9 +17,6 @@ class CProgressNotifier;
 class CCalyxTransfers : public CCalyxSteps
 {
 public:
-    // A transfer stops after more than this many consecutive reads without a reply.
-    static constexpr int kMaxReadFailures = 5;
-
     using CCalyxSteps::CCalyxSteps;
 
     // Device type 4: the offline image to the device; the device to the online or offline image.
@@ -37,10 +34,6 @@ public:
     bool DownloadCalyxPlexaMode(CProgressNotifier& progress, bool all, int mode);
     bool UploadCalyxPlexaCommon(CProgressNotifier& progress, bool all);
     bool DownloadCalyxPlexaCommon(CProgressNotifier& progress, bool all);
-
-    // One running transfer or part: the transfer-running flag, the selection rule, the stop check
-    // and the progress steps.
-    class Run;
 
 private:
     void setModelFlags(bool online, bool plexa);

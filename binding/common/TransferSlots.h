@@ -1,8 +1,8 @@
 // Where a family's settings stand in its bulk transfers, written in the family's settings table: a
 // row's transfers column lists its slots, one a place (a part of a transfer and a position in it);
 // the family's parts run the slots of their part in position order. This is the family-neutral
-// part: the slot's place, direction and loop, the row's slots, and all slots sorted by part and
-// position at compile time, with the check that no two share a place.
+// part: the slot's place, direction and loop, the row's slots, all slots sorted by part and
+// position at compile time with the check that no two share a place, and the walk of a part.
 //
 // A family's slot derives from TransferSlot<Part, Slot> (Part: an enum of the family's parts) and
 // adds its own conditions above kFirstFamilyCondition.
@@ -51,10 +51,10 @@ struct TransferSlot
     constexpr Slot OneKey() const { return with([](Slot& s) { s.oneKey = true; }); }
     constexpr Slot At(int index) const { return with([index](Slot& s) { s.at = index; }); }
 
-    // Whether the slot runs in this direction.
-    constexpr bool RunsWhen(bool upload) const
+    // Whether the slot runs in this direction where the family conditions in met hold.
+    constexpr bool Holds(bool upload, unsigned met) const
     {
-        return !((conditions & UploadOnly) && !upload) && !((conditions & DownloadOnly) && upload);
+        return (conditions & ~(met | (upload ? UploadOnly : DownloadOnly))) == 0;
     }
     // The slot's index at a loop's index (its own index outside a loop).
     constexpr int IndexAt(int loopIndex) const { return each > 0 ? loopIndex : at; }
@@ -133,6 +133,49 @@ constexpr bool NoTwoAtOnePlace(const Order& order)
         const unsigned da = a.conditions & kBoth, db = b.conditions & kBoth;
         if (a.sub == b.sub && !((da | db) == kBoth && da != db))
             return false;
+    }
+    return true;
+}
+
+// Runs the slots of one part in position order on a family's runner. A position none of whose
+// slots holds is passed over; a loop runs its index outside and the slots of the position inside;
+// a position that is one step (OneKey) runs as one (runner.OneStep(steps)), the others slot by
+// slot (runner.Item(entry, index)). The runner says whether a slot holds (Holds), whether an entry
+// at an index is selected (Selected) and runs its step (Step); Item and OneStep answer false once
+// the transfer has stopped, and then the walk ends with false.
+template <class Order, class Part, class Runner>
+bool RunPart(const Order& order, Part part, Runner& runner)
+{
+    auto it = order.begin();
+    const auto last = order.end();
+    while (it != last && it->slot.part != part)
+        ++it;
+    while (it != last && it->slot.part == part) {
+        auto end = it;
+        while (end != last && end->slot.part == part && end->slot.position == it->slot.position)
+            ++end;
+        const auto first = it;
+        it = end;
+        if (std::none_of(first, end, [&](const auto& e) { return runner.Holds(e.slot); }))
+            continue;
+        const int count = first->slot.each > 0 ? first->slot.each : 1;
+        if (first->slot.oneKey) {
+            const bool going = runner.OneStep([&] {
+                bool ok = true;
+                for (int i = 0; i < count; ++i)
+                    for (auto e = first; e != end; ++e)
+                        if (runner.Holds(e->slot) && runner.Selected(*e, e->slot.IndexAt(i)))
+                            ok = runner.Step(*e, e->slot.IndexAt(i)) && ok;
+                return ok;
+            });
+            if (!going)
+                return false;
+            continue;
+        }
+        for (int i = 0; i < count; ++i)
+            for (auto e = first; e != end; ++e)
+                if (runner.Holds(e->slot) && !runner.Item(*e, e->slot.IndexAt(i)))
+                    return false;
     }
     return true;
 }

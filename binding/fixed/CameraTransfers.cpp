@@ -4,13 +4,14 @@
 #include "adapters/CameraAdapter.h"
 #include "device-link/AppServices.h"
 #include "binding/fixed/CameraBinding.h"
+#include "binding/common/TransferPart.h"
+#include "binding/common/TransferSlots.h"
 #include "session/ConfigImage.h"
 #include "session/DeviceRegistry.h"
 #include "session/DeviceSession.h"
 #include "session/WorkerThread.h"
 
-#include <algorithm>
-#include <array>
+#include <cstdint>
 #include <functional>
 
 namespace {
@@ -62,106 +63,29 @@ Shape shapeOf(CDeviceSession* session, bool online)
 
 } // namespace
 
-// One part of a transfer: runs its key positions, stops after too many unanswered reads.
-class CCameraTransfers::Part
-{
-public:
-    Part(CCameraTransfers& owner, CProgressNotifier& progress, bool all, bool upload)
-        : m_owner(owner), m_progress(progress), m_all(all), m_upload(upload)
-    {
-        m_owner.Image().m_bBulkTransferRunning = 1;
-    }
-
-    bool Upload() const { return m_upload; }
-    bool All() const { return m_all; }
-
-    // One key position: the step runs when it is selected (or all keys are asked for); then the
-    // abort check. After an abort nothing runs any more.
-    void Key(bool selected, const std::function<bool()>& step)
-    {
-        if (m_aborted)
-            return;
-        if (m_all || selected)
-            m_ok = step() && m_ok;
-        Check();
-    }
-
-    // The abort check that follows every key position.
-    void Check()
-    {
-        if (m_aborted)
-            return;
-        if (m_owner.Image().Services().ReadFailuresAbove(kMaxReadFailures)) {
-            m_aborted = true;
-            CConfigImage& image = m_owner.Image();
-            image.ReportTransferFailure(m_upload);
-            m_progress.Show(false);
-            if (CDeviceSession* s = image.GetSession())
-                s->FlushQueues();
-            image.m_bBulkTransferRunning = 0;
-            return;
-        }
-        m_progress.Step();
-    }
-
-    bool Finish()
-    {
-        m_owner.Image().m_bBulkTransferRunning = 0;
-        return !m_aborted && m_ok;
-    }
-
-    bool Selected(int flag) const { return m_owner.Image().IsSelected(flag); }
-    bool Selected32(int byteIndex) const { return m_owner.Image().IsSelected32(byteIndex); }
-    // A setting the loaded configuration file did not hold: an upload from the offline
-    // configuration leaves it out, whatever its Select flag, so the camera keeps its own value.
-    bool Gap(int flag) const
-    {
-        CConfigImage& image = m_owner.Image();
-        return m_upload && image.CurrentCameraBlock() == &image.CameraBlock(false) && image.IsFileGap(flag);
-    }
-
-private:
-    CCameraTransfers& m_owner;
-    CProgressNotifier& m_progress;
-    bool m_all;
-    bool m_upload;
-    bool m_ok = true;
-    bool m_aborted = false;
-};
-
 // --- Where each setting stands in the transfers: the transfers column of VIMCO_CAMERA_SETTINGS ---------
 
 namespace camera::transfer {
 
 enum class Section : unsigned char { ModeStd, ModeRux, Mid, CommonStd, CommonQuarn, CommonRux };
 
-// Conditions of a slot (all must hold).
+// Conditions of a slot beside the direction (all must hold).
 enum Condition : unsigned {
-    Quarn = 1u << 0,       // a Quarn-platform camera
-    NotQuarn = 1u << 1,
-    Encoder = 1u << 2,     // the encoder
-    NotType5 = 1u << 3,    // the online device is not a Trav camera
-    NoEncoder = 1u << 4,   // a platform camera other than the encoder
-    Khs5085 = 1u << 5,
-    NotKjn9095 = 1u << 6,
-    UploadOnly = 1u << 7,
-    DownloadOnly = 1u << 8,
+    Quarn = transferslots::kFirstFamilyCondition << 0,       // a Quarn-platform camera
+    NotQuarn = transferslots::kFirstFamilyCondition << 1,
+    Encoder = transferslots::kFirstFamilyCondition << 2,     // the encoder
+    NotType5 = transferslots::kFirstFamilyCondition << 3,    // the online device is not a Trav camera
+    NoEncoder = transferslots::kFirstFamilyCondition << 4,   // a platform camera other than the encoder
+    Khs5085 = transferslots::kFirstFamilyCondition << 5,
+    NotKjn9095 = transferslots::kFirstFamilyCondition << 6,
 };
 
 using Block = CAMERA_SETTINGS_STRUCT;
 using CameraIdText = char[sizeof(Block::CameraId)];
 
-// One place of a setting in one section.
-struct Slot
+// One place of a setting in one section, with how it finds its Select flag and block member.
+struct Slot : transferslots::TransferSlot<Section, Slot>
 {
-    bool used = false;
-    Section section{};
-    int position = 0;
-    int sub = 0;
-    unsigned conditions = 0;
-    int each = 0;         // a loop over index 0 to each - 1 with the other slots of the position
-    bool oneKey = false;  // the loop is one step of the transfer
-    int at = -1;          // the one index (area, mask) of a slot outside a loop
     bool wide = false;    // a 32-bit Select flag
     int stride = 1;       // Select-flag bytes from one index to the next
     bool corners = false;
@@ -169,13 +93,6 @@ struct Slot
     CameraIdText Block::*twinText = nullptr;
     int twinFlag = -1;
 
-    constexpr Slot Up() const { return with([](Slot& s) { s.conditions |= UploadOnly; }); }
-    constexpr Slot Down() const { return with([](Slot& s) { s.conditions |= DownloadOnly; }); }
-    constexpr Slot If(unsigned c) const { return with([c](Slot& s) { s.conditions |= c; }); }
-    constexpr Slot Each(int n) const { return with([n](Slot& s) { s.each = n; }); }
-    constexpr Slot Sub(int k) const { return with([k](Slot& s) { s.sub = k; }); }
-    constexpr Slot OneKey() const { return with([](Slot& s) { s.oneKey = true; }); }
-    constexpr Slot At(int index) const { return with([index](Slot& s) { s.at = index; }); }
     constexpr Slot Wide(int bytes = 0) const { return with([bytes](Slot& s) { s.wide = true, s.stride = bytes; }); }
     constexpr Slot Stride(int bytes) const { return with([bytes](Slot& s) { s.stride = bytes; }); }
     constexpr Slot Corners() const { return with([](Slot& s) { s.corners = true; }); }
@@ -187,34 +104,16 @@ struct Slot
     {
         return with([=](Slot& s) { s.twinText = member, s.twinFlag = flag; });
     }
-
-private:
-    template <class F> constexpr Slot with(F f) const
-    {
-        Slot s = *this;
-        f(s);
-        return s;
-    }
 };
 
-constexpr Slot At(Section section, int position)
-{
-    return Slot{.used = true, .section = section, .position = position};
-}
-constexpr Slot ModeStd(int position) { return At(Section::ModeStd, position); }
-constexpr Slot ModeRux(int position) { return At(Section::ModeRux, position); }
-constexpr Slot Mid(int position) { return At(Section::Mid, position); }
-constexpr Slot CommonStd(int position) { return At(Section::CommonStd, position); }
-constexpr Slot CommonQuarn(int position) { return At(Section::CommonQuarn, position); }
-constexpr Slot CommonRux(int position) { return At(Section::CommonRux, position); }
+constexpr Slot ModeStd(int position) { return Slot::At(Section::ModeStd, position); }
+constexpr Slot ModeRux(int position) { return Slot::At(Section::ModeRux, position); }
+constexpr Slot Mid(int position) { return Slot::At(Section::Mid, position); }
+constexpr Slot CommonStd(int position) { return Slot::At(Section::CommonStd, position); }
+constexpr Slot CommonQuarn(int position) { return Slot::At(Section::CommonQuarn, position); }
+constexpr Slot CommonRux(int position) { return Slot::At(Section::CommonRux, position); }
 
-constexpr int kMaxSlots = 6;
-struct RowSlots
-{
-    Key key;
-    std::array<Slot, kMaxSlots> places;
-};
-
+using RowSlots = transferslots::RowSlots<Key, Slot, 6>;
 #define Twin(Member) TwinOf(&Block::Member, CameraSelect::Member)
 #define VIMCO_CAMERA_SLOT_LIST(...) {__VA_ARGS__}
 #define VIMCO_CAMERA_SLOTS(Stem, Fld, key, caption, shape, group, reg, sign, sel, up, down, store, steps, xfer)   \
@@ -239,64 +138,17 @@ constexpr bool PerMode(RowShape s)
     return s == RowShape::Mode || s == RowShape::ModeNoIndex || s == RowShape::ModeText || s == RowShape::Area ||
            s == RowShape::AreaValue || s == RowShape::AreaRect || s == RowShape::AreaText;
 }
-// A setting of the mode record that a loaded configuration file may lack (Part::Gap).
+// A setting of the mode record that a loaded configuration file may lack (Runner::Gap).
 constexpr bool MayBeGap(RowShape s)
 {
     return s == RowShape::Mode || s == RowShape::ModeNoIndex || s == RowShape::Area || s == RowShape::AreaText;
 }
 
-struct Entry
-{
-    Key key{};
-    Slot slot{};
-};
-constexpr bool Before(const Entry& a, const Entry& b)
-{
-    if (a.slot.section != b.slot.section)
-        return a.slot.section < b.slot.section;
-    if (a.slot.position != b.slot.position)
-        return a.slot.position < b.slot.position;
-    return a.slot.sub < b.slot.sub;
-}
-
-constexpr int kSlotCount = [] {
-    int n = 0;
-    for (const RowSlots& row : kRows)
-        for (const Slot& s : row.places)
-            n += s.used ? 1 : 0;
-    return n;
-}();
-
+using Entry = transferslots::Entry<Key, Slot>;
 // Every slot, by section and position.
-constexpr std::array<Entry, kSlotCount> kOrder = [] {
-    std::array<Entry, kSlotCount> order{};
-    int n = 0;
-    for (const RowSlots& row : kRows)
-        for (const Slot& s : row.places)
-            if (s.used)
-                order[n++] = Entry{row.key, s};
-    std::sort(order.begin(), order.end(), Before);
-    return order;
-}();
-
-// Two slots at one place run one direction each; a loop's slots agree on the loop.
-constexpr bool OrderIsSound()
-{
-    for (int i = 1; i < kSlotCount; ++i) {
-        const Slot& a = kOrder[i - 1].slot;
-        const Slot& b = kOrder[i].slot;
-        if (a.section != b.section || a.position != b.position)
-            continue;
-        if ((a.each != 0) != (b.each != 0) || a.each != b.each || a.oneKey != b.oneKey)
-            return false;
-        constexpr unsigned kBoth = UploadOnly | DownloadOnly;
-        const unsigned da = a.conditions & kBoth, db = b.conditions & kBoth;
-        if (a.sub == b.sub && !((da | db) == kBoth && da != db))
-            return false;
-    }
-    return true;
-}
-static_assert(OrderIsSound(), "two settings at one place of a transfer, or a loop whose slots disagree");
+constexpr auto kOrder = transferslots::SortedSlots<transferslots::SlotCount(kRows), Key, Slot>(kRows);
+static_assert(transferslots::NoTwoAtOnePlace(kOrder), "two settings at one place of a transfer, or a loop whose "
+                                                      "slots disagree");
 
 } // namespace camera::transfer
 
@@ -304,30 +156,27 @@ namespace {
 
 namespace xfer = camera::transfer;
 using xfer::Section;
-using Part = CCameraTransfers::Part;
 
 // Runs the slots of one section in the part's direction on one mode record and the common part
 // of the current settings block.
 struct Runner
 {
     CCameraSteps& s;
-    Part& p;
+    CTransferPart& p;
     int mode;
     CAMERA_MODE_STRUCT* rec;
     CAMERA_SETTINGS_STRUCT* block;
     Shape shape;
     bool notType5 = true;
 
-    bool Holds(const xfer::Slot& slot) const
+    // The family conditions this camera meets.
+    unsigned Met() const
     {
-        const unsigned c = slot.conditions;
-        const bool up = p.Upload();
-        return !((c & xfer::UploadOnly) && !up) && !((c & xfer::DownloadOnly) && up) &&
-               !((c & xfer::Quarn) && !shape.quarn) && !((c & xfer::NotQuarn) && shape.quarn) &&
-               !((c & xfer::Encoder) && !shape.encoder) && !((c & xfer::NotType5) && !notType5) &&
-               !((c & xfer::NoEncoder) && !shape.platformNoEncoder) && !((c & xfer::Khs5085) && !shape.khs5085) &&
-               !((c & xfer::NotKjn9095) && shape.kjn9095);
+        return (shape.quarn ? xfer::Quarn : xfer::NotQuarn) | (shape.encoder ? xfer::Encoder : 0u) |
+               (notType5 ? xfer::NotType5 : 0u) | (shape.platformNoEncoder ? xfer::NoEncoder : 0u) |
+               (shape.khs5085 ? xfer::Khs5085 : 0u) | (shape.kjn9095 ? 0u : xfer::NotKjn9095);
     }
+    bool Holds(const xfer::Slot& slot) const { return slot.Holds(p.Upload(), Met()); }
 
     int Flag(const xfer::Entry& e, int index) const
     {
@@ -343,55 +192,24 @@ struct Runner
         return e.slot.wide ? p.Selected32(flag) : p.Selected(flag);
     }
 
-    // One slot at one index: one step of the transfer.
-    void Item(const xfer::Entry& e, int index)
+    // A setting the loaded configuration file did not hold: an upload from the offline
+    // configuration leaves it out, whatever its Select flag, so the camera keeps its own value.
+    bool Gap(int flag) const
+    {
+        CConfigImage& image = s.Image();
+        return p.Upload() && image.CurrentCameraBlock() == &image.CameraBlock(false) && image.IsFileGap(flag);
+    }
+
+    // One slot at one index: one step of the transfer; false once the part has stopped.
+    bool Item(const xfer::Entry& e, int index)
     {
         const int flag = Flag(e, index);
         const bool gap = xfer::MayBeGap(xfer::kShapes[int(e.key)]);
-        p.Key(Selected(e, index), [&] { return (gap && p.Gap(flag)) || Step(e, index); });
+        return p.Step(Selected(e, index), [&] { return (gap && Gap(flag)) || Step(e, index); });
     }
+    bool OneStep(const std::function<bool()>& steps) { return p.Step(true, steps); }
 
-    void Run(Section section)
-    {
-        const xfer::Entry* it = xfer::kOrder.data();
-        const xfer::Entry* const last = it + xfer::kOrder.size();
-        while (it != last && it->slot.section != section)
-            ++it;
-        while (it != last && it->slot.section == section) {
-            if (it->slot.each == 0) {
-                if (Holds(it->slot))
-                    Item(*it, it->slot.at);
-                ++it;
-                continue;
-            }
-            // A loop: the index outside, the slots of the position inside.
-            const xfer::Entry* end = it;
-            while (end != last && end->slot.section == section && end->slot.position == it->slot.position)
-                ++end;
-            if (std::any_of(it, end, [&](const xfer::Entry& e) { return Holds(e.slot); }))
-                Loop(it, end);
-            it = end;
-        }
-    }
-
-    void Loop(const xfer::Entry* first, const xfer::Entry* end)
-    {
-        if (!first->slot.oneKey) {
-            for (int index = 0; index < first->slot.each; ++index)
-                for (const auto* e = first; e != end; ++e)
-                    if (Holds(e->slot))
-                        Item(*e, index);
-            return;
-        }
-        p.Key(true, [&] {
-            bool ok = true;
-            for (int index = 0; index < first->slot.each; ++index)
-                for (const auto* e = first; e != end; ++e)
-                    if (Holds(e->slot) && (p.All() || Selected(*e, index)))
-                        ok = Step(*e, index) && ok;
-            return ok;
-        });
-    }
+    void Run(Section section) { transferslots::RunPart(xfer::kOrder, section, *this); }
 
     // The step of a setting at an index, by its shape.
     bool Value(camera::Key key, int index, std::int32_t& value)
@@ -528,7 +346,7 @@ bool CCameraTransfers::UploadCameraModeSettings(CProgressNotifier& progress, boo
         return UploadCameraQuarnModeSettings(progress, all, mode, onlineImage);
     if (mode < 0 || mode >= kCameraModeRecords)
         return false;
-    Part p(*this, progress, all, true);
+    CTransferPart p(m_image, progress, all, true);
     m_image.PointCurrentAt(onlineImage);
     findModel(onlineImage);
     CAMERA_SETTINGS_STRUCT* block = m_image.CurrentCameraBlock();
@@ -543,7 +361,7 @@ bool CCameraTransfers::DownloadCameraModeSettings(CProgressNotifier& progress, b
     CAMERA_SETTINGS_STRUCT* block = m_image.CurrentCameraBlock();
     if (mode < 0 || mode >= kCameraModeRecords || !block)
         return false;
-    Part p(*this, progress, all, false);
+    CTransferPart p(m_image, progress, all, false);
     Runner{*this, p, mode, &block->Mode[mode], block, shapeOf(session(), onlineIdentity)}.Run(Section::ModeStd);
     return p.Finish();
 }
@@ -552,7 +370,7 @@ bool CCameraTransfers::UploadCameraQuarnModeSettings(CProgressNotifier& progress
 {
     if (mode < 0 || mode >= kCameraModeRecords)
         return false;
-    Part p(*this, progress, all, true);
+    CTransferPart p(m_image, progress, all, true);
     m_image.PointCurrentAt(onlineImage);
     findModel(onlineImage);
     CAMERA_SETTINGS_STRUCT* block = m_image.CurrentCameraBlock();
@@ -565,7 +383,7 @@ bool CCameraTransfers::DownloadCameraQuarnModeSettings(CProgressNotifier& progre
     CAMERA_SETTINGS_STRUCT* block = m_image.CurrentCameraBlock();
     if (mode < 0 || mode >= kCameraModeRecords || !block)
         return false;
-    Part p(*this, progress, all, false);
+    CTransferPart p(m_image, progress, all, false);
     Runner{*this, p, mode, &block->Mode[mode], block, Shape{}}.Run(Section::ModeRux);
     return p.Finish();
 }
@@ -577,7 +395,7 @@ bool CCameraTransfers::UploadCameraCommonSettings(CProgressNotifier& progress, b
     CAMERA_SETTINGS_STRUCT* block = m_image.CurrentCameraBlock();
     if (!block)
         return false;
-    Part p(*this, progress, all, true);
+    CTransferPart p(m_image, progress, all, true);
     const bool notType5 = onlineDeviceType() != 5;
     runStandardCommon(Runner{*this, p, 0, &block->Mode[0], block, shapeOf(session(), m_commonOnline), notType5});
     return p.Finish();
@@ -590,7 +408,7 @@ bool CCameraTransfers::DownloadCameraCommonSettings(CProgressNotifier& progress,
     CAMERA_SETTINGS_STRUCT* block = m_image.CurrentCameraBlock();
     if (!block)
         return false;
-    Part p(*this, progress, all, false);
+    CTransferPart p(m_image, progress, all, false);
     const bool notType5 = onlineDeviceType() != 5;
     runStandardCommon(Runner{*this, p, 0, &block->Mode[0], block, shapeOf(session(), onlineIdentity), notType5});
     return p.Finish();
@@ -601,7 +419,7 @@ bool CCameraTransfers::UploadCameraQuarnCommonSettings(CProgressNotifier& progre
     CAMERA_SETTINGS_STRUCT* block = m_image.CurrentCameraBlock();
     if (!block)
         return false;
-    Part p(*this, progress, all, true);
+    CTransferPart p(m_image, progress, all, true);
     runRuxCommon(Runner{*this, p, 0, &block->Mode[0], block, shapeOf(session(), m_commonOnline)});
     return p.Finish();
 }
@@ -611,7 +429,7 @@ bool CCameraTransfers::DownloadCameraQuarnCommonSettings(CProgressNotifier& prog
     CAMERA_SETTINGS_STRUCT* block = m_image.CurrentCameraBlock();
     if (!block)
         return false;
-    Part p(*this, progress, all, false);
+    CTransferPart p(m_image, progress, all, false);
     runRuxCommon(Runner{*this, p, 0, &block->Mode[0], block, shapeOf(session(), onlineIdentity)});
     return p.Finish();
 }
@@ -620,7 +438,7 @@ bool CCameraTransfers::UploadCameraMidSettings(CProgressNotifier& progress, bool
 {
     if (mode < 0 || mode >= kCameraModeRecords)
         return false;
-    Part p(*this, progress, all, true);
+    CTransferPart p(m_image, progress, all, true);
     m_image.PointCurrentAt(onlineImage);
     findModel(onlineImage);
     CAMERA_SETTINGS_STRUCT* block = m_image.CurrentCameraBlock();
@@ -633,7 +451,7 @@ bool CCameraTransfers::DownloadCameraMidSettings(CProgressNotifier& progress, bo
     CAMERA_SETTINGS_STRUCT* block = m_image.CurrentCameraBlock();
     if (!block)
         return false;
-    Part p(*this, progress, all, false);
+    CTransferPart p(m_image, progress, all, false);
     Runner{*this, p, 0, &block->Mode[0], block, Shape{}}.Run(Section::Mid);
     return p.Finish();
 }
@@ -835,14 +653,10 @@ bool activeSettingsOperation(const CWorkerThread::Context& context)
 }
 
 // The family's whole entry points: the defaults of the binding and the transfers of this file.
-const CConfigImage::FamilyOps kFixedCameraOps = [] {
-    CConfigImage::FamilyOps ops;
-    ops.setDefaults = SetFixedCameraFamilyDefaults;
-    ops.uploadAll = uploadAll;
-    ops.downloadAll = downloadAll;
-    ops.reportStepFailure = reportStepFailure;
-    return ops;
-}();
+const CConfigImage::FamilyOps kFixedCameraOps{.setDefaults = SetFixedCameraFamilyDefaults,
+                                              .uploadAll = uploadAll,
+                                              .downloadAll = downloadAll,
+                                              .reportStepFailure = reportStepFailure};
 
 } // namespace
 

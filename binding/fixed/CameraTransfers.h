@@ -16,9 +16,6 @@ class CProgressNotifier;
 class CCameraTransfers : public CCameraSteps
 {
 public:
-    // A part stops after more than this many consecutive reads without a reply.
-    static constexpr int kMaxReadFailures = 5;
-
     using CCameraSteps::CCameraSteps;
 
     // Top level (device types 2, 9, 10; the Trav variants for type 5).
@@ -42,9 +39,6 @@ public:
     bool DownloadCameraQuarnModeSettings(CProgressNotifier& progress, bool all, int mode, bool online);
     bool UploadCameraQuarnCommonSettings(CProgressNotifier& progress, bool all);
     bool DownloadCameraQuarnCommonSettings(CProgressNotifier& progress, bool all, bool online);
-
-    // One running part (its steps, the abort check and the progress steps).
-    class Part;
 
 private:
     void setModelFlags(int deviceType, bool online);

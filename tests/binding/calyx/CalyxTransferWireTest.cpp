@@ -5,7 +5,6 @@
 // recording holds every request the simulated Calyx took, the status lines, the progress and the
 // words the transfers left in the blocks. A change that moves, adds or drops a request, or stores
 // a value elsewhere, shows as a difference.
-// VIMCO_RECORD_WIRE=1 writes the recordings anew (only when the order is meant to change).
 #include "adapters/CalyxAdapter.h"
 #include "binding/calyx/CalyxSteps.h"
 #include "binding/calyx/CalyxTransfers.h"
@@ -19,15 +18,14 @@
 #include "tests/support/ConnectedIdentity.h"
 #include "tests/support/ModelDatabase.h"
 #include "tests/support/TestServices.h"
+#include "tests/support/WireRecording.h"
 
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
-#include <fstream>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -59,23 +57,10 @@ INSERT INTO TOff VALUES ('MaxGain', 20, 0, 30, 0);
 INSERT INTO TOff VALUES ('Heater', 1, 0, 2, 0);
 )";
 
-std::string Hex(const sim::Bytes& bytes)
-{
-    std::string out;
-    char b[4];
-    for (std::uint8_t v : bytes) {
-        std::snprintf(b, sizeof b, "%02X", v);
-        out += b;
-    }
-    return out;
-}
-
 // A distinct value in every word of the family's block and a short text in every text field.
 void FillBlock(CALYX_FAMILY_BLOCK& block, int base)
 {
-    auto* words = reinterpret_cast<std::int32_t*>(&block);
-    for (std::size_t i = 0; i < sizeof block / 4; ++i)
-        words[i] = std::int32_t((base + i) % 30000);
+    testsupport::FillWords(block, base);
     std::snprintf(block.Calyx.CameraId, sizeof block.Calyx.CameraId, "CAM%d", base);
     for (int mode = 0; mode < kPlexaModeRecords; ++mode) {
         PlexaModeRecord& m = block.Plexa.Mode[mode];
@@ -85,18 +70,7 @@ void FillBlock(CALYX_FAMILY_BLOCK& block, int base)
     std::snprintf(block.Plexa.Common.CameraId, sizeof block.Plexa.Common.CameraId, "PCAM%d", base);
 }
 
-// The words of the family's block that are not zero, one a line.
-std::string BlockWords(const CALYX_FAMILY_BLOCK& block)
-{
-    std::ostringstream out;
-    const auto* words = reinterpret_cast<const std::int32_t*>(&block);
-    for (std::size_t i = 0; i < sizeof block / 4; ++i)
-        if (words[i] != 0)
-            out << "  word " << i << " = " << words[i] << "\n";
-    return out.str();
-}
-
-std::string WireFile(const std::string& name) { return std::string(VIMCO_CALYX_WIRE_DIR) + "/" + name + ".wire"; }
+using testsupport::NonZeroWords;
 
 class CalyxTransferWire : public ::testing::Test
 {
@@ -134,25 +108,10 @@ protected:
         while (app.PumpPending()) {
         }
         std::ostringstream out;
-        for (const sim::WireRecord& r : pump->Sent()) {
-            char g[8];
-            std::snprintf(g, sizeof g, "%02X ", r.group);
-            out << "  " << g << Hex(r.bytes) << "\n";
-        }
+        for (const sim::WireRecord& r : pump->Sent())
+            out << testsupport::WireLine(r.group, r.bytes);
         pump->ClearSent();
-        for (const CString& line : lines)
-            out << "  line " << line.c_str() << "\n";
-        lines.clear();
-        int steps = 0;
-        for (const auto& p : progress) {
-            if (p.first == ProgressStep)
-                ++steps;
-            else
-                out << "  progress " << p.first << " " << p.second << "\n";
-        }
-        out << "  progress steps " << steps << "\n";
-        progress.clear();
-        return out.str();
+        return out.str() + testsupport::TakeLinesAndProgress(lines, progress);
     }
 
     // Every third Select flag, starting at the given one.
@@ -170,25 +129,25 @@ protected:
         pump->ClearSent();
         FillBlock(Block(false), 1);
         out << "upload all " << image.UploadAll(true) << "\n" << Requests();
-        out << "online block\n" << BlockWords(Block(true));
+        out << "online block\n" << NonZeroWords(Block(true));
         SelectPattern(false, 0);
         FillBlock(Block(false), 7000);
         std::memset(&Block(true), 0, sizeof(CALYX_FAMILY_BLOCK));
         out << "upload selected " << image.UploadAll(false) << "\n" << Requests();
-        out << "online block\n" << BlockWords(Block(true));
+        out << "online block\n" << NonZeroWords(Block(true));
 
         std::memset(&Block(false), 0, sizeof(CALYX_FAMILY_BLOCK));
         out << "download all " << image.DownloadAll(true, false) << "\n" << Requests();
-        out << "offline block\n" << BlockWords(Block(false));
+        out << "offline block\n" << NonZeroWords(Block(false));
         std::memset(&Block(false), 0, sizeof(CALYX_FAMILY_BLOCK));
         SelectPattern(false, 1);
         out << "download selected " << image.DownloadAll(false, false) << "\n" << Requests();
-        out << "offline block\n" << BlockWords(Block(false));
+        out << "offline block\n" << NonZeroWords(Block(false));
         std::memset(&Block(true), 0, sizeof(CALYX_FAMILY_BLOCK));
         SelectPattern(true, 2);
         out << (plexa ? "download active " : "download online ") << image.DownloadAll(false, true) << "\n"
             << Requests();
-        out << "online block\n" << BlockWords(Block(true));
+        out << "online block\n" << NonZeroWords(Block(true));
         // Too many unanswered reads: where each part stops (writes leave the count alone).
         app.ReadFailures() = 6;
         out << "upload stopping " << image.UploadAll(true) << "\n" << Requests();
@@ -231,23 +190,9 @@ const Case kCases[] = {
 
 TEST_F(CalyxTransferWire, EveryShapePutsTheRecordedRequestsOnTheWire)
 {
-    const bool record = std::getenv("VIMCO_RECORD_WIRE") != nullptr;
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.file);
         testsupport::SetConnectedIdentity(session, image, c.type, c.model);
-        const std::string got = Run(c.type == 8);
-        const std::string path = WireFile(c.file);
-        if (record) {
-            std::ofstream(path, std::ios::binary) << got;
-            continue;
-        }
-        std::ifstream in(path, std::ios::binary);
-        ASSERT_TRUE(in) << path;
-        std::ostringstream want;
-        want << in.rdbuf();
-        if (got != want.str()) {
-            std::ofstream(path + ".got", std::ios::binary) << got;
-            ADD_FAILURE() << c.file << ": the wire differs from the recording (written beside it as .got)";
-        }
+        testsupport::CheckWireRecording(VIMCO_CALYX_WIRE_DIR, c.file, Run(c.type == 8));
     }
 }

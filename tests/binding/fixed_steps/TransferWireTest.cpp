@@ -2,14 +2,11 @@
 // as the recordings in wire/ say: each case uploads a whole configuration (all settings, then a
 // pattern of selected ones), downloads it again (all, selected, the active settings), and the
 // recording holds every request the simulated camera executed and the blocks the transfers left.
-// A change that moves, adds or drops a request, or stores a value elsewhere, shows as a difference.
-// VIMCO_RECORD_WIRE=1 writes the recordings anew (only when the order is meant to change).
 #include "SerialCameraRig.h"
+#include "tests/support/WireRecording.h"
 
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
-#include <fstream>
 #include <sstream>
 
 namespace {
@@ -19,9 +16,7 @@ using rig::SerialCameraRig;
 // A distinct value in every word of the block and a short text in every text field.
 void FillBlock(CAMERA_SETTINGS_STRUCT& block)
 {
-    auto* words = reinterpret_cast<std::int32_t*>(&block);
-    for (std::size_t i = 0; i < sizeof block / 4; ++i)
-        words[i] = std::int32_t(i % 30000);
+    testsupport::FillWords(block);
     for (int mode = 0; mode < kCameraModeRecords; ++mode) {
         CAMERA_MODE_STRUCT& m = block.Mode[mode];
         std::snprintf(m.ModeId, sizeof m.ModeId, "M%d", mode);
@@ -32,29 +27,7 @@ void FillBlock(CAMERA_SETTINGS_STRUCT& block)
     std::strcpy(block.CameraIdQuarn, "QCAM");
 }
 
-std::string Hex(const std::vector<BYTE>& bytes)
-{
-    std::string out;
-    char b[4];
-    for (BYTE v : bytes) {
-        std::snprintf(b, sizeof b, "%02X", v);
-        out += b;
-    }
-    return out;
-}
-
-// The words of a block that are not zero, one a line.
-std::string BlockWords(const CAMERA_SETTINGS_STRUCT& block)
-{
-    std::ostringstream out;
-    const auto* words = reinterpret_cast<const std::int32_t*>(&block);
-    for (std::size_t i = 0; i < sizeof block / 4; ++i)
-        if (words[i] != 0)
-            out << "  word " << i << " = " << words[i] << "\n";
-    return out.str();
-}
-
-std::string WireFile(const std::string& name) { return std::string(VIMCO_WIRE_DIR) + "/" + name + ".wire"; }
+using testsupport::NonZeroWords;
 
 class TransferWire : public SerialCameraRig
 {
@@ -70,9 +43,7 @@ protected:
         for (const auto& r : device.Executed()) {
             if (r.group == 0x20 && r.message.size() >= 2 && r.message[0] == 0x00 && r.message[1] == 0x02)
                 continue;
-            char g[8];
-            std::snprintf(g, sizeof g, "%02X ", r.group);
-            out << "  " << g << Hex(r.message) << "\n";
+            out << testsupport::WireLine(r.group, r.message);
         }
         device.ClearRecords();
         return out.str();
@@ -93,7 +64,7 @@ protected:
         device.ClearRecords();
         FillBlock(image.CameraBlock(false));
         out << "upload all " << transfers.UploadCameraSettings(true, false) << "\n" << Requests();
-        out << "online block\n" << BlockWords(image.CameraBlock(true));
+        out << "online block\n" << NonZeroWords(image.CameraBlock(true));
         SelectPattern();
         FillBlock(image.CameraBlock(false));
         for (int mode = 0; mode < kCameraModeRecords; ++mode)
@@ -102,14 +73,31 @@ protected:
 
         std::memset(&image.CameraBlock(false), 0, sizeof(CAMERA_SETTINGS_STRUCT));
         out << "download all " << transfers.DownloadCameraSettings(true) << "\n" << Requests();
-        out << "offline block\n" << BlockWords(image.CameraBlock(false));
+        out << "offline block\n" << NonZeroWords(image.CameraBlock(false));
         std::memset(&image.CameraBlock(false), 0, sizeof(CAMERA_SETTINGS_STRUCT));
         out << "download selected " << transfers.DownloadCameraSettings(false) << "\n" << Requests();
-        out << "offline block\n" << BlockWords(image.CameraBlock(false));
+        out << "offline block\n" << NonZeroWords(image.CameraBlock(false));
         std::memset(&image.CameraBlock(true), 0, sizeof(CAMERA_SETTINGS_STRUCT));
         out << "download active " << transfers.DownloadCameraActiveSettings() << "\n" << Requests();
-        out << "online block\n" << BlockWords(image.CameraBlock(true));
+        out << "online block\n" << NonZeroWords(image.CameraBlock(true));
         return out.str();
+    }
+
+    // An upload while too many reads went unanswered: where each part stops, its status lines and
+    // its progress (writes leave the count alone).
+    std::string RunStopping()
+    {
+        std::ostringstream out;
+        CCameraTransfers transfers(image);
+        device.ClearRecords();
+        Pump();
+        lines.clear();
+        progress.clear();
+        FillBlock(image.CameraBlock(false));
+        app.ReadFailures() = 6;
+        out << "upload stopping " << transfers.UploadCameraSettings(true, false) << "\n" << Requests();
+        app.ReadFailures() = 0;
+        return out.str() + testsupport::TakeLinesAndProgress(lines, progress);
     }
 };
 
@@ -139,23 +127,19 @@ const Case kCases[] = {
 
 TEST_F(TransferWire, EveryShapePutsTheRecordedRequestsOnTheWire)
 {
-    const bool record = std::getenv("VIMCO_RECORD_WIRE") != nullptr;
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.file);
         SetCamera(c.type, c.model);
-        const std::string got = Run();
-        const std::string path = WireFile(c.file);
-        if (record) {
-            std::ofstream(path, std::ios::binary) << got;
-            continue;
-        }
-        std::ifstream in(path, std::ios::binary);
-        ASSERT_TRUE(in) << path;
-        std::ostringstream want;
-        want << in.rdbuf();
-        if (got != want.str()) {
-            std::ofstream(path + ".got", std::ios::binary) << got;
-            ADD_FAILURE() << c.file << ": the wire differs from the recording (written beside it as .got)";
-        }
+        testsupport::CheckWireRecording(VIMCO_WIRE_DIR, c.file, Run());
     }
+}
+
+TEST_F(TransferWire, EveryShapeStopsEachPartWhereTheRecordingSays)
+{
+    std::string got;
+    for (const Case& c : kCases) {
+        SetCamera(c.type, c.model);
+        got += std::string(c.file) + "\n" + RunStopping();
+    }
+    testsupport::CheckWireRecording(VIMCO_WIRE_DIR, "stopping", got);
 }

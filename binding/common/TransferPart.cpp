@@ -1,0 +1,53 @@
+#include "binding/common/TransferPart.h"
+
+#include "device-link/AppServices.h"
+#include "session/ConfigImage.h"
+#include "session/DeviceSession.h"
+
+CTransferPart::CTransferPart(CConfigImage& image, CProgressNotifier& progress, bool all, bool upload)
+    : m_image(image), m_progress(progress), m_all(all), m_upload(upload)
+{
+    m_image.m_bBulkTransferRunning = 1;
+}
+
+bool CTransferPart::Selected(int flag) const { return m_all || m_image.IsSelected(flag); }
+
+bool CTransferPart::Selected32(int byteIndex) const { return m_all || m_image.IsSelected32(byteIndex); }
+
+bool CTransferPart::Step(bool selected, const std::function<bool()>& step)
+{
+    if (m_stopped)
+        return false;
+    if (m_all || selected)
+        m_ok = step() && m_ok;
+    return Check();
+}
+
+void CTransferPart::Unchecked(bool selected, const std::function<bool()>& step)
+{
+    if (!m_stopped && (m_all || selected))
+        m_ok = step() && m_ok;
+}
+
+bool CTransferPart::Check()
+{
+    if (m_stopped)
+        return false;
+    if (m_image.Services().ReadFailuresAbove(kMaxReadFailures)) {
+        m_stopped = true;
+        m_image.ReportTransferFailure(m_upload);
+        m_progress.Show(false);
+        if (CDeviceSession* s = m_image.GetSession())
+            s->FlushQueues();
+        m_image.m_bBulkTransferRunning = 0;
+        return false;
+    }
+    m_progress.Step();
+    return true;
+}
+
+bool CTransferPart::Finish()
+{
+    m_image.m_bBulkTransferRunning = 0;
+    return !m_stopped && m_ok;
+}

@@ -1,0 +1,50 @@
+// One running part of a bulk transfer (or the whole transfer where a family moves it as one list):
+// the image's transfer-running flag while it runs, the selection rule, the stop check after each
+// step with its progress step, and the result.
+//
+// A part stops when more than kMaxReadFailures consecutive register reads went unanswered
+// (ReadFailureCount): it posts the transfer failure line, hides the progress bar, empties the
+// device message queues and runs no step any more; its result is then false. The next part of
+// the same transfer stops again at its first check while the count stays high, so every
+// remaining part reports its own failure.
+#pragma once
+
+#include <functional>
+
+class CConfigImage;
+class CProgressNotifier;
+
+class CTransferPart
+{
+public:
+    // A part stops after more than this many consecutive reads without a reply.
+    static constexpr int kMaxReadFailures = 5;
+
+    CTransferPart(CConfigImage& image, CProgressNotifier& progress, bool all, bool upload);
+
+    bool Upload() const { return m_upload; }
+    bool Stopped() const { return m_stopped; }
+
+    // Whether a setting of this Select flag (of this 32-bit one) runs: all run when all are asked for.
+    bool Selected(int flag) const;
+    bool Selected32(int byteIndex) const;
+
+    // One step of the transfer: runs when selected (or all are asked for), then the stop check.
+    // False once the part has stopped.
+    bool Step(bool selected, const std::function<bool()>& step);
+    // A step without stop check and progress step.
+    void Unchecked(bool selected, const std::function<bool()>& step);
+    // The stop check and the progress step; false once the part has stopped.
+    bool Check();
+
+    // Clears the transfer-running flag; the logical AND of the steps run, false after a stop.
+    bool Finish();
+
+private:
+    CConfigImage& m_image;
+    CProgressNotifier& m_progress;
+    bool m_all;
+    bool m_upload;
+    bool m_ok = true;
+    bool m_stopped = false;
+};
