@@ -44,7 +44,6 @@ protected:
     void WriteReportLines(ReportContext& context) override;
 
 private:
-    TARN_SETTINGS_STRUCT* block() const;
     int count() const;
     void fillAvailableList();
     void fillTourList();
@@ -54,8 +53,9 @@ private:
     void addScene();
     void removeScene();
     void moveScene(bool up);
-    bool transferAllowed();
-    bool tourSelected(UINT textId);
+    // Whether a transfer of the tour may start: a compatible device is connected and, offline, the
+    // tour is selected (notSelected: what is said when it is not; 0: no need); else it says why not.
+    bool mayTransfer(UINT notSelected);
     void resetTour();
 
     std::unique_ptr<CListBoxWrapper> m_tourList;
