@@ -105,11 +105,10 @@ void CTarnCamera1Dlg::ArrangeGroups()
     const PageRow* row = RowOf(IDC_TARN_GAIN);
     if (!row || !FixedCamera())
         return;
-    // The row changed meaning with gain control: its caption, value, Select flag and the entry
-    // that enables it are those of the gain now in force.
+    // The row changed meaning with gain control: its caption, Select flag and the entry that
+    // enables it are those of the gain now in force (its value is, by the row's settingOf).
     if (CLineWrapper* caption = Caption(IDC_TARN_GAIN_CAPTION))
         caption->SetText(CaptionTextOf(*row));
-    ShowValue(*row);
     ApplyEntry(*row, fixedGainInForce(*this) ? "FixedGain" : "MaxGainLevel");
 }
 

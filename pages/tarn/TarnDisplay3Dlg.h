@@ -34,8 +34,6 @@ public:
     LRESULT OnSettingChanged(UINT controlId, LPARAM value) override;
     // Chooses an available scene (a scene number).
     void SelectAvailable(int scene);
-    // The transfer timer pending (200 or 300), 0 for none.
-    UINT_PTR PendingTransferTimer() const { return PendingTimer(); }
 
 protected:
     void BindOtherControls() override;
