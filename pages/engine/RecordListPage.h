@@ -27,7 +27,6 @@
 #include "pages/engine/SettingsPage.h"
 
 #include <cstdint>
-#include <memory>
 #include <span>
 #include <vector>
 
