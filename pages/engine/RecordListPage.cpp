@@ -7,7 +7,6 @@
 #include "session/ConfigImage.h"
 #include "ui-klt/controls/KLTEditBox.h"
 #include "ui-klt/controls/KLTSliderEdit.h"
-#include "ui-klt/wrappers/LabelWrappers.h"
 
 #include <algorithm>
 #include <string>
@@ -38,12 +37,6 @@ CRecordListPage::CRecordListPage(CWnd* parent, const std::string& name, int reso
 {
     SetRows(descriptor.rows);
     SetDescriptor(descriptor.page);
-}
-
-CRecordListPage::~CRecordListPage()
-{
-    if (m_hWnd && ::IsWindow(m_hWnd))
-        DestroyWindow();
 }
 
 int CRecordListPage::Count(int table) const
@@ -109,18 +102,13 @@ bool CRecordListPage::entryOn(const char* all, const char* stem, int number) con
 
 void CRecordListPage::BindOtherControls()
 {
-    m_labels.clear();
     for (const RecordTable& t : m_descriptor.tables) {
         AddCaption(t.heading.control, t.heading.text);
         for (const PageCaption& c : {t.number, t.titleCaption, t.valueCaption}) {
-            if (!m_descriptor.boldLabels) {
+            if (m_descriptor.boldLabels)
+                AddBoldLabel(c.control, c.text);
+            else
                 AddCaption(c.control, c.text);
-                continue;
-            }
-            auto label = std::make_unique<CLabelWhiteBold>();
-            if (label->Attach(c.control, this))
-                label->SetTextId(c.text, FALSE);
-            m_labels.push_back(std::move(label));
         }
         AddSlider(t.slider, 1, std::max(1, t.count(*this)));
         CEditWrapper& edit = AddEdit(t.title);

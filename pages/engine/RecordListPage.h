@@ -27,12 +27,10 @@
 #include "pages/engine/SettingsPage.h"
 
 #include <cstdint>
-#include <memory>
 #include <span>
 #include <vector>
 
 class CRecordListPage;
-class CLabelWhiteBold;
 
 namespace recordlist {
 // The rows of a record's fields: a title's (its Select box: the text is the page's), and a flag the
@@ -107,8 +105,6 @@ public:
 
     CRecordListPage(CWnd* parent, const std::string& name, int resourceId, const CPagePolicy& policy,
                     const RecordListDescriptor& descriptor);
-    // The window goes before the label wrappers that subclass its children.
-    ~CRecordListPage() override;
 
     BOOL OnInitDialog() override;
     void UpdateControlLayout() override;
@@ -155,7 +151,6 @@ private:
     void message(UINT textId, int iconKind);
 
     const RecordListDescriptor& m_descriptor;
-    std::vector<std::unique_ptr<CLabelWhiteBold>> m_labels;
     bool m_bBusySeen = false;
     bool m_bRefreshWhenIdle = false;
     // The refresh timers of downloads not yet seen to end; they live with the page object: a

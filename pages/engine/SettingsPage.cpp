@@ -194,6 +194,15 @@ CLabelWrapper& CSettingsPage::AddLabel(UINT id)
     return w ? *w : standIn<decltype(*w)>();
 }
 
+CLabelWrapper& CSettingsPage::AddBoldLabel(UINT id, UINT textId)
+{
+    CLabelWhiteBold* w = bindWrapper<CLabelWhiteBold>(id);
+    if (!w)
+        return standIn<CLabelWrapper&>();
+    w->SetTextId(textId, FALSE);
+    return *w;
+}
+
 CButtonWrapper& CSettingsPage::AddPushButton(UINT id, UINT textId)
 {
     CButtonWrapper* w = bindWrapper<CButtonWrapper>(id);

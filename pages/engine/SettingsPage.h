@@ -281,6 +281,8 @@ protected:
     CLineWrapper& AddCaption(UINT id, UINT textId);
     // A plain label (a note, a value the page only shows).
     CLabelWrapper& AddLabel(UINT id);
+    // A label in the white bold look of the pages' headings, with its text.
+    CLabelWrapper& AddBoldLabel(UINT id, UINT textId);
     CButtonWrapper& AddPushButton(UINT id, UINT textId);
     // A button drawn by its pictures (released, pressed; the released one also when disabled).
     CNonRectangularButton& AddPictureButton(UINT id, UINT pictureUp, UINT pictureDown);

@@ -20,8 +20,6 @@ namespace {
 using Page1 = CTarnAdvanced1Dlg;
 
 // The fixed-camera models have motion detection and no tracker, every other model the reverse.
-bool fixedCamera(const CSettingsPage& page) { return static_cast<const CTarnPage&>(page).FixedCamera(); }
-bool domeCamera(const CSettingsPage& page) { return !fixedCamera(page); }
 
 const PageRow kRows1[] = {
     {.caption = {IDC_TARN_ADVANCED1_STABILIZATION_CAPTION}, .kind = PageControl::Pair,
@@ -30,8 +28,8 @@ const PageRow kRows1[] = {
      .report = ReportAs::Choice},
     {.caption = {IDC_TARN_MOTION_CAPTION}, .kind = PageControl::Pair, .control = IDC_TARN_MOTION_ON,
      .control2 = IDC_TARN_MOTION_OFF, .choices = kTarnOnOff, .select = IDC_TARN_MOTION_SELECT,
-     .at = TARN_SETTING(CameraMotionDetection), .report = ReportAs::Choice, .enabledWhen = {.test = fixedCamera},
-     .reportedWhen = {.test = fixedCamera}},
+     .at = TARN_SETTING(CameraMotionDetection), .report = ReportAs::Choice, .enabledWhen = {.test = TarnFixedCamera},
+     .reportedWhen = {.test = TarnFixedCamera}},
     {.caption = {IDC_TARN_HEIGHT_CAPTION}, .kind = PageControl::Slider, .control = IDC_TARN_HEIGHT,
      .range = {Page1::kMinimumHeight, Page1::kMaximumHeight}, .select = IDC_TARN_HEIGHT_SELECT,
      .at = TARN_SETTING(CameraHeight)},
@@ -39,8 +37,8 @@ const PageRow kRows1[] = {
      .range = {0, 20}, .select = IDC_TARN_SENSITIVITY_SELECT, .at = TARN_SETTING(SeekroSensitivity)},
     {.caption = {IDC_TARN_TRACKER_CAPTION}, .kind = PageControl::Pair, .control = IDC_TARN_TRACKER_ON,
      .control2 = IDC_TARN_TRACKER_OFF, .choices = kTarnOnOff, .select = IDC_TARN_TRACKER_SELECT,
-     .at = TARN_SETTING(Tracker), .report = ReportAs::Choice, .enabledWhen = {.test = domeCamera},
-     .reportedWhen = {.test = domeCamera}},
+     .at = TARN_SETTING(Tracker), .report = ReportAs::Choice, .enabledWhen = {.test = TarnDome},
+     .reportedWhen = {.test = TarnDome}},
 };
 // Both pages open the "Advanced" group and close the columns after their lines twice.
 constexpr UINT kAdvancedGroup = IDS_ADVANCED;

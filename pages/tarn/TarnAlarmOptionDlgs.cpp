@@ -1,6 +1,5 @@
 #include "pages/tarn/TarnAlarmOptionDlgs.h"
 
-#include "binding/tarn/TarnComponents.h"
 #include "binding/tarn/TarnTransfers.h"
 #include "pages-zrv/report/ReportMarkup.h"
 #include "pages/PageFactory.h"
@@ -9,17 +8,13 @@
 #include "ui-klt/controls/KLTComboBox.h"
 
 #include <algorithm>
-#include <cstdlib>
 
 using namespace tarnalarm;
 
 namespace {
-constexpr int kGroupPtz = 0x60, kGroupAnalytics = 0x80;
 // Contact modes of a physical line; a Lumo's first two inputs use their own codes.
 constexpr int kNormallyOpen = 1, kNormallyClosed = 2, kClosedSupervised = 3, kOpenSupervised = 4, kLumoOpen = 5,
               kLumoClosed = 6;
-constexpr int kLowPressureAlarm = 3;  // LowPressure: the dome watches its pressure
-constexpr int kLowPressureOption = 7;
 // The model's entries of an option's type and data: the keys the type and data steps look up, so
 // a row the model switches off is never written and has no report line.
 constexpr const char* kTypeEntry = "AlarmType";
@@ -75,7 +70,7 @@ const TarnOptionSide kInputSide = {
     .rows = kInputRows, .typeStep = IDS_INPUTOPTION_TYPE, .dataStep = IDS_INPUTOPTION_DATA,
     .firstCaption = IDS_INPUT_OPTION_1, .ruleWords = &TARN_SETTINGS_STRUCT::AlarmRuleInputs,
     .auxOn = inputtype::kAuxOn, .auxOff = inputtype::kAuxOff, .shot = inputtype::kShot,
-    .tracking = inputtype::kTracking, .typeText = InputTypeTextId,
+    .tracking = inputtype::kTracking, .types = InputTypes(),
     .typesWithoutData = {inputtype::kNoType, inputtype::kTracking, inputtype::kMotion}};
 
 const TarnOptionSide kOutputSide = {
@@ -85,7 +80,7 @@ const TarnOptionSide kOutputSide = {
     .rows = kOutputRows, .typeStep = IDS_OUTPUTOPTION_TYPE, .dataStep = IDS_OUTPUTOPTION_DATA,
     .firstCaption = IDS_OUTPUT_OPTION_1, .ruleWords = &TARN_SETTINGS_STRUCT::AlarmRuleOutputs,
     .auxOn = outputtype::kAuxOn, .auxOff = outputtype::kAuxOff, .shot = outputtype::kShot,
-    .tracking = outputtype::kTracking, .typeText = OutputTypeTextId,
+    .tracking = outputtype::kTracking, .types = OutputTypes(),
     .typesWithoutData = {outputtype::kNoType, outputtype::kOsd, outputtype::kTransmit}};
 } // namespace
 
@@ -170,19 +165,7 @@ const std::vector<PageChoice>& CTarnAlarmOptionPage::ChoicesOf(const PageRow& ro
     return row.choices;
 }
 
-TARN_SETTINGS_STRUCT* CTarnAlarmOptionPage::block() const { return SettingsArea() ? &SettingsArea()->Tarn : nullptr; }
-
-int CTarnAlarmOptionPage::storedType() const
-{
-    const std::int32_t* f = const_cast<CTarnAlarmOptionPage*>(this)->FieldOf(typeRow());
-    return f ? *f : 0;
-}
-
-int CTarnAlarmOptionPage::storedData() const
-{
-    const std::int32_t* f = const_cast<CTarnAlarmOptionPage*>(this)->FieldOf(dataRow());
-    return f ? *f : 0;
-}
+int CTarnAlarmOptionPage::storedType() const { return const_cast<CTarnAlarmOptionPage*>(this)->ValueOf(typeRow()); }
 
 int CTarnAlarmOptionPage::lines() const
 {
@@ -190,15 +173,13 @@ int CTarnAlarmOptionPage::lines() const
     return m_side.input ? layout.inputs : layout.outputs;
 }
 
-bool CTarnAlarmOptionPage::serves(int group) const { return View() && View()->IsServerAvailable(group, Online()); }
-
 bool CTarnAlarmOptionPage::rowOn(const PageRow& row) const { return !(Found(row) && State(row) == 0); }
 
 bool CTarnAlarmOptionPage::ruleLocked() const
 {
-    if (!block())
+    if (!Block(*this))
         return false;
-    const std::int32_t* words = block()->*m_side.ruleWords;
+    const std::int32_t* words = Block(*this)->*m_side.ruleWords;
     for (int r = 0; r < tarn::kAlarmRules; ++r) {
         // A word of 0 holds option 1 in every slot: no rule is made that way, it is a rule never
         // set (a blank file), and it must not lock option 1 for good.
@@ -209,26 +190,6 @@ bool CTarnAlarmOptionPage::ruleLocked() const
                 return true;
     }
     return false;
-}
-
-bool CTarnAlarmOptionPage::lowPressureLocked() const
-{
-    return m_side.input && Option() == kLowPressureOption && block() && block()->LowPressure == kLowPressureAlarm;
-}
-
-bool CTarnAlarmOptionPage::videoAnalysis()
-{
-    IPageSession* s = View();
-    if (!s || FixedCamera() || !(Caps().tarnBSeries || Caps().tarnMidSeries || Caps().tarnISeries))
-        return false;
-    CConfigImage& image = Image();
-    if (s->GetTarnBoardKind() == 2 && image.m_tarnBoardVersion[0] == CTarnComponents::kNoVersion && Online())
-        CTarnComponents(image).RefreshTarnBoardVersions();
-    std::string second = image.m_tarnBoardVersion[1].str();
-    std::erase(second, '.');
-    const long long a = std::strtoll(second.c_str(), nullptr, 10);
-    const long long b = std::strtoll(image.m_tarnBoardVersion[0].str().substr(0, 2).c_str(), nullptr, 10);
-    return a > 1100001 && b > 3;
 }
 
 UINT CTarnAlarmOptionPage::dataCaption(int type) const
@@ -266,31 +227,9 @@ void CTarnAlarmOptionPage::buildTypes(Choices& types)
             types.Add(outputtype::kRelay, LoadStringById(IDS_ALARM_RELAY));
         }
     }
-    auto add = [&](int type) { types.Add(type, m_side.typeText(type)); };
-    add(m_side.auxOn);
-    add(m_side.auxOff);
-    const bool ptzDome = serves(kGroupPtz) && !FixedCamera();
-    if (ptzDome)
-        add(m_side.shot);
-    if (!m_side.input) {
-        add(outputtype::kOsd);
-        add(outputtype::kTransmit);
-    }
-    if (serves(kGroupAnalytics) && ptzDome)
-        add(m_side.tracking);
-    if (!m_side.input)
-        return;
-    using namespace inputtype;
-    if (serves(kGroupAnalytics))
-        add(kMotion);
-    if (lowPressureLocked())
-        add(kLowPressure);
-    if (videoAnalysis())
-        add(kVideoAnalysis);
-    if (View() && Caps().holmZ17 && Caps().holmZ17ThermalKind == 1) {
-        add(kHighTemp);
-        add(kLowTemp);
-    }
+    for (const PageChoice& type : m_side.types)
+        if (!type.offered || type.offered(*this))
+            types.Add(type.value, type.textId);
 }
 
 void CTarnAlarmOptionPage::buildData(int type, Choices& data)
@@ -302,8 +241,8 @@ void CTarnAlarmOptionPage::buildData(int type, Choices& data)
                 numbers.push_back(k);
         } else {
             const tarnoption::AuxDevice device{.deviceType = DeviceType(), .fixedCamera = FixedCamera(),
-                                               .analyticsGroup = serves(kGroupAnalytics),
-                                               .illuminatorSetup = block() ? block()->IlluminatorSetup : 0};
+                                               .analyticsGroup = ServesAnalytics(*this),
+                                               .illuminatorSetup = Block(*this) ? Block(*this)->IlluminatorSetup : 0};
             numbers = tarnoption::OutputAuxNumbers(device, type == m_side.auxOff);
         }
         for (int k : numbers)
@@ -338,12 +277,12 @@ void CTarnAlarmOptionPage::buildData(int type, Choices& data)
 
 void CTarnAlarmOptionPage::addPrepositions(Choices& data)
 {
-    const TARN_SETTINGS_STRUCT* b = block();
+    const TARN_SETTINGS_STRUCT* b = Block(*this);
     if (b && b->ScenesRead == 1) {
         const int count = Caps().holmZ41Tessel ? tarn::kVezododScenes : tarn::kScenes;
         for (const Item& scene : StoredScenes(*b, count))
             data.Add(scene.data, scene.text);
-    } else if (const int d = storedData(); d > 0) {
+    } else if (const int d = ValueOf(dataRow()); d > 0) {
         data.Add(d, Numbered(IDS_SCENE, d));
     }
     if (data.items.empty())
@@ -439,7 +378,9 @@ void CTarnAlarmOptionPage::ArrangeGroups()
     }
     const bool ruleLock = ruleLocked();
     const bool typeOn = rowOn(typeRow());
-    EnableControl(typeRow().control, typeOn && !(physical || lowPressureLocked() || ruleLock));
+    // Input option 8 is low pressure while the dome watches its pressure.
+    const bool lowPressure = m_side.input && LowPressureWatched(*this);
+    EnableControl(typeRow().control, typeOn && !(physical || lowPressure || ruleLock));
     EnableControl(typeRow().select, typeOn && !((m_side.input && physical) || ruleLock));
 }
 
@@ -499,10 +440,10 @@ void CTarnAlarmOptionPage::ReadFromDevice()
 
 void CTarnAlarmOptionPage::WriteReportLines(ReportContext& context)
 {
-    if (!block())
+    if (!Block(*this))
         return;
     const int t = storedType();
-    const int d = storedData();
+    const int d = ValueOf(dataRow());
     // The thresholds write no data line (their texts come from limits only the dome can tell), nor
     // does a relay's contact mode (shown, not edited).
     const bool contact = m_side.input ? t >= 1 && t <= lines() : t >= 1 && t <= 3;

@@ -71,7 +71,7 @@ struct TarnOptionSide
     UINT firstCaption = 0;
     std::int32_t (TARN_SETTINGS_STRUCT::*ruleWords)[tarn::kAlarmRules] = nullptr;
     int auxOn = 0, auxOff = 0, shot = 0, tracking = 0;
-    UINT (*typeText)(int type) = nullptr;
+    const std::vector<PageChoice>& types;  // the types besides "None" and the physical lines
     std::vector<int> typesWithoutData;
 };
 
@@ -115,19 +115,13 @@ private:
     };
     const PageRow& typeRow() const { return m_side.rows[0]; }
     const PageRow& dataRow() const { return m_side.rows[1]; }
-    TARN_SETTINGS_STRUCT* block() const;
     int storedType() const;
-    int storedData() const;
     // The device's physical lines of the side: the type codes 1 to n.
     int lines() const;
-    bool serves(int group) const;
     // Whether the model has the row's setting (its entry as looked up when the page opened).
     bool rowOn(const PageRow& row) const;
     // Whether an alarm rule names this option.
     bool ruleLocked() const;
-    // Input option 8 while the dome watches its pressure: its type is low pressure.
-    bool lowPressureLocked() const;
-    bool videoAnalysis();
     // The caption of the data row for a type (0: none of its own).
     UINT dataCaption(int type) const;
     void buildTypes(Choices& types);

@@ -1,11 +1,14 @@
 #include "pages/tarn/TarnAlarmOptions.h"
 
+#include "binding/tarn/TarnComponents.h"
 #include "pages/engine/SettingsPage.h"
 #include "platform/DeviceText.h"
 #include "session/ConfigImage.h"
 #include "resources/ResourceIds.h"
 
 #include <algorithm>
+#include <cstdlib>
+#include <string>
 
 namespace tarnalarm {
 
@@ -13,19 +16,57 @@ namespace {
 using outputtype::kTrackingOff;
 using outputtype::kTrackingOn;
 
-struct TypeText
+constexpr int kGroupPtz = 0x60, kGroupAnalytics = 0x80;
+constexpr int kLowPressureAlarm = 3;  // LowPressure: the dome watches its pressure
+constexpr int kLowPressureOption = 7;
+
+bool serves(const CSettingsPage& page, int group)
 {
-    int type;
-    UINT text;
-};
-constexpr TypeText kInputTypes[] = {
-    {inputtype::kLowPressure, IDS_LOW_PRESSURE}, {inputtype::kAuxOn, IDS_AUX_ON_2}, {inputtype::kAuxOff, IDS_AUX_OFF_2},
-    {inputtype::kShot, IDS_SHOT_3}, {inputtype::kTracking, IDS_TRACKING}, {inputtype::kMotion, IDS_MOTION_DETECTION_2},
-    {inputtype::kVideoAnalysis, IDS_OCULO_STIRRA}, {inputtype::kHighTemp, IDS_HIGH_TEMP_THERMAL_METER},
-    {inputtype::kLowTemp, IDS_LOW_TEMP_THERMAL_METER}};
-constexpr TypeText kOutputTypes[] = {{outputtype::kAuxOn, IDS_AUX_ON_2}, {outputtype::kAuxOff, IDS_AUX_OFF_2},
-                                     {outputtype::kShot, IDS_SHOT_3},    {outputtype::kOsd, IDS_OSD_4},
-                                     {outputtype::kTransmit, IDS_TRANSMIT_2}, {outputtype::kTracking, IDS_TRACKING}};
+    return page.View() && page.View()->IsServerAvailable(group, page.Online());
+}
+bool ptzDome(const CSettingsPage& page) { return serves(page, kGroupPtz) && !page.Caps().tarnFixedCamera; }
+bool trackingDome(const CSettingsPage& page) { return serves(page, kGroupAnalytics) && ptzDome(page); }
+bool thermalMeter(const CSettingsPage& page)
+{
+    return page.View() && page.Caps().holmZ17 && page.Caps().holmZ17ThermalKind == 1;
+}
+// The camera board of a B, mid or I series dome with video analysis (its versions are read once,
+// online, when the board kind says they can be).
+bool videoAnalysis(const CSettingsPage& page)
+{
+    IPageSession* s = page.View();
+    const ModelCapabilities& caps = page.Caps();
+    if (!s || caps.tarnFixedCamera || !(caps.tarnBSeries || caps.tarnMidSeries || caps.tarnISeries))
+        return false;
+    CConfigImage& image = page.Image();
+    if (s->GetTarnBoardKind() == 2 && image.m_tarnBoardVersion[0] == CTarnComponents::kNoVersion && page.Online())
+        CTarnComponents(image).RefreshTarnBoardVersions();
+    std::string second = image.m_tarnBoardVersion[1].str();
+    std::erase(second, '.');
+    const long long a = std::strtoll(second.c_str(), nullptr, 10);
+    const long long b = std::strtoll(image.m_tarnBoardVersion[0].str().substr(0, 2).c_str(), nullptr, 10);
+    return a > 1100001 && b > 3;
+}
+
+const std::vector<PageChoice> kInputTypes = {
+    {inputtype::kAuxOn, IDS_AUX_ON_2}, {inputtype::kAuxOff, IDS_AUX_OFF_2},
+    {inputtype::kShot, IDS_SHOT_3, nullptr, ptzDome},
+    {inputtype::kTracking, IDS_TRACKING, nullptr, trackingDome},
+    {inputtype::kMotion, IDS_MOTION_DETECTION_2, nullptr, ServesAnalytics},
+    {inputtype::kLowPressure, IDS_LOW_PRESSURE, nullptr, LowPressureWatched},
+    {inputtype::kVideoAnalysis, IDS_OCULO_STIRRA, nullptr, videoAnalysis},
+    {inputtype::kHighTemp, IDS_HIGH_TEMP_THERMAL_METER, nullptr, thermalMeter},
+    {inputtype::kLowTemp, IDS_LOW_TEMP_THERMAL_METER, nullptr, thermalMeter}};
+const std::vector<PageChoice> kOutputTypes = {
+    {outputtype::kAuxOn, IDS_AUX_ON_2}, {outputtype::kAuxOff, IDS_AUX_OFF_2},
+    {outputtype::kShot, IDS_SHOT_3, nullptr, ptzDome}, {outputtype::kOsd, IDS_OSD_4},
+    {outputtype::kTransmit, IDS_TRANSMIT_2}, {outputtype::kTracking, IDS_TRACKING, nullptr, trackingDome}};
+
+UINT textOf(const std::vector<PageChoice>& types, int type)
+{
+    const auto t = std::find_if(types.begin(), types.end(), [type](const PageChoice& c) { return c.value == type; });
+    return t != types.end() ? t->textId : 0;
+}
 
 // "Shot 3"; a shot entry without a shot number reads "Shot None".
 CString shot(int data)
@@ -45,20 +86,17 @@ CString Numbered(UINT textId, int number)
     return s;
 }
 
-UINT InputTypeTextId(int type)
-{
-    for (const TypeText& t : kInputTypes)
-        if (t.type == type)
-            return t.text;
-    return 0;
-}
+const std::vector<PageChoice>& InputTypes() { return kInputTypes; }
+const std::vector<PageChoice>& OutputTypes() { return kOutputTypes; }
+UINT InputTypeTextId(int type) { return textOf(kInputTypes, type); }
+UINT OutputTypeTextId(int type) { return textOf(kOutputTypes, type); }
 
-UINT OutputTypeTextId(int type)
+bool ServesAnalytics(const CSettingsPage& page) { return serves(page, kGroupAnalytics); }
+
+bool LowPressureWatched(const CSettingsPage& page)
 {
-    for (const TypeText& t : kOutputTypes)
-        if (t.type == type)
-            return t.text;
-    return 0;
+    const TARN_SETTINGS_STRUCT* b = Block(page);
+    return page.Index() == kLowPressureOption && b && b->LowPressure == kLowPressureAlarm;
 }
 
 int GetOptionSlot(std::int32_t word, int slot)
@@ -104,6 +142,10 @@ Layout PageLayout(const CSettingsPage& page)
                       page.SettingsArea()->Tarn.AlarmInputOutputNumber);
 }
 
+TARN_SETTINGS_STRUCT* Block(const CSettingsPage& page)
+{
+    return page.SettingsArea() ? &page.SettingsArea()->Tarn : nullptr;
+}
 
 
 namespace {

@@ -11,6 +11,7 @@
 // twelve entries.
 #pragma once
 
+#include "pages/engine/PageRow.h"
 #include "platform/CString.h"
 #include "session/blocks/TarnSettings.h"
 
@@ -46,9 +47,18 @@ constexpr int kNoType = 0, kRelay = 4, kAuxOn = 5, kAuxOff = 6, kShot = 7, kOsd 
 // The data of a tracking output.
 constexpr int kTrackingOn = 7, kTrackingOff = 8;
 }
+// The types of a side that are no physical line, in the order the option page's type list offers
+// them; a type's offered says what the device needs for it (the PTZ group on a dome, the analytics
+// group, a thermal meter, ...).
+const std::vector<PageChoice>& InputTypes();
+const std::vector<PageChoice>& OutputTypes();
 // The string id of a type that is not a physical line; 0 for any other code.
 UINT InputTypeTextId(int type);
 UINT OutputTypeTextId(int type);
+// Whether the page's device serves the analytics group (0x80).
+bool ServesAnalytics(const CSettingsPage& page);
+// Input option 8 while the dome watches its pressure: its type is low pressure.
+bool LowPressureWatched(const CSettingsPage& page);
 
 // Whether a slot value names one of the twelve entries.
 inline bool NamesEntry(int value) { return value >= 0 && value < kEntries; }
@@ -68,6 +78,8 @@ struct Layout
 Layout MakeLayout(bool lumoModel, bool holmModel, int deviceType, std::int32_t alarmInputOutputNumber);
 // The same for a page's view and block (the default layout without either).
 Layout PageLayout(const CSettingsPage& page);
+// The page's settings block (nullptr without one).
+TARN_SETTINGS_STRUCT* Block(const CSettingsPage& page);
 
 // "text n": a text of the string table and a number.
 CString Numbered(UINT textId, int number);

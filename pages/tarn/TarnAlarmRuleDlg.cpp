@@ -64,22 +64,14 @@ CTarnAlarmAlarmRuleDlg::CTarnAlarmAlarmRuleDlg(CWnd* parent, const std::string& 
     SetDescriptor(kPage);
 }
 
-CTarnAlarmAlarmRuleDlg::~CTarnAlarmAlarmRuleDlg()
-{
-    if (m_hWnd && ::IsWindow(m_hWnd))
-        DestroyWindow();
-}
-
 CString CTarnAlarmAlarmRuleDlg::RuleCaption(int n)
 {
     return n >= 1 && n <= tarn::kAlarmRules ? LoadStringById(IDS_ALARM_RULE_1 + UINT(n - 1)) : CString();
 }
 
-TARN_SETTINGS_STRUCT* CTarnAlarmAlarmRuleDlg::block() const { return SettingsArea() ? &SettingsArea()->Tarn : nullptr; }
-
 std::int32_t* CTarnAlarmAlarmRuleDlg::FieldOf(const PageRow& row)
 {
-    TARN_SETTINGS_STRUCT* b = block();
+    TARN_SETTINGS_STRUCT* b = Block(*this);
     if (!b || &row != &kRows[kEnabledRow])
         return nullptr;
     return &b->AlarmRuleEnabled[Rule()];
@@ -94,27 +86,22 @@ BYTE* CTarnAlarmAlarmRuleDlg::SelectByteOf(const PageRow& row)
     return SelectFlags() && index < std::size(kFlags) ? SelectFlags() + kFlags[index] + Rule() : nullptr;
 }
 
-int CTarnAlarmAlarmRuleDlg::InputSlotShown()
+int CTarnAlarmAlarmRuleDlg::slotShown(UINT slider)
 {
-    CSliderEditWrapper* w = Slider(IDC_TARN_INPUT_SLOT);
-    return w ? std::clamp(w->GetPos(), 1, kSlots) : 1;
-}
-
-int CTarnAlarmAlarmRuleDlg::OutputSlotShown()
-{
-    CSliderEditWrapper* w = Slider(IDC_TARN_OUTPUT_SLOT);
+    CSliderEditWrapper* w = Slider(slider);
     return w ? std::clamp(w->GetPos(), 1, kSlots) : 1;
 }
 
 // ---- Window ----------------------------------------------------------------------------------------
 
-void CTarnAlarmAlarmRuleDlg::fillList(UINT id, const std::vector<Item>& items)
+void CTarnAlarmAlarmRuleDlg::addList(UINT id, const std::vector<Item>& items, bool uniqueTexts)
 {
-    CComboWrapper* w = List(id);
-    if (!w || !w->Ctrl())
+    CComboWrapper& w = AddList(id, {});
+    if (!w.Ctrl())
         return;
+    w.Ctrl()->SetUniqueTexts(uniqueTexts);
     for (const Item& item : items)
-        w->Ctrl()->AddItem(item.text.c_str(), LPARAM(item.data));
+        w.Ctrl()->AddItem(item.text.c_str(), LPARAM(item.data));
 }
 
 void CTarnAlarmAlarmRuleDlg::BindOtherControls()
@@ -129,35 +116,26 @@ void CTarnAlarmAlarmRuleDlg::BindOtherControls()
                    {IDC_TARN_OUTPUT_SLOT_LABEL, IDS_OUTPUT_3},
                    {IDC_TARN_OUTPUT_LABEL, IDS_OUTPUT_OPTION},
                    {IDC_TARN_PERIOD_LABEL, IDS_OUTPUT_PERIOD_2}};
-    for (size_t i = 0; i < std::size(kLabels); ++i) {
-        if (m_labels[i].Attach(kLabels[i].id, this))
-            m_labels[i].SetTextId(kLabels[i].text, FALSE);
-    }
+    for (const auto& label : kLabels)
+        AddBoldLabel(label.id, label.text);
     CEditWrapper& title = AddEdit(IDC_TARN_ALARM_ALARM_RULE_TITLE);
     if (title.Ctrl()) {
         title.Ctrl()->SetMaxLength(kTitleLength);
         title.Ctrl()->SetAlignment(2);
     }
 
-    const TARN_SETTINGS_STRUCT* b = block();
+    // Entries may share a text (two auxiliary options of one number): items, not texts, count.
+    const TARN_SETTINGS_STRUCT* b = Block(*this);
     const Layout l = PageLayout(*this);
     AddSlider(IDC_TARN_INPUT_SLOT, 1, kSlots);
-    CComboWrapper& inputs = AddList(IDC_TARN_INPUT, {});
-    if (inputs.Ctrl())
-        inputs.Ctrl()->SetUniqueTexts(FALSE);
+    addList(IDC_TARN_INPUT, b ? InputItems(*b, l) : std::vector<Item>{}, false);
     AddSlider(IDC_TARN_OUTPUT_SLOT, 1, kSlots);
-    CComboWrapper& outputs = AddList(IDC_TARN_OUTPUT, {});
-    if (outputs.Ctrl())
-        outputs.Ctrl()->SetUniqueTexts(FALSE);
-    AddList(IDC_TARN_ALARM_ALARM_RULE_PERIOD, {});
-    if (b) {
-        fillList(IDC_TARN_INPUT, InputItems(*b, l));
-        fillList(IDC_TARN_OUTPUT, OutputItems(*b, l));
-    }
+    addList(IDC_TARN_OUTPUT, b ? OutputItems(*b, l) : std::vector<Item>{}, false);
     std::vector<Item> periods;
     for (int code : PeriodCodes())
         periods.push_back({code, PeriodText(code)});
-    fillList(IDC_TARN_ALARM_ALARM_RULE_PERIOD, periods);
+    // The period list's unique texts keep "Not Applicable" from appearing twice.
+    addList(IDC_TARN_ALARM_ALARM_RULE_PERIOD, periods, true);
     for (UINT id : {IDC_TARN_INPUT_SLOT, IDC_TARN_OUTPUT_SLOT})
         if (CSliderEditWrapper* w = Slider(id); w && w->Ctrl())
             w->Ctrl()->SetPos(1);
@@ -189,20 +167,20 @@ void CTarnAlarmAlarmRuleDlg::showSlot(UINT list, std::int32_t word, int slot)
 
 void CTarnAlarmAlarmRuleDlg::showInputSlot()
 {
-    if (const TARN_SETTINGS_STRUCT* b = block())
-        showSlot(IDC_TARN_INPUT, b->AlarmRuleInputs[Rule()], InputSlotShown());
+    if (const TARN_SETTINGS_STRUCT* b = Block(*this))
+        showSlot(IDC_TARN_INPUT, b->AlarmRuleInputs[Rule()], slotShown(IDC_TARN_INPUT_SLOT));
 }
 
 void CTarnAlarmAlarmRuleDlg::showOutputSlot()
 {
-    if (const TARN_SETTINGS_STRUCT* b = block())
-        showSlot(IDC_TARN_OUTPUT, b->AlarmRuleOutputs[Rule()], OutputSlotShown());
+    if (const TARN_SETTINGS_STRUCT* b = Block(*this))
+        showSlot(IDC_TARN_OUTPUT, b->AlarmRuleOutputs[Rule()], slotShown(IDC_TARN_OUTPUT_SLOT));
     updateOutputPeriod();
 }
 
 int CTarnAlarmAlarmRuleDlg::shownPeriod(int slot) const
 {
-    const TARN_SETTINGS_STRUCT* b = block();
+    const TARN_SETTINGS_STRUCT* b = Block(*this);
     if (!b || slot < 1 || slot > kSlots)
         return kPeriodNotApplicable;
     const int stored = b->AlarmRuleOutputPeriod[Rule()][slot - 1];
@@ -220,7 +198,7 @@ void CTarnAlarmAlarmRuleDlg::updateOutputPeriod()
     if (!w || !w->Ctrl())
         return;
     CKLTComboBox& list = *w->Ctrl();
-    const int code = shownPeriod(OutputSlotShown());
+    const int code = shownPeriod(slotShown(IDC_TARN_OUTPUT_SLOT));
     const bool applies = code != kPeriodNotApplicable;
     if (applies) {
         list.DeleteItemByData(kPeriodNotApplicable);
@@ -238,7 +216,7 @@ void CTarnAlarmAlarmRuleDlg::updateOutputPeriod()
 
 void CTarnAlarmAlarmRuleDlg::updateYes()
 {
-    const TARN_SETTINGS_STRUCT* b = block();
+    const TARN_SETTINGS_STRUCT* b = Block(*this);
     if (!b)
         return;
     // A rule can be switched on once it names an input option and an output option that are set
@@ -292,11 +270,11 @@ bool CTarnAlarmAlarmRuleDlg::keep(std::int32_t& field, std::int32_t value, Write
 
 void CTarnAlarmAlarmRuleDlg::chooseInput(int value)
 {
-    TARN_SETTINGS_STRUCT* b = block();
+    TARN_SETTINGS_STRUCT* b = Block(*this);
     if (!b || value < 0 || value > kNone)
         return;
     std::int32_t& word = b->AlarmRuleInputs[Rule()];
-    if (!keep(word, SetOptionSlot(word, InputSlotShown(), value),
+    if (!keep(word, SetOptionSlot(word, slotShown(IDC_TARN_INPUT_SLOT), value),
               [&](CTarnTransfers& steps) { return steps.UploadTarnAlarmRuleInputs(Rule(), word); }))
         showInputSlot();
     updateYes();
@@ -304,10 +282,10 @@ void CTarnAlarmAlarmRuleDlg::chooseInput(int value)
 
 void CTarnAlarmAlarmRuleDlg::chooseOutput(int value)
 {
-    TARN_SETTINGS_STRUCT* b = block();
+    TARN_SETTINGS_STRUCT* b = Block(*this);
     if (!b || value < 0 || value > kNone)
         return;
-    const int slot = OutputSlotShown();
+    const int slot = slotShown(IDC_TARN_OUTPUT_SLOT);
     std::int32_t& word = b->AlarmRuleOutputs[Rule()];
     if (!keep(word, SetOptionSlot(word, slot, value),
               [&](CTarnTransfers& steps) { return steps.UploadTarnAlarmRuleOutputs(Rule(), word); }))
@@ -321,10 +299,10 @@ void CTarnAlarmAlarmRuleDlg::chooseOutput(int value)
 
 void CTarnAlarmAlarmRuleDlg::choosePeriod(int code)
 {
-    TARN_SETTINGS_STRUCT* b = block();
+    TARN_SETTINGS_STRUCT* b = Block(*this);
     if (!b || code < kPeriodFollow || code > kPeriodNotApplicable)
         return;
-    const int slot = OutputSlotShown();
+    const int slot = slotShown(IDC_TARN_OUTPUT_SLOT);
     if (!keep(b->AlarmRuleOutputPeriod[Rule()][slot - 1], code,
               [&](CTarnTransfers& steps) { return steps.UploadTarnAlarmRuleOutputPeriod(Rule(), slot - 1, code); }))
         updateOutputPeriod();
@@ -334,7 +312,7 @@ void CTarnAlarmAlarmRuleDlg::choosePeriod(int code)
 
 void CTarnAlarmAlarmRuleDlg::readPeriods(bool all)
 {
-    TARN_SETTINGS_STRUCT* b = block();
+    TARN_SETTINGS_STRUCT* b = Block(*this);
     // While the worker transfers, its own reads fill the block; the page shows what it holds.
     if (!Online() || !View() || !b || DeviceBusy())
         return;
@@ -346,7 +324,7 @@ void CTarnAlarmAlarmRuleDlg::readPeriods(bool all)
             steps.DownloadTarnAlarmRuleOutputPeriod(Rule(), s, &b->AlarmRuleOutputPeriod[Rule()][s]);
         Image().m_bQuiet = 0;
     } else {
-        const int s = OutputSlotShown() - 1;
+        const int s = slotShown(IDC_TARN_OUTPUT_SLOT) - 1;
         steps.DownloadTarnAlarmRuleOutputPeriod(Rule(), s, &b->AlarmRuleOutputPeriod[Rule()][s]);
     }
 }
@@ -364,7 +342,7 @@ void CTarnAlarmAlarmRuleDlg::OnOtherTimer(UINT_PTR timerId)
 
 void CTarnAlarmAlarmRuleDlg::WriteReportLines(ReportContext& context)
 {
-    const TARN_SETTINGS_STRUCT* b = block();
+    const TARN_SETTINGS_STRUCT* b = Block(*this);
     if (!b)
         return;
     const int r = Rule();

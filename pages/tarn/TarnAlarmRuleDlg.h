@@ -19,7 +19,6 @@
 #include "pages/zephra/DomePage.h"
 #include "pages/tarn/TarnAlarmOptions.h"
 #include "resources/ResourceIds.h"
-#include "ui-klt/wrappers/LabelWrappers.h"
 
 #include <string>
 
@@ -32,15 +31,10 @@ public:
     static constexpr UINT_PTR kReadShownPeriodTimer = 11;
 
     CTarnAlarmAlarmRuleDlg(CWnd* parent, const std::string& name, int resourceId = kTemplate);
-    // The window goes before the label wrappers that subclass its children.
-    ~CTarnAlarmAlarmRuleDlg() override;
 
     // The rule index (0 to 11) from the page name, and the caption of rule n (1 to 12).
     int Rule() const { return Index(); }
     static CString RuleCaption(int n);
-    // The slot the sliders show (1 to 4).
-    int InputSlotShown();
-    int OutputSlotShown();
 
     BOOL OnInitDialog() override;
     std::int32_t* FieldOf(const PageRow& row) override;
@@ -55,7 +49,8 @@ protected:
     void WriteReportLines(ReportContext& context) override;
 
 private:
-    TARN_SETTINGS_STRUCT* block() const;
+    // The slot a slider shows (1 to 4).
+    int slotShown(UINT slider);
     // The period a slot (1 to 4) shows: online what the block holds; offline 16 for an output
     // without a period, and "Follow" for one that takes a period but holds 16.
     int shownPeriod(int slot) const;
@@ -73,7 +68,6 @@ private:
     void chooseOutput(int value);
     void choosePeriod(int code);
     void readPeriods(bool all);
-    void fillList(UINT id, const std::vector<tarnalarm::Item>& items);
-
-    CLabelWhiteBold m_labels[6];
+    // Binds a list of items (the item data their values); uniqueTexts: a text is listed once.
+    void addList(UINT id, const std::vector<tarnalarm::Item>& items, bool uniqueTexts);
 };

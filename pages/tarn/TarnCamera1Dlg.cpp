@@ -17,12 +17,10 @@ bool colourGains(const CSettingsPage& page) { return !page.Caps().tarnLumo; }
 const PageRule kManualBalance = {.setting = "WhiteBalance", .values = {P1::kManualWhiteBalance}};
 // The white balances by model family: a fixed camera's three; the dome's, the manual one not on a
 // Lumo, the three outdoor ones on the Holm and Fenn models.
-bool fixedCamera(const CSettingsPage& page) { return static_cast<const CTarnPage&>(page).FixedCamera(); }
-bool dome(const CSettingsPage& page) { return !fixedCamera(page); }
-bool manualBalance(const CSettingsPage& page) { return dome(page) && !page.Caps().tarnLumo; }
+bool manualBalance(const CSettingsPage& page) { return TarnDome(page) && !page.Caps().tarnLumo; }
 bool outdoorBalance(const CSettingsPage& page)
 {
-    return dome(page) && (page.Caps().holmZ41 || page.Caps().holmZ17 || page.Caps().fenn);
+    return TarnDome(page) && (page.Caps().holmZ41 || page.Caps().holmZ17 || page.Caps().fenn);
 }
 // The report words the gain and sharpness by the family of the configuration it describes: a fixed
 // camera's gain in force and its own sharpness.
@@ -37,7 +35,7 @@ bool reportFixedGain(const CSettingsPage& page) { return !reportMaxGain(page); }
 // camera's own sharpness: value, Select flag, write and read follow the setting in force.
 bool fixedGainInForce(const CSettingsPage& page)
 {
-    return fixedCamera(page) && page.SettingsArea() && page.SettingsArea()->Tarn.GainControl != kGainControlOn;
+    return TarnFixedCamera(page) && page.SettingsArea() && page.SettingsArea()->Tarn.GainControl != kGainControlOn;
 }
 const PageSetting* gainInForce(const CSettingsPage& page)
 {
@@ -45,21 +43,22 @@ const PageSetting* gainInForce(const CSettingsPage& page)
 }
 const PageSetting* sharpnessInForce(const CSettingsPage& page)
 {
-    return fixedCamera(page) ? kCameraSharpness : TARN_SETTING(Sharpness);
+    return TarnFixedCamera(page) ? kCameraSharpness : TARN_SETTING(Sharpness);
 }
 
 // The gain and sharpness ranges of a fixed camera's keys and of the dome.
-PageRange gainRange(const CSettingsPage& page) { return fixedCamera(page) ? PageRange{0, 28} : PageRange{1, 6}; }
+PageRange gainRange(const CSettingsPage& page) { return TarnFixedCamera(page) ? PageRange{0, 28} : PageRange{1, 6}; }
 PageRange sharpnessRange(const CSettingsPage& page)
 {
-    return fixedCamera(page) ? PageRange{-15, 15} : PageRange{1, 16};
+    return TarnFixedCamera(page) ? PageRange{-15, 15} : PageRange{1, 16};
 }
 
 // The rows in page order, the gain and sharpness reported by the rows without controls after them.
 const PageRow kRows[] = {
     {.caption = {IDC_TARN_WHITE_BALANCE_CAPTION}, .kind = PageControl::List, .control = IDC_TARN_WHITE_BALANCE,
-     .choices = {{0, IDS_ATW}, {1, IDS_INDOOR, nullptr, dome}, {2, IDS_OUTDOOR, nullptr, dome}, {3, IDS_AWB_HOLD},
-                 {4, IDS_EXTENDED, nullptr, dome}, {P1::kManualWhiteBalance, IDS_MANUAL, nullptr, fixedCamera},
+     .choices = {{0, IDS_ATW}, {1, IDS_INDOOR, nullptr, TarnDome}, {2, IDS_OUTDOOR, nullptr, TarnDome},
+                 {3, IDS_AWB_HOLD}, {4, IDS_EXTENDED, nullptr, TarnDome},
+                 {P1::kManualWhiteBalance, IDS_MANUAL, nullptr, TarnFixedCamera},
                  {P1::kManualWhiteBalance, IDS_MANUAL_4, nullptr, manualBalance},
                  {6, IDS_OUTDOOR_AUTO, nullptr, outdoorBalance}, {7, IDS_SODIUM_LAMP_AUTO, nullptr, outdoorBalance},
                  {8, IDS_SODIUM_LAMP, nullptr, outdoorBalance}}, .select = IDC_TARN_WHITE_BALANCE_SELECT,
@@ -106,11 +105,10 @@ void CTarnCamera1Dlg::ArrangeGroups()
     const PageRow* row = RowOf(IDC_TARN_GAIN);
     if (!row || !FixedCamera())
         return;
-    // The row changed meaning with gain control: its caption, value, Select flag and the entry
-    // that enables it are those of the gain now in force.
+    // The row changed meaning with gain control: its caption, Select flag and the entry that
+    // enables it are those of the gain now in force (its value is, by the row's settingOf).
     if (CLineWrapper* caption = Caption(IDC_TARN_GAIN_CAPTION))
         caption->SetText(CaptionTextOf(*row));
-    ShowValue(*row);
     ApplyEntry(*row, fixedGainInForce(*this) ? "FixedGain" : "MaxGainLevel");
 }
 

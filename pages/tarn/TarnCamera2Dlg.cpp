@@ -41,9 +41,11 @@ const std::vector<PageChoice>& slowest(const CSettingsPage& page)
 constexpr int kDelayStep = 2;  // a fixed camera's line-lock delay moves in steps of 2
 constexpr int kDelayPositions = 180;
 
-bool fixedCamera(const CSettingsPage& page) { return static_cast<const CTarnPage&>(page).FixedCamera(); }
-int delayOfPosition(const CSettingsPage& page, int position) { return fixedCamera(page) ? kDelayStep * position : position; }
-int positionOfDelay(const CSettingsPage& page, int value) { return fixedCamera(page) ? value / kDelayStep : value; }
+int delayOfPosition(const CSettingsPage& page, int position)
+{
+    return TarnFixedCamera(page) ? kDelayStep * position : position;
+}
+int positionOfDelay(const CSettingsPage& page, int value) { return TarnFixedCamera(page) ? value / kDelayStep : value; }
 
 // Rows in report order.
 const PageRow kRows[] = {

@@ -24,6 +24,4 @@ public:
     // The sectors: 8 on a Lumo (type 13), else 16; by the connected device's type, and without a
     // connected Tarn dome by the type of the configuration shown.
     int SectorCount() const { return Count(1); }
-    // The transfer timer pending (200 or 201), 0 for none.
-    UINT_PTR PendingTransferTimer() const { return PendingTimer(); }
 };

@@ -12,6 +12,8 @@
 
 #include <algorithm>
 
+using tarnalarm::Block;
+
 namespace {
 using D3 = CTarnDisplay3Dlg;
 
@@ -74,12 +76,11 @@ CTarnDisplay3Dlg::CTarnDisplay3Dlg(CWnd* parent, const std::string& name, int re
 {
 }
 
-TARN_SETTINGS_STRUCT* CTarnDisplay3Dlg::block() const { return SettingsArea() ? &SettingsArea()->Tarn : nullptr; }
-
 int CTarnDisplay3Dlg::count() const
 {
     // A count from a file never reaches past the slots.
-    return block() ? std::clamp(int(block()->CustomTourCount), 0, kMaxEntries) : 0;
+    const TARN_SETTINGS_STRUCT* b = Block(*this);
+    return b ? std::clamp(int(b->CustomTourCount), 0, kMaxEntries) : 0;
 }
 
 void CTarnDisplay3Dlg::BindOtherControls()
@@ -136,7 +137,7 @@ void CTarnDisplay3Dlg::ShowRecords(bool busy)
 
 void CTarnDisplay3Dlg::fillAvailableList()
 {
-    const TARN_SETTINGS_STRUCT* b = block();
+    const TARN_SETTINGS_STRUCT* b = Block(*this);
     CKLTListBox* list = m_availableList ? m_availableList->Ctrl() : nullptr;
     // Online the dome's stored scenes are known once the scenes have been read.
     if (!b || !list || (Online() && b->ScenesRead == 0))
@@ -157,7 +158,7 @@ void CTarnDisplay3Dlg::fillAvailableList()
 
 void CTarnDisplay3Dlg::fillTourList()
 {
-    const TARN_SETTINGS_STRUCT* b = block();
+    const TARN_SETTINGS_STRUCT* b = Block(*this);
     CKLTListBox* list = m_tourList ? m_tourList->Ctrl() : nullptr;
     if (!b || !list)
         return;
@@ -201,7 +202,7 @@ void CTarnDisplay3Dlg::SelectAvailable(int scene)
 
 void CTarnDisplay3Dlg::addScene()
 {
-    TARN_SETTINGS_STRUCT* b = block();
+    TARN_SETTINGS_STRUCT* b = Block(*this);
     CKLTListBox* available = m_availableList ? m_availableList->Ctrl() : nullptr;
     CKLTListItem* item = available ? available->GetSelectedItem() : nullptr;
     if (!b || !item)
@@ -224,7 +225,7 @@ void CTarnDisplay3Dlg::addScene()
 
 void CTarnDisplay3Dlg::removeScene()
 {
-    TARN_SETTINGS_STRUCT* b = block();
+    TARN_SETTINGS_STRUCT* b = Block(*this);
     const int chosen = selectedEntry();
     if (!b || chosen < 0 || chosen >= int(m_positions.size()))
         return;
@@ -237,7 +238,7 @@ void CTarnDisplay3Dlg::removeScene()
 
 void CTarnDisplay3Dlg::moveScene(bool up)
 {
-    TARN_SETTINGS_STRUCT* b = block();
+    TARN_SETTINGS_STRUCT* b = Block(*this);
     const int n = int(m_positions.size());
     const int d = selectedEntry();
     const int other = up ? d - 1 : d + 1;
@@ -249,26 +250,22 @@ void CTarnDisplay3Dlg::moveScene(bool up)
     MarkModifiedOffline();
 }
 
-bool CTarnDisplay3Dlg::transferAllowed()
+bool CTarnDisplay3Dlg::mayTransfer(UINT notSelected)
 {
     IPageSession* s = View();
-    if (s && s->IsOnline() && (Online() || s->OnlineMatchesOffline()))
-        return true;
-    PageMessageDialog(s, 0, kMessageButtonsOk, IDS_THERE_IS_NO_COMPATIBLE_DEVICE, CString(), 0);
-    return false;
-}
-
-bool CTarnDisplay3Dlg::tourSelected(UINT textId)
-{
-    if (Online() || (SelectFlags() && SelectFlags()[TarnFlag::CustomTour] == 1))
-        return true;
-    PageMessageDialog(View(), 0, kMessageButtonsOk, textId, CString(), 0);
-    return false;
+    UINT refusal = 0;
+    if (!s || !s->IsOnline() || !(Online() || s->OnlineMatchesOffline()))
+        refusal = IDS_THERE_IS_NO_COMPATIBLE_DEVICE;
+    else if (notSelected && !Online() && !(SelectFlags() && SelectFlags()[TarnFlag::CustomTour] == 1))
+        refusal = notSelected;
+    if (refusal)
+        PageMessageDialog(s, 0, kMessageButtonsOk, refusal, CString(), 0);
+    return refusal == 0;
 }
 
 void CTarnDisplay3Dlg::resetTour()
 {
-    TARN_SETTINGS_STRUCT* b = block();
+    TARN_SETTINGS_STRUCT* b = Block(*this);
     // The order shown goes only when the dome's went: a refused reset leaves both as they were.
     if (!b || !View() || !CTarnTransfers(Image()).ResetTarnCustomTour())
         return;
@@ -284,7 +281,7 @@ void CTarnDisplay3Dlg::OnQuestionAnswer(int tag, int button)
 
 LRESULT CTarnDisplay3Dlg::OnSettingChanged(UINT controlId, LPARAM value)
 {
-    if (!block())
+    if (!Block(*this))
         return 0;
     // The box, and anything while the worker reads and writes the same order: the engine's.
     if (DeviceBusy() || std::find(std::begin(kButtons), std::end(kButtons), controlId) == std::end(kButtons))
@@ -295,26 +292,26 @@ LRESULT CTarnDisplay3Dlg::OnSettingChanged(UINT controlId, LPARAM value)
     case IDC_TARN_UP: moveScene(true); break;
     case IDC_TARN_DOWN: moveScene(false); break;
     case IDC_TARN_CLEAR:
-        block()->CustomTourCount = 0;
+        Block(*this)->CustomTourCount = 0;
         fillTourList();
         MarkModifiedOffline();
         break;
     case IDC_TARN_SCENES_DOWNLOAD:
-        if (transferAllowed())
+        if (mayTransfer(0))
             StartDownload(kOpDownloadScenes, kAllRecords, kScenesTimer);
         break;
     case IDC_TARN_UPLOAD:
         // An empty order is not written: Reset clears the dome's tour.
-        if (transferAllowed() && tourSelected(IDS_PLEASE_SELECT_CUSTOM_TOUR_ORDER_TO_2) && count() >= 1)
+        if (mayTransfer(IDS_PLEASE_SELECT_CUSTOM_TOUR_ORDER_TO_2) && count() >= 1)
             View()->RequestWorkerOperation(kOpUploadTour, kAllRecords);
         break;
     case IDC_TARN_DOWNLOAD:
         // The order shown stays until a download has read the dome's.
-        if (transferAllowed() && tourSelected(IDS_PLEASE_SELECT_CUSTOM_TOUR_ORDER_TO))
+        if (mayTransfer(IDS_PLEASE_SELECT_CUSTOM_TOUR_ORDER_TO))
             StartDownload(kOpDownloadTour, kAllRecords, kTourTimer);
         break;
     case IDC_TARN_RESET:
-        if (transferAllowed() && tourSelected(IDS_PLEASE_SELECT_CUSTOM_TOUR_TO_BE))
+        if (mayTransfer(IDS_PLEASE_SELECT_CUSTOM_TOUR_TO_BE))
             AskQuestion(IDS_DO_YOU_WANT_TO_RESET_CUSTOM_TOUR, kResetTag, 1);
         break;
     default: break;
@@ -324,7 +321,7 @@ LRESULT CTarnDisplay3Dlg::OnSettingChanged(UINT controlId, LPARAM value)
 
 void CTarnDisplay3Dlg::WriteReportLines(ReportContext& context)
 {
-    const TARN_SETTINGS_STRUCT* b = block();
+    const TARN_SETTINGS_STRUCT* b = Block(*this);
     if (!b)
         return;
     PrintTableHead(context, IDS_CUSTOM_TOUR, IDS_SCENE_2, IDS_TITLE_2);

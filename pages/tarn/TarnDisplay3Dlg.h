@@ -34,8 +34,6 @@ public:
     LRESULT OnSettingChanged(UINT controlId, LPARAM value) override;
     // Chooses an available scene (a scene number).
     void SelectAvailable(int scene);
-    // The transfer timer pending (200 or 300), 0 for none.
-    UINT_PTR PendingTransferTimer() const { return PendingTimer(); }
 
 protected:
     void BindOtherControls() override;
@@ -44,7 +42,6 @@ protected:
     void WriteReportLines(ReportContext& context) override;
 
 private:
-    TARN_SETTINGS_STRUCT* block() const;
     int count() const;
     void fillAvailableList();
     void fillTourList();
@@ -54,8 +51,9 @@ private:
     void addScene();
     void removeScene();
     void moveScene(bool up);
-    bool transferAllowed();
-    bool tourSelected(UINT textId);
+    // Whether a transfer of the tour may start: a compatible device is connected and, offline, the
+    // tour is selected (notSelected: what is said when it is not; 0: no need); else it says why not.
+    bool mayTransfer(UINT notSelected);
     void resetTour();
 
     std::unique_ptr<CListBoxWrapper> m_tourList;

@@ -78,8 +78,6 @@ CTarnMiscDlg::CTarnMiscDlg(CWnd* parent, const std::string& name, int resourceId
 {
 }
 
-bool CTarnMiscDlg::holmZ17() const { return ::holmZ17(*this); }
-
 bool CTarnMiscDlg::serialLine() const
 {
     // Every serial connection talks at the tool's rate; the video line has none.
@@ -143,7 +141,7 @@ bool CTarnMiscDlg::OnOtherControl(UINT controlId, LPARAM, bool&)
         const int value = std::atoi(text.c_str()) % 10000;
         const int previous = *field;
         *field = value;
-        if (Online() && !(controlId != IDC_TARN_PASSWORD && holmZ17()) && !Policy().Upload(*this, *row->at, value))
+        if (Online() && !(controlId != IDC_TARN_PASSWORD && ::holmZ17(*this)) && !Policy().Upload(*this, *row->at, value))
             *field = previous;
         ArrangeGroups();
     }

@@ -190,7 +190,6 @@ protected:
     void OnQuestionAnswer(int tag, int button) override;
 
 private:
-    bool holmZ17() const;
     bool serialLine() const;
 
     int m_nConfirmedBaud = -1;

@@ -138,3 +138,7 @@ protected:
     // entry switches the setting off.
     void ApplyEntry(const PageRow& row, const char* setting);
 };
+
+// The model family of a page's view, for row rules and choices: a Tarn fixed camera, or a dome.
+inline bool TarnFixedCamera(const CSettingsPage& page) { return page.Caps().tarnFixedCamera; }
+inline bool TarnDome(const CSettingsPage& page) { return !TarnFixedCamera(page); }

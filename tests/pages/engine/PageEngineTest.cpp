@@ -9,6 +9,7 @@
 #include "pages/fixed/CameraRuxDlg.h"
 #include "binding/tarn/TarnSteps.h"
 #include "binding/zephra/DomeSteps.h"
+#include "platform/res/Resources.h"
 #include "session/ConfigImage.h"
 #include "session/WorkerThread.h"
 #include "tests/pages/fixed/PageControls.h"
@@ -353,6 +354,39 @@ TEST_F(FamilyPages, ABinderThatMissesItsControlSaysSo)
     ASSERT_TRUE(Show(page, kTemplate, host));
     SetMissingControlHandler(nullptr);
     EXPECT_EQ(missing, std::vector<UINT>{4711});
+}
+
+// A bold label the page binds besides its rows: the engine owns it, shows its text in the headings'
+// look, says so when the template lacks it, and a page that goes with its window open takes the
+// window down before the label.
+TEST_F(FamilyPages, ABoldLabelIsThePagesOwnAndGoesAfterTheWindow)
+{
+    class LabelPage : public TestPage
+    {
+    public:
+        using TestPage::TestPage;
+        using CSettingsPage::Wrapper;
+        void BindOtherControls() override
+        {
+            AddBoldLabel(kListCaption, 481);
+            AddBoldLabel(4712, 482);
+        }
+    };
+    static std::vector<UINT> missing;
+    missing.clear();
+    SetMissingControlHandler([](const char*, UINT id) { missing.push_back(id); });
+    static const PageRow rows[] = {{.setting = "Nothing", .caption = {kSliderCaption, 401},
+                                    .kind = PageControl::Slider, .control = kSlider, .range = {0, 9},
+                                    .select = kSliderSelect}};
+    auto page = std::make_unique<LabelPage>(&host, kTarn, rows, "Page");
+    ASSERT_TRUE(Show(*page, kTemplate, host));
+    SetMissingControlHandler(nullptr);
+    EXPECT_EQ(missing, std::vector<UINT>{4712});
+    auto* label = dynamic_cast<CLabelWhiteBold*>(page->Wrapper(kListCaption));
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->GetLabelText(), LoadStringById(481));
+    ASSERT_TRUE(page->m_hWnd);
+    page.reset();
 }
 
 // ---- Showing changes nothing ------------------------------------------------------------------------------

@@ -423,7 +423,7 @@ TEST_F(ConnectedOffline, TransfersWantSelectedEntriesAndTheUploadWritesTheSelect
     PressButton(page, IDC_TARN_SECTOR_UPLOAD);
     PressButton(page, IDC_TARN_SECTOR_DOWNLOAD);
     EXPECT_EQ(TakeMessages(), (std::vector<UINT>{821, 822, 823, 824}));
-    EXPECT_EQ(page.PendingTransferTimer(), 0u);
+    EXPECT_EQ(page.PendingTimer(), 0u);
 
     MoveSlider(page, IDC_TARN_SCENE, 4);
     EnterText(page, IDC_TARN_SCENE_TITLE, "Caf\xC3\xA9 $");  // "Café $" as typed
@@ -492,12 +492,12 @@ TEST_F(OnlineTarn, ScenesStayDisabledUntilReadThenShowTheDomesTitles)
     EXPECT_FALSE(IsShown(page, IDC_TARN_SCENE_UPLOAD));
     EXPECT_FALSE(IsShown(page, IDC_TARN_SCENE_TITLE_SELECT));
     PressButton(page, IDC_TARN_SCENE_DOWNLOAD);
-    EXPECT_EQ(page.PendingTransferTimer(), D2::kScenesTimer);
+    EXPECT_EQ(page.PendingTimer(), D2::kScenesTimer);
     // What the worker's operation 5 and the session's end of it do.
     ASSERT_TRUE(CTarnTransfers(image).DownloadTarnPrepositionTitles(true));
     Online().ScenesRead = 1;
     FireTimer(page, D2::kScenesTimer);
-    EXPECT_EQ(page.PendingTransferTimer(), 0u);
+    EXPECT_EQ(page.PendingTimer(), 0u);
     MoveSlider(page, IDC_TARN_SCENE, 2);
     EXPECT_EQ(EditText(page, IDC_TARN_SCENE_TITLE), "Lobby");
     EXPECT_TRUE(IsEnabled(page, IDC_TARN_SCENE_TITLE));
@@ -511,12 +511,12 @@ TEST_F(OnlineTarn, TheTransferTimerThatFiredIsTheOneThatEnds)
     ASSERT_TRUE(Show(page, D2::kTemplate, host));
     PressButton(page, IDC_TARN_SCENE_DOWNLOAD);
     PressButton(page, IDC_TARN_SECTOR_DOWNLOAD);
-    EXPECT_EQ(page.PendingTransferTimer(), D2::kSectorsTimer);
+    EXPECT_EQ(page.PendingTimer(), D2::kSectorsTimer);
     // The scenes' timer fires first: it ends itself, the sectors' one stays pending.
     FireTimer(page, D2::kScenesTimer);
-    EXPECT_EQ(page.PendingTransferTimer(), D2::kSectorsTimer);
+    EXPECT_EQ(page.PendingTimer(), D2::kSectorsTimer);
     FireTimer(page, D2::kSectorsTimer);
-    EXPECT_EQ(page.PendingTransferTimer(), 0u);
+    EXPECT_EQ(page.PendingTimer(), 0u);
 }
 
 TEST_F(OnlineTarn, InTourYesWritesOneAndARefusedWriteKeepsTheValueTheDomeHolds)
