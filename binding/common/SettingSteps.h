@@ -1,6 +1,7 @@
 // The one step runner over a family's setting records (SettingRecord.h). Every step has one shape:
 //   family gates, the model-table gate (a disabled step returns true and sends, stores and
-//   reports nothing), one adapter operation, on a successful upload the store into the online
+//   reports nothing; so does the upload of the record's empty value), one adapter operation (an
+//   upload's value held to the record's range), on a successful upload the store into the online
 //   block by the record's store rule, the late-refusal memory (families that keep one), one
 //   status line.
 // A download writes only the caller's value, and only when the read succeeded.
@@ -37,8 +38,12 @@ public:
 
     bool Upload(const Record& r, int index, int value)
     {
+        if (r.emptyValue && value == *r.emptyValue)
+            return true;
         if (const Gate g = gate(r, index, true); g != Gate::Runs)
             return g == Gate::Skipped;
+        if (r.maximum > r.minimum)
+            value = std::clamp(value, r.minimum, r.maximum);
         typename Family::Adapter* adapter = Family::AdapterOf(m_image);
         const bool ok = adapter && r.set && r.set(*adapter, index, value);
         if (ok) {
@@ -60,6 +65,8 @@ public:
         const bool ok = adapter && r.get && r.get(*adapter, index, &read);
         if (ok)
             value = read;
+        if (ok && r.unreportedValue && read == *r.unreportedValue)
+            return true;
         return downloaded(r, index, ok);
     }
 
@@ -195,6 +202,7 @@ private:
         switch (own ? r.downloadReportIndex : r.reportIndex) {
         case ReportIndex::AsIs: return index;
         case ReportIndex::OneBased: return index >= 0 ? index + 1 : -1;
+        case ReportIndex::Column: return index >= 0 && r.columns > 0 ? index % r.columns + 1 : -1;
         case ReportIndex::None:
         case ReportIndex::Same: break;
         }

@@ -1,7 +1,7 @@
-// The Tarn list steps that are not the table's own records: the preposition stored flag (in the
-// dome's sense), the sector blanking (its own model-table gate), the custom-tour slots and the
-// alarm-rule output periods; the whole custom tour; the selection checks and the alarm input's data
-// bounds.
+// The Tarn list steps over the records of the register map's Own rows, which get their rules here:
+// the preposition stored flag (in the dome's sense), the sector blanking (its own model-table
+// gate), the custom-tour slots and the alarm-rule output periods; the whole custom tour; the
+// selection checks and the alarm input's data bounds.
 #include "binding/tarn/TarnTransfers.h"
 
 #include "adapters/TarnAdapter.h"
@@ -18,49 +18,84 @@ constexpr const RegisterInfo& kAlarmInputData = TarnRow("AlarmInputData");
 constexpr int kRequestUpperBound = 11;
 constexpr int kRequestLowerBound = 12;
 
-bool validIndex(int index, int count) { return index >= 0 && index < count; }
-
 // Whether a preposition is stored: the dome reads 0 for a stored one. The flag goes both ways in
 // the dome's sense, so a download and upload leave the dome as it was.
 constexpr const RegisterInfo& kStoredRow = TarnRow(TarnReg::SceneStored);
-constexpr TarnOptionRecord kSceneStored{
-    .key = kStoredRow.name, .numberedKey = true, .caption = CTarnTransfers::kCaptionSceneStored, .reg = kStoredRow,
-    .count = tarn::kScenes, .field = ArrayField<TARN_SETTINGS_STRUCT, &TARN_SETTINGS_STRUCT::SceneStored>,
-    .set = [](CTarnAdapter& adapter, int i, int v) { return adapter.Set(kStoredRow, i, v != 0 ? 0 : 1); },
-    .get =
-        [](CTarnAdapter& adapter, int i, int* v) {
-            int read = 0;
-            if (!adapter.Get(kStoredRow, i, &read))
-                return false;
-            *v = read == 0 ? 1 : 0;
-            return true;
-        },
-    .reportIndex = ReportIndex::OneBased, .outsideSkips = true};
+constexpr TarnOptionRecord kSceneStored = [] {
+    TarnOptionRecord r = tarn::Option(tarn::OptionKey::SceneStored);
+    r.field = ArrayField<TARN_SETTINGS_STRUCT, &TARN_SETTINGS_STRUCT::SceneStored>;
+    r.set = [](CTarnAdapter& adapter, int i, int v) { return adapter.Set(kStoredRow, i, v != 0 ? 0 : 1); };
+    r.get = [](CTarnAdapter& adapter, int i, int* v) {
+        int read = 0;
+        if (!adapter.Get(kStoredRow, i, &read))
+            return false;
+        *v = read == 0 ? 1 : 0;
+        return true;
+    };
+    r.reportIndex = ReportIndex::OneBased;
+    r.outsideSkips = true;
+    return r;
+}();
 
 // A sector's blanking: its model-table gate is the transfers' own (blankingEnabled).
-constexpr const RegisterInfo& kBlankingRow = TarnRow(TarnReg::SectorBlanking);
-constexpr TarnOptionRecord kSectorBlanking{
-    .caption = CTarnTransfers::kCaptionSectorBlanking, .reg = kBlankingRow, .count = tarn::kSectors,
-    .field = ArrayField<TARN_SETTINGS_STRUCT, &TARN_SETTINGS_STRUCT::SectorBlanking>,
-    .set = tarn::SetRow<TarnReg::SectorBlanking>, .get = tarn::GetRow<TarnReg::SectorBlanking>,
-    .reportIndex = ReportIndex::OneBased, .outsideSkips = true};
+constexpr TarnOptionRecord kSectorBlanking = [] {
+    TarnOptionRecord r = tarn::Option(tarn::OptionKey::SectorBlanking);
+    r.field = ArrayField<TARN_SETTINGS_STRUCT, &TARN_SETTINGS_STRUCT::SectorBlanking>;
+    r.set = tarn::SetRow<TarnReg::SectorBlanking>;
+    r.get = tarn::GetRow<TarnReg::SectorBlanking>;
+    r.reportIndex = ReportIndex::OneBased;
+    r.outsideSkips = true;
+    return r;
+}();
 
 // A custom-tour slot: the slot travels in the high byte and the scene in the low byte of one word,
-// and a read carries the slot to the dome.
-constexpr const RegisterInfo& kSlotRow = TarnRow(TarnReg::CustomTourSlot);
-constexpr TarnOptionRecord kCustomTourSlot{
-    .key = kSlotRow.name, .caption = CTarnTransfers::kCaptionCustomTourSlot, .reg = kSlotRow,
-    .count = tarn::kCustomTourSlots, .field = ArrayField<TARN_SETTINGS_STRUCT, &TARN_SETTINGS_STRUCT::CustomTourSlot>,
-    .set = [](CTarnAdapter& adapter, int slot, int scene) { return adapter.Set(kSlotRow, slot * 256 + scene); },
-    .get =
-        [](CTarnAdapter& adapter, int slot, int* scene) {
-            int word = slot * 256;
-            if (!adapter.GetCustomTourSlot(&word))
-                return false;
-            *scene = word & 0xFF;
-            return true;
-        },
-    .reportIndex = ReportIndex::OneBased, .outsideSkips = true};
+// and a read carries the slot to the dome. A scene past the scenes is written as the last; an
+// empty slot ends the tour and is not worth a line.
+constexpr TarnOptionRecord kCustomTourSlot = [] {
+    TarnOptionRecord r = tarn::Option(tarn::OptionKey::CustomTourSlot);
+    r.field = ArrayField<TARN_SETTINGS_STRUCT, &TARN_SETTINGS_STRUCT::CustomTourSlot>;
+    r.set = [](CTarnAdapter& adapter, int slot, int scene) {
+        return adapter.Set(TarnRow(TarnReg::CustomTourSlot), slot * 256 + scene);
+    };
+    r.get = [](CTarnAdapter& adapter, int slot, int* scene) {
+        int word = slot * 256;
+        if (!adapter.GetCustomTourSlot(&word))
+            return false;
+        *scene = word & 0xFF;
+        return true;
+    };
+    r.reportIndex = ReportIndex::OneBased;
+    r.outsideSkips = true;
+    r.maximum = tarn::kScenes;
+    r.unreportedValue = 0;
+    return r;
+}();
+
+// An alarm rule's output periods, four a rule (a row of the record each): the number after the
+// caption is the output's, not the rule's; an empty entry is not written.
+constexpr TarnOptionRecord kRuleOutputPeriod = [] {
+    TarnOptionRecord r = tarn::Option(tarn::OptionKey::AlarmRuleOutputPeriod);
+    r.columns = tarn::kRuleOutputPeriods;
+    r.field = [](TARN_SETTINGS_STRUCT& b, int i) {
+        return &b.AlarmRuleOutputPeriod[i / tarn::kRuleOutputPeriods][i % tarn::kRuleOutputPeriods];
+    };
+    r.set = [](CTarnAdapter& adapter, int i, int v) {
+        return adapter.SetAlarmRuleOutputPeriod(i / tarn::kRuleOutputPeriods, i % tarn::kRuleOutputPeriods, v);
+    };
+    r.get = [](CTarnAdapter& adapter, int i, int* v) {
+        return adapter.GetAlarmRuleOutputPeriod(i / tarn::kRuleOutputPeriods, i % tarn::kRuleOutputPeriods, v);
+    };
+    r.reportIndex = ReportIndex::Column;
+    r.outsideSkips = true;
+    r.emptyValue = tarn::kEmptyRulePeriod;
+    return r;
+}();
+
+// The record's index of a rule's output; outside the rules or outputs, one outside the record.
+int periodIndex(int rule, int output)
+{
+    return output >= 0 && output < tarn::kRuleOutputPeriods ? rule * tarn::kRuleOutputPeriods + output : -1;
+}
 
 } // namespace
 
@@ -103,57 +138,28 @@ bool CTarnTransfers::DownloadTarnSectorBlanking(int index, int* flag)
 
 // --- Custom tour slots -------------------------------------------------------------------------------
 
-bool CTarnTransfers::UploadTarnCustomTourSlot(int slot, int scene)
-{
-    return options().Upload(kCustomTourSlot, slot, std::clamp(scene, 0, tarn::kScenes));
-}
+bool CTarnTransfers::UploadTarnCustomTourSlot(int slot, int scene) { return options().Upload(kCustomTourSlot, slot, scene); }
 
 bool CTarnTransfers::DownloadTarnCustomTourSlot(int slot, int* scene)
 {
-    if (!kCustomTourSlot.ValidIndex(slot) || !options().Allows(kCustomTourSlot, slot, false))
-        return true;
-    CTarnAdapter* tarn = adapter();
-    int read = 0;
-    const bool ok = tarn && kCustomTourSlot.get(*tarn, slot, &read);
+    int read = scene ? *scene : 0;
+    const bool ok = options().Download(kCustomTourSlot, slot, read);
+    // A failed read hands out no scene: the tour ends there.
     if (scene)
-        *scene = read;
-    // An empty slot ends the tour and is not worth a line: the record's own report is not used.
-    if (!ok || read != 0)
-        listReport(kCustomTourSlot.caption, ok ? StepDownloaded : StepDownloadFailed, slot + 1);
+        *scene = ok ? read : 0;
     return ok;
 }
 
-// --- Alarm inputs, outputs and rules -----------------------------------------------------------------
+// --- Alarm rules' output periods ---------------------------------------------------------------------
 
 bool CTarnTransfers::UploadTarnAlarmRuleOutputPeriod(int rule, int output, int value)
 {
-    if (value == tarn::kEmptyRulePeriod)
-        return true;
-    if (!validIndex(rule, tarn::kAlarmRules) || !validIndex(output, tarn::kRuleOutputPeriods)
-        || !enabled("AlarmRuleOutputPeriod"))
-        return true;
-    CTarnAdapter* tarn = adapter();
-    int written = value;
-    const bool ok = tarn && tarn->SetAlarmRuleOutputPeriod(rule, output, written);
-    if (ok)
-        online().AlarmRuleOutputPeriod[rule][output] = value;
-    // The number after the caption is the output's, not the rule's.
-    listReport(kCaptionRuleOutputPeriod, ok ? StepUploaded : StepUploadFailed, output + 1);
-    return ok;
+    return options().Upload(kRuleOutputPeriod, periodIndex(rule, output), value);
 }
 
 bool CTarnTransfers::DownloadTarnAlarmRuleOutputPeriod(int rule, int output, int* value)
 {
-    if (!validIndex(rule, tarn::kAlarmRules) || !validIndex(output, tarn::kRuleOutputPeriods)
-        || !enabled("AlarmRuleOutputPeriod"))
-        return true;
-    CTarnAdapter* tarn = adapter();
-    int read = 0;
-    const bool ok = tarn && tarn->GetAlarmRuleOutputPeriod(rule, output, &read);
-    if (ok && value)
-        *value = read;
-    listReport(kCaptionRuleOutputPeriod, ok ? StepDownloaded : StepDownloadFailed, output + 1);
-    return ok;
+    return downloadInto(kRuleOutputPeriod, periodIndex(rule, output), value);
 }
 
 // --- Selection checks and data bounds ----------------------------------------------------------------

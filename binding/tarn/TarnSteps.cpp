@@ -86,6 +86,7 @@ std::vector<const char*> CTarnSteps::SettingNames()
 #define VIMCO_TARN_NAME_Title(...)
 #define VIMCO_TARN_NAME_Bytes(...)
 #define VIMCO_TARN_NAME_Record(...)
+#define VIMCO_TARN_NAME_Own(...)
     VIMCO_TARN_REGISTERS(VIMCO_TARN_NAME)
 #undef VIMCO_TARN_NAME
     return names;
