@@ -160,6 +160,24 @@ public:
         return downloaded(r, index, ok);
     }
 
+protected:
+    // The status line (and the late-refusal memory) of a step a family runs itself over the
+    // record: what the runner's own steps end with.
+    bool uploaded(const Record& r, int index, bool ok)
+    {
+        const int type = reportType(r.uploadReport);
+        remember(r, index, ok, type);
+        ReportStep(m_image, type, r.caption, ok ? StepUploaded : StepUploadFailed, reportIndex(r, index));
+        return ok;
+    }
+
+    bool downloaded(const Record& r, int index, bool ok)
+    {
+        ReportStep(m_image, reportType(r.downloadReport), r.downloadCaption ? r.downloadCaption : r.caption,
+                   ok ? StepDownloaded : StepDownloadFailed, reportIndex(r, index, false));
+        return ok;
+    }
+
 private:
     enum class Gate { Refused, Skipped, Runs };
     // Refused: an index outside the setting (false, no report); Skipped: a gate is closed or the
@@ -174,21 +192,6 @@ private:
         if (!upload)
             forget(r, index);
         return Gate::Runs;
-    }
-
-    bool uploaded(const Record& r, int index, bool ok)
-    {
-        const int type = reportType(r.uploadReport);
-        remember(r, index, ok, type);
-        ReportStep(m_image, type, r.caption, ok ? StepUploaded : StepUploadFailed, reportIndex(r, index));
-        return ok;
-    }
-
-    bool downloaded(const Record& r, int index, bool ok)
-    {
-        ReportStep(m_image, reportType(r.downloadReport), r.downloadCaption ? r.downloadCaption : r.caption,
-                   ok ? StepDownloaded : StepDownloadFailed, reportIndex(r, index, false));
-        return ok;
     }
 
     int reportType(ReportType type) const
