@@ -378,20 +378,12 @@ void CCalyxSteps::SetCalyxModeSelection(bool on)
 
 bool CCalyxSteps::ReportCalyxStepFailure(CConfigImage& image, int captionId, const CString& line)
 {
-    CDeviceSession* s = image.GetSession();
-    const CServices& services = image.Services();
-    const bool hasMainWindow = services.HasMainDialog();
-    if (!s || !s->IsCurrentViewOnline() || !hasMainWindow || image.m_bBulkTransferRunning)
-        return true;
-
-    const int error = services.LastDeviceError();
     const CameraErrorNoticeTexts texts{
         {CalyxCaption::WhiteBalance, CalyxCaption::ColorSpeed, CalyxCaption::RGain, CalyxCaption::GGain, CalyxCaption::BGain, CalyxCaption::Saturation},
         {CalyxCaption::VerticalPhase, CalyxCaption::HorizontalPhase, CalyxCaption::SubCarrierPhase},
         CalyxCaption::MonochromeNotice,
         CalyxCaption::PhaseNotice,
         CalyxCaption::MenuOpenNotice};
-    const CString message = CameraErrorNotice(error, captionId, line, texts);
-    ShowStepFailureNotice(services, CalyxCaption::ErrorOccurred, message);
+    ShowCameraErrorNotice(image, image.Services().LastDeviceError(), captionId, line, texts, CalyxCaption::ErrorOccurred);
     return true;
 }
