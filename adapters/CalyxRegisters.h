@@ -18,8 +18,8 @@
 //           + 16 x area); AreaReg the same as AreaValue, without a step; AreaText a text per
 //           motion area, the same in every mode
 //           MaskValue, MaskRect  a value, or four registers, per privacy mask (register + 16 x mask)
-//   caption the status line's caption (0: no step of the records); the download's where it
-//           differs (0: the same)
+//   caption the status line's caption (0: no step); the download's where it differs (0: the
+//           same). The rows with steps of their own report theirs too (calyx::OwnRecord)
 //   gates   B: skipped for a first-series model, W: skipped unless the model has a wide dynamic
 //           range; the download's where they differ (Same: the same)
 //   blocks  which settings blocks hold the field: Both, Calyx (type 4), Plexa (type 8),
@@ -128,9 +128,9 @@
       (Up4(360), Down4(160), PlexaCommon(50).Down()))                                                                 \
     X(DetectedSync, GetReg, 0x40, 0x1A5, false, 0, 0, None, Family, 0, Same,                                          \
       ())                                                                                                             \
-    X(CurrentMode, Reg, 0x40, 0x200, false, 0, 0, None, Family, 0, Same,                                              \
+    X(CurrentMode, Reg, 0x40, 0x200, false, 661, 0, None, Online, 0, Same,                                            \
       ())                                                                                                             \
-    X(CopyMode, SetReg, 0x40, 0x202, false, 0, 0, None, Family, 0, Same,                                              \
+    X(CopyMode, SetReg, 0x40, 0x202, false, 2488, 0, None, Family, 0, Same,                                           \
       ())                                                                                                             \
     X(Heater, Common, 0x40, 0x230, false, 2352, 0, Both, Family, 0, Same,                                             \
       (Up4(340), Down4(140), PlexaCommon(60)))                                                                        \
@@ -168,29 +168,29 @@
       (PlexaCommon(160)))                                                                                             \
     X(CameraIDBorder, Common, 0x20, 0x19E, false, 2563, B, Plexa, Family, 0, Same,                                    \
       (PlexaCommon(150)))                                                                                             \
-    X(ModeId, ModeText, 0x40, 0x201, false, 0, 0, Plexa, Family, 0, Same,                                             \
+    X(ModeId, ModeText, 0x40, 0x201, false, 381, 0, Plexa, Online, 0, Same,                                           \
       (PlexaMode(10)))                                                                                                \
-    X(CameraId, Text, 0x20, 0x150, false, 0, 0, Both, Family, 0, Same,                                                \
+    X(CameraId, Text, 0x20, 0x150, false, 2233, B, Both, Family, 0, Same,                                             \
       (Up4(320).If(Full), Down4(410).If(Full), PlexaCommon(120)))                                                     \
-    X(BLCArea, Area, 0x40, 0x152, false, 0, 0, Calyx, Family, 0, Same,                                                \
+    X(BLCArea, Area, 0x40, 0x152, false, 2213, B, Calyx, Family, 0, Same,                                             \
       (Up4(310).If(Full), Down4(400).If(Full)))                                                                       \
     X(VMDAreaLevel, AreaReg, 0x80, 0x200, false, 0, 0, None, Family, 0, Same,                                         \
       ())                                                                                                             \
-    X(VMDAreaState, AreaValue, 0x80, 0x201, false, 0, 0, Both, Family, 0, Same,                                       \
+    X(VMDAreaState, AreaValue, 0x80, 0x201, false, 2219, B, Both, Family, 0, Same,                                    \
       (Up4(110).Each(kCalyxMotionAreas).Sub(1).OneKey().If(Full | Motion),                                            \
        Down4(200).Each(kCalyxMotionAreas).Sub(1).OneKey().If(Full | Motion)))                                         \
-    X(VMDArea, AreaRect, 0x80, 0x202, false, 0, 0, Both, Family, 0, Same,                                             \
+    X(VMDArea, AreaRect, 0x80, 0x202, false, 2224, 0, Both, Family, 0, Same,                                          \
       (Up4(110).Each(kCalyxMotionAreas).Sub(2).OneKey().If(Full | Motion),                                            \
        Down4(200).Each(kCalyxMotionAreas).Sub(2).OneKey().If(Full | Motion), PlexaMode(370).At(0).Up(),               \
        PlexaMode(370).At(0).Down().Unchecked()))                                                                      \
-    X(VMDSensitivity, AreaValue, 0x80, 0x206, false, 0, 0, Both, Family, 0, Same,                                     \
+    X(VMDSensitivity, AreaValue, 0x80, 0x206, false, 2222, 0, Both, Family, 0, Same,                                  \
       (Up4(110).Each(kCalyxMotionAreas).Sub(3).OneKey().If(Full | Motion),                                            \
        Down4(200).Each(kCalyxMotionAreas).Sub(3).OneKey().If(Full | Motion), PlexaMode(350).At(0)))                   \
-    X(OSDAlarmText, AreaText, 0x80, 0x207, false, 0, 0, Plexa, Family, 0, Same,                                       \
+    X(OSDAlarmText, AreaText, 0x80, 0x207, false, 2516, 0, Plexa, Family, 0, Same,                                    \
       (PlexaMode(360).At(0).Up(), PlexaMode(360).At(0).Down().Unchecked()))                                           \
-    X(PrivacyMask, MaskValue, 0x40, 0x300, false, 0, 0, Plexa, Family, 0, Same,                                       \
+    X(PrivacyMask, MaskValue, 0x40, 0x300, false, 2538, 0, Plexa, Online, 0, Same,                                    \
       (PlexaCommon(30).Each(kCalyxPrivacyMasks).Sub(1)))                                                              \
-    X(PrivacyMaskPosition, MaskRect, 0x40, 0x301, false, 0, 0, Plexa, Family, 0, Same,                                \
+    X(PrivacyMaskPosition, MaskRect, 0x40, 0x301, false, 2540, 0, Plexa, Online, 0, Same,                             \
       (PlexaCommon(30).Each(kCalyxPrivacyMasks).Sub(2)))
 
 // The register row of a shape: a per-mode row selects its mode in its own group; the rows of the

@@ -29,6 +29,10 @@
 //                   upload step that stores into the block member of the stem) or Read (only read));
 //                   its steps are UploadTarn<Stem>/DownloadTarn<Stem>([index,] text); an index
 //                   outside the elements answers true
+//           Own     a setting whose record the binding completes with rules of its own (a custom-tour
+//                   slot, a preposition's stored flag, a sector's blanking, a rule's output periods:
+//                   binding/tarn/TarnListSteps.cpp): ("model-table key" or nullptr, Numbered or
+//                   Single, caption id, element count)
 //           Bytes   a byte record without a step of its own (the tour walk's records, the address):
 //                   (its size in bytes)
 //           Record  a byte record with steps: (its size in bytes, "model-table key", caption id,
@@ -141,7 +145,7 @@
     X(Inactivity, Word, 0x60, 0x140, Plain, ("Inactivity", 294, Family, Family, None, Bulk(Ptz, All, 530, 580, 0)))                                                      \
     X(InactivityPeriod, Word, 0x60, 0x141, Plain, ("InactivityPeriod", 298, Family, Family, None, Bulk(Ptz, All, 540, 590, 0)))                                          \
     X(CustomTourPeriod, Word, 0x60, 0x181, Plain, ("CustomTourPeriod", 2013, Family, Family, None, Bulk(Ptz, All, 570, 620, 0)))                                         \
-    X(CustomTourSlot, Word, 0x60, 0x185, Reg, ())                                                                                                                        \
+    X(CustomTourSlot, Word, 0x60, 0x185, Own, ("CustomTourSlot", Single, 2016, kCustomTourSlots))                                                                        \
     X(Tracker, Word, 0x60, 0xA00, Plain, ("Tracker", 300, Family, Family, None, Bulk(TrkPtz, All, 590, 640, 0)))                                                         \
     X(CameraHeight, Word, 0x60, 0xA02, Plain, ("CameraHeight", 302, Family, Family, None, Bulk(TrkPtz, All, 600, 650, 320)))                                             \
     X(TrackerCommunication, Word, 0x60, 0xA03, Plain, ("TrackerCommunication", 301, Family, Family, None, NoBulk))                                                       \
@@ -149,8 +153,8 @@
     X(SeekroTimeoutPeriod, Word, 0x60, 0xA06, Plain, ("SeekroTimeoutPeriod", 2443, Family, Family, None, Bulk(TrkPtz, All, 620, 670, 0)))                                \
     X(PanTimeOn, Long, 0x60, 0xA11, Reg, ())                                                                                                                             \
     X(TiltTimeOn, Long, 0x60, 0xA12, Reg, ())                                                                                                                            \
-    X(TourASize, Long, 0x60, 0x161, Reg, ())                                                                                                                             \
-    X(TourBSize, Long, 0x60, 0x171, Reg, ())                                                                                                                             \
+    X(TourASize, Long, 0x60, 0x161, Read, (nullptr, 2453, Family, Family, None, NoBulk))                                                                                 \
+    X(TourBSize, Long, 0x60, 0x171, Read, (nullptr, 2455, Family, Family, None, NoBulk))                                                                                 \
     X(SeekroSensitivity, Word, 0x80, 0x261, Plain, ("SeekroSensitivity", 2411, Family, Family, None, Bulk(Trk, All, 640, 690, 330)))                                     \
     X(MultiAlarmIOSupprt, Word, 0xA0, 0x2600, Plain, ("MultiAlarmIOSupprt", 2631, Online, Online, None, NoBulk))                                                         \
     X(AlarmInputOutputNumber, Word, 0xA0, 0x2610, Read, ("AlarmInputOutputNumber", 2630, Online, Online, None, NoBulk))                                                  \
@@ -158,7 +162,7 @@
     X(SceneTiltPosition, Indexed, 0x60, 0x2004, List, (2421, kScenes, Fails))                                                                                            \
     X(SceneZoomPosition, Indexed, 0x60, 0x2005, List, (2422, kScenes, Fails))                                                                                            \
     X(SceneGainSetting, Indexed, 0x60, 0x2006, List, (2423, kScenes, Fails))                                                                                             \
-    X(SceneStored, Indexed, 0x60, 0x2007, Reg, ())                                                                                                                       \
+    X(SceneStored, Indexed, 0x60, 0x2007, Own, ("SceneStored", Numbered, 2339, kScenes))                                                                                 \
     X(SceneBLC, Indexed, 0x60, 0x2008, List, (2424, kScenes, Fails))                                                                                                     \
     X(SceneManualFocus, Indexed, 0x60, 0x2009, List, (2425, kScenes, Fails))                                                                                             \
     X(SceneInTour, Indexed, 0x60, 0x200B, List, (311, kScenes, Skips))                                                                                                   \
@@ -167,7 +171,7 @@
     X(SceneFocusPosition, Indexed, 0x60, 0x200E, List, (2460, kScenes, Fails))                                                                                           \
     X(SceneIrisPosition, Indexed, 0x60, 0x200F, List, (2572, kScenes, Fails))                                                                                            \
     X(SceneTitle, IndexedText, 0x60, 0x2002, Title, ("SceneTitle", Numbered, 310, kScenes, kTitleSize, Stored, NoBulk))                                                  \
-    X(SectorBlanking, Indexed, 0x60, 0x3001, Reg, ())                                                                                                                    \
+    X(SectorBlanking, Indexed, 0x60, 0x3001, Own, (nullptr, Single, 315, kSectors))                                                                                      \
     X(SectorTitle, IndexedText, 0x60, 0x3002, Title, ("SectorTitle", Numbered, 314, kSectors, kTitleSize, Stored, NoBulk))                                               \
     X(PrivacyMaskStored, Indexed, 0x60, 0x3801, List, (2426, kPrivacyMasks, Fails))                                                                                      \
     X(PrivacyMaskPanPosition, Indexed, 0x60, 0x3802, List, (2432, kPrivacyMasks, Fails))                                                                                 \
@@ -189,7 +193,7 @@
     X(AlarmRuleInputs, Indexed, 0xA0, 0x2404, Option, ("AlarmRuleInputs", 2127, AlarmRuleInputs, kAlarmRules))                                                           \
     X(AlarmRuleOutputs, Indexed, 0xA0, 0x2405, Option, ("AlarmRuleOutputs", 2128, AlarmRuleOutputs, kAlarmRules))                                                        \
     X(AlarmRuleTitle, IndexedText, 0xA0, 0x2403, Title, ("AlarmRuleTitle", Single, 2116, kAlarmRules, kTitleSize, Read, NoBulk)) \
-    X(AlarmRuleOutputPeriod, Indexed, 0xA0, 0x2406, Reg, ())                                                                                                             \
+    X(AlarmRuleOutputPeriod, Indexed, 0xA0, 0x2406, Own, ("AlarmRuleOutputPeriod", Single, 2123, kAlarmRules * kRuleOutputPeriods))                                      \
     X(IPAddress, Data, 0x20, 0x141, Bytes, (4))                                                                                                                          \
     X(TourARecord, Data, 0x60, 0x160, Bytes, (16))                                                                                                                       \
     X(TourBRecord, Data, 0x60, 0x170, Bytes, (16))                                                                                                                       \
@@ -249,6 +253,7 @@ consteval const RegisterInfo& TarnRow(std::string_view name) { return RegisterRo
 #define VIMCO_TARN_PAUSE_List VIMCO_TARN_PAUSE_None
 #define VIMCO_TARN_PAUSE_Title VIMCO_TARN_PAUSE_None
 #define VIMCO_TARN_PAUSE_Bytes VIMCO_TARN_PAUSE_None
+#define VIMCO_TARN_PAUSE_Own VIMCO_TARN_PAUSE_None
 #define VIMCO_TARN_PAUSE(Stem, shape, group, reg, kind, columns) VIMCO_TARN_PAUSE_##kind columns,
 inline constexpr int kTarnChunkPauseMs[] = {VIMCO_TARN_REGISTERS(VIMCO_TARN_PAUSE)};
 #undef VIMCO_TARN_PAUSE
@@ -263,4 +268,5 @@ inline constexpr int kTarnChunkPauseMs[] = {VIMCO_TARN_REGISTERS(VIMCO_TARN_PAUS
 #undef VIMCO_TARN_PAUSE_List
 #undef VIMCO_TARN_PAUSE_Title
 #undef VIMCO_TARN_PAUSE_Bytes
+#undef VIMCO_TARN_PAUSE_Own
 constexpr int TarnChunkPauseMs(TarnReg reg) { return kTarnChunkPauseMs[int(reg)]; }

@@ -16,8 +16,6 @@
 namespace {
 
 constexpr int kNoIndex = -1;
-// The report's device type of the steps that do not name the online one.
-constexpr int kCalyxReportType = CalyxFamily::kReportType;
 constexpr int kCameraGroup = 0x40;
 constexpr int kMotionGroup = 0x80;
 
@@ -81,10 +79,54 @@ bool CCalyxSteps::plexaInView() const { return plexaShown(m_image); }
 
 PLEXA_SETTINGS_STRUCT& CCalyxSteps::currentPlexa() const { return currentPlexaOf(m_image); }
 
-void CCalyxSteps::report(int captionId, int result, int index, bool onlineType)
+namespace {
+
+// A text read into a buffer of Capacity bytes of its own (the adapter reads at most what the
+// caller's holds), then into the caller's.
+template <int Capacity, class Read>
+bool readText(char* text, int size, Read read)
 {
-    ReportStep(m_image, onlineType ? onlineDeviceType() : kCalyxReportType, captionId, result, index);
+    char buffer[Capacity] = {};
+    const bool ok = read(buffer, size < Capacity ? size : Capacity);
+    if (ok)
+        calyxtext::CopyInto(text, std::size_t(size), buffer);
+    return ok;
 }
+
+// A value read into the caller's variable, which may be absent.
+template <class Read>
+bool readValue(int* value, Read read)
+{
+    int got = 0;
+    const bool ok = read(&got);
+    if (ok && value)
+        *value = got;
+    return ok;
+}
+
+// A rectangle's four edges: every edge is sent even after one failed; no edges fail the step.
+template <class Write>
+bool writeEdges(const int edges[4], Write write)
+{
+    bool ok = edges != nullptr;
+    if (ok)
+        for (int edge = 0; edge < 4; ++edge)
+            ok = write(edges[edge], edge) && ok;
+    return ok;
+}
+
+// The four edges read at once, into the caller's only when all were read.
+template <class Read>
+bool readEdges(int edges[4], Read read)
+{
+    int got[4] = {};
+    const bool ok = edges && read(&got[0], &got[1], &got[2], &got[3]);
+    if (ok)
+        std::memcpy(edges, got, sizeof got);
+    return ok;
+}
+
+} // namespace
 
 // --- Values the pages poll (no status line) -------------------------------------------------------
 
@@ -125,290 +167,179 @@ bool CCalyxSteps::DownloadCalyxActualAGC(int* value, int)
 
 bool CCalyxSteps::UploadCalyxModeId(const char* name, int mode)
 {
-    if (!enabled("ModeId"))
-        return true;
     // What the device gets is what the record's name field can hold.
     const std::string text = calyxtext::Fitting(name, sizeof(PlexaModeRecord::ModeName));
-    CCalyxAdapter* calyx = adapter();
-    const bool ok = calyx && calyx->SetModeId(mode, text.c_str());
-    if (ok && validMode(mode))
-        calyxtext::CopyInto(currentPlexa().Mode[mode].ModeName, text);
-    report(CalyxCaption::ModeId, ok ? StepUploaded : StepUploadFailed, mode, true);
-    return ok;
+    return own(calyx::Key::ModeId, "ModeId", true, true, mode, [&](CCalyxAdapter& calyx) {
+        const bool ok = calyx.SetModeId(mode, text.c_str());
+        if (ok && validMode(mode))
+            calyxtext::CopyInto(currentPlexa().Mode[mode].ModeName, text);
+        return ok;
+    });
 }
 
 bool CCalyxSteps::DownloadCalyxModeId(int mode, char* name, int size)
 {
-    if (!enabled("ModeId"))
-        return true;
-    if (!name || size <= 0)
-        return false;
-    char read[kModeIdBuffer] = {};
-    CCalyxAdapter* calyx = adapter();
-    const bool ok = calyx && calyx->GetModeId(mode, read, size < kModeIdBuffer ? size : kModeIdBuffer);
-    if (ok)
-        calyxtext::CopyInto(name, std::size_t(size), read);
-    report(CalyxCaption::ModeId, ok ? StepDownloaded : StepDownloadFailed, mode, true);
-    return ok;
+    return own(calyx::Key::ModeId, "ModeId", false, name && size > 0, mode, [&](CCalyxAdapter& calyx) {
+        return readText<kModeIdBuffer>(name, size, [&](char* read, int n) { return calyx.GetModeId(mode, read, n); });
+    });
 }
 
 bool CCalyxSteps::UploadCalyxCameraId(const char* text)
 {
-    if (basicGate() || !enabled("CameraId"))
-        return true;
     // Both blocks hold the same 20 bytes.
     const std::string fitting = calyxtext::Fitting(text, sizeof(CALYX_SETTINGS_STRUCT::CameraId));
-    CCalyxAdapter* calyx = adapter();
-    const bool ok = calyx && calyx->SetCameraId(fitting.c_str());
-    if (ok) {
-        if (plexaInView())
-            calyxtext::CopyInto(currentPlexa().Common.CameraId, fitting);
-        else
-            calyxtext::CopyInto(onlineCalyx().CameraId, fitting);
-    }
-    report(2233, ok ? StepUploaded : StepUploadFailed, kNoIndex);
-    return ok;
+    return own(calyx::Key::CameraId, "CameraId", true, true, kNoIndex, [&](CCalyxAdapter& calyx) {
+        const bool ok = calyx.SetCameraId(fitting.c_str());
+        if (ok)
+            calyxtext::CopyInto(plexaInView() ? currentPlexa().Common.CameraId : onlineCalyx().CameraId, fitting);
+        return ok;
+    });
 }
 
 bool CCalyxSteps::DownloadCalyxCameraId(char* text, int size)
 {
-    if (basicGate() || !enabled("CameraId"))
-        return true;
-    if (!text || size <= 0)
-        return false;
-    char read[kCameraIdBuffer] = {};
-    CCalyxAdapter* calyx = adapter();
-    const bool ok = calyx && calyx->GetCameraId(read, size < kCameraIdBuffer ? size : kCameraIdBuffer);
-    if (ok)
-        calyxtext::CopyInto(text, std::size_t(size), read);
-    report(2233, ok ? StepDownloaded : StepDownloadFailed, kNoIndex);
-    return ok;
+    return own(calyx::Key::CameraId, "CameraId", false, text && size > 0, kNoIndex, [&](CCalyxAdapter& calyx) {
+        return readText<kCameraIdBuffer>(text, size, [&](char* read, int n) { return calyx.GetCameraId(read, n); });
+    });
 }
 
 bool CCalyxSteps::UploadCalyxOSDAlarmText(int index, const char* text, int mode)
 {
-    if (!enabled("OSD Alarm Text"))
-        return true;
-    if (!validArea(index))
-        return false;
     const std::string fitting = calyxtext::Fitting(text, sizeof(PlexaModeRecord::OSDAlarmText));
-    CCalyxAdapter* calyx = adapter();
-    const bool ok = calyx && calyx->SetOSDAlarmText(index, mode, fitting.c_str());
-    report(2516, ok ? StepUploaded : StepUploadFailed, kNoIndex);
-    return ok;
+    return own(calyx::Key::OSDAlarmText, "OSD Alarm Text", true, validArea(index), kNoIndex,
+               [&](CCalyxAdapter& calyx) { return calyx.SetOSDAlarmText(index, mode, fitting.c_str()); });
 }
 
 bool CCalyxSteps::DownloadCalyxOSDAlarmText(int index, char* text, int mode, int size)
 {
-    if (!enabled("OSD Alarm Text"))
-        return true;
-    if (!validArea(index) || !text || size <= 0)
-        return false;
-    char read[kCameraIdBuffer] = {};
-    CCalyxAdapter* calyx = adapter();
-    const bool ok = calyx && calyx->GetOSDAlarmText(index, mode, read, size < kCameraIdBuffer ? size : kCameraIdBuffer);
-    if (ok)
-        calyxtext::CopyInto(text, std::size_t(size), read);
-    report(2516, ok ? StepDownloaded : StepDownloadFailed, kNoIndex);
-    return ok;
+    return own(calyx::Key::OSDAlarmText, "OSD Alarm Text", false, validArea(index) && text && size > 0, kNoIndex,
+               [&](CCalyxAdapter& calyx) {
+                   return readText<kCameraIdBuffer>(
+                       text, size, [&](char* read, int n) { return calyx.GetOSDAlarmText(index, mode, read, n); });
+               });
 }
 
 // --- Indexed settings -----------------------------------------------------------------------------------
 
 bool CCalyxSteps::UploadCalyxVMDAreaState(int index, int value, int mode)
 {
-    if (basicGate() || !enabled("VMDAreaState"))
-        return true;
-    if (!validArea(index))
-        return false;
-    CCalyxAdapter* calyx = adapter();
-    const bool ok = calyx && calyx->SetVMDAreaState(mode, index, value);
-    if (ok)
-        onlineCalyx().VMDAreaState[index] = value;
-    report(2219, ok ? StepUploaded : StepUploadFailed, kNoIndex);
-    return ok;
+    return own(calyx::Key::VMDAreaState, "VMDAreaState", true, validArea(index), kNoIndex, [&](CCalyxAdapter& calyx) {
+        const bool ok = calyx.SetVMDAreaState(mode, index, value);
+        if (ok)
+            onlineCalyx().VMDAreaState[index] = value;
+        return ok;
+    });
 }
 
 bool CCalyxSteps::DownloadCalyxVMDAreaState(int index, int* value, int mode)
 {
-    if (basicGate() || !enabled("VMDAreaState"))
-        return true;
-    if (!validArea(index))
-        return false;
-    CCalyxAdapter* calyx = adapter();
-    int read = 0;
-    const bool ok = calyx && calyx->GetVMDAreaState(mode, index, &read);
-    if (ok && value)
-        *value = read;
-    report(2219, ok ? StepDownloaded : StepDownloadFailed, kNoIndex);
-    return ok;
+    return own(calyx::Key::VMDAreaState, "VMDAreaState", false, validArea(index), kNoIndex, [&](CCalyxAdapter& calyx) {
+        return readValue(value, [&](int* read) { return calyx.GetVMDAreaState(mode, index, read); });
+    });
 }
 
 bool CCalyxSteps::UploadCalyxVMDSensitivity(int index, int value, int mode)
 {
-    if (!enabled("VMDSensitivity"))
-        return true;
-    if (!validArea(index))
-        return false;
-    CCalyxAdapter* calyx = adapter();
-    const bool ok = calyx && calyx->SetVMDSensitivity(mode, index, value);
-    if (ok) {
-        if (plexaInView()) {
-            if (validMode(mode))
-                currentPlexa().Mode[mode].VMDSensitivity[index] = value;
-        } else {
-            onlineCalyx().VMDSensitivity[index] = value;
+    return own(calyx::Key::VMDSensitivity, "VMDSensitivity", true, validArea(index), kNoIndex, [&](CCalyxAdapter& calyx) {
+        const bool ok = calyx.SetVMDSensitivity(mode, index, value);
+        if (ok) {
+            if (plexaInView()) {
+                if (validMode(mode))
+                    currentPlexa().Mode[mode].VMDSensitivity[index] = value;
+            } else {
+                onlineCalyx().VMDSensitivity[index] = value;
+            }
         }
-    }
-    report(2222, ok ? StepUploaded : StepUploadFailed, kNoIndex);
-    return ok;
+        return ok;
+    });
 }
 
 bool CCalyxSteps::DownloadCalyxVMDSensitivity(int index, int* value, int mode)
 {
-    if (!enabled("VMDSensitivity"))
-        return true;
-    if (!validArea(index))
-        return false;
-    CCalyxAdapter* calyx = adapter();
-    int read = 0;
-    const bool ok = calyx && calyx->GetVMDSensitivity(mode, index, &read);
-    if (ok && value)
-        *value = read;
-    report(2222, ok ? StepDownloaded : StepDownloadFailed, kNoIndex);
-    return ok;
+    return own(calyx::Key::VMDSensitivity, "VMDSensitivity", false, validArea(index), kNoIndex, [&](CCalyxAdapter& calyx) {
+        return readValue(value, [&](int* read) { return calyx.GetVMDSensitivity(mode, index, read); });
+    });
 }
 
 bool CCalyxSteps::UploadCalyxPrivacyMask(int value, int index)
 {
-    if (!enabled("PrivacyMask"))
-        return true;
-    if (!validMask(index))
-        return false;
-    CCalyxAdapter* calyx = adapter();
-    const bool ok = calyx && calyx->SetPrivacyMask(index, value);
-    if (ok)
-        currentPlexa().Common.PrivacyMask[index] = value;
-    report(2538, ok ? StepUploaded : StepUploadFailed, kNoIndex, true);
-    return ok;
+    return own(calyx::Key::PrivacyMask, "PrivacyMask", true, validMask(index), kNoIndex, [&](CCalyxAdapter& calyx) {
+        const bool ok = calyx.SetPrivacyMask(index, value);
+        if (ok)
+            currentPlexa().Common.PrivacyMask[index] = value;
+        return ok;
+    });
 }
 
 bool CCalyxSteps::DownloadCalyxPrivacyMask(int* value, int index)
 {
-    if (!enabled("PrivacyMask"))
-        return true;
-    if (!validMask(index))
-        return false;
-    CCalyxAdapter* calyx = adapter();
-    int read = 0;
-    const bool ok = calyx && calyx->GetPrivacyMask(index, &read);
-    if (ok && value)
-        *value = read;
-    report(2538, ok ? StepDownloaded : StepDownloadFailed, kNoIndex, true);
-    return ok;
+    return own(calyx::Key::PrivacyMask, "PrivacyMask", false, validMask(index), kNoIndex, [&](CCalyxAdapter& calyx) {
+        return readValue(value, [&](int* read) { return calyx.GetPrivacyMask(index, read); });
+    });
 }
 
 // --- Rectangles (four registers, no configuration entry, nothing stored) --------------------------------
 
 bool CCalyxSteps::UploadCalyxBLCArea(const int edges[4], int mode)
 {
-    if (basicGate())
-        return true;
-    CCalyxAdapter* calyx = adapter();
-    bool ok = calyx != nullptr && edges != nullptr;
-    // Every edge is sent even after one failed; the step fails when any did.
-    if (ok)
-        for (int edge = 0; edge < 4; ++edge)
-            ok = calyx->SetBLCAreaEdge(mode, edges[edge], edge) && ok;
-    report(CalyxCaption::BLCArea, ok ? StepUploaded : StepUploadFailed, kNoIndex);
-    return ok;
+    return own(calyx::Key::BLCArea, nullptr, true, true, kNoIndex, [&](CCalyxAdapter& calyx) {
+        return writeEdges(edges, [&](int value, int edge) { return calyx.SetBLCAreaEdge(mode, value, edge); });
+    });
 }
 
 bool CCalyxSteps::DownloadCalyxBLCArea(int edges[4], int mode)
 {
-    if (basicGate())
-        return true;
-    CCalyxAdapter* calyx = adapter();
-    int read[4] = {};
-    const bool ok = calyx && edges && calyx->GetBLCArea(mode, &read[0], &read[1], &read[2], &read[3]);
-    if (ok)
-        std::memcpy(edges, read, sizeof read);
-    report(CalyxCaption::BLCArea, ok ? StepDownloaded : StepDownloadFailed, kNoIndex);
-    return ok;
+    return own(calyx::Key::BLCArea, nullptr, false, true, kNoIndex, [&](CCalyxAdapter& calyx) {
+        return readEdges(edges, [&](int* e0, int* e1, int* e2, int* e3) { return calyx.GetBLCArea(mode, e0, e1, e2, e3); });
+    });
 }
 
 bool CCalyxSteps::UploadCalyxVMDArea(int index, const int corners[4], int mode)
 {
-    if (!validArea(index))
-        return false;
-    CCalyxAdapter* calyx = adapter();
-    bool ok = calyx != nullptr && corners != nullptr;
-    if (ok)
-        for (int corner = 0; corner < 4; ++corner)
-            ok = calyx->SetVMDAreaEdge(mode, index, corners[corner], corner) && ok;
-    report(CalyxCaption::VMDArea, ok ? StepUploaded : StepUploadFailed, kNoIndex);
-    return ok;
+    return own(calyx::Key::VMDArea, nullptr, true, validArea(index), kNoIndex, [&](CCalyxAdapter& calyx) {
+        return writeEdges(corners, [&](int value, int corner) { return calyx.SetVMDAreaEdge(mode, index, value, corner); });
+    });
 }
 
 bool CCalyxSteps::DownloadCalyxVMDArea(int index, int corners[4], int mode)
 {
-    if (!validArea(index))
-        return false;
-    CCalyxAdapter* calyx = adapter();
-    int read[4] = {};
-    const bool ok = calyx && corners && calyx->GetVMDArea(mode, index, &read[0], &read[1], &read[2], &read[3]);
-    if (ok)
-        std::memcpy(corners, read, sizeof read);
-    report(CalyxCaption::VMDArea, ok ? StepDownloaded : StepDownloadFailed, kNoIndex);
-    return ok;
+    return own(calyx::Key::VMDArea, nullptr, false, validArea(index), kNoIndex, [&](CCalyxAdapter& calyx) {
+        return readEdges(corners,
+                         [&](int* e0, int* e1, int* e2, int* e3) { return calyx.GetVMDArea(mode, index, e0, e1, e2, e3); });
+    });
 }
 
 bool CCalyxSteps::UploadCalyxPrivacyMaskPosition(const int corners[4], int index)
 {
-    if (!validMask(index))
-        return false;
-    CCalyxAdapter* calyx = adapter();
-    bool ok = calyx != nullptr && corners != nullptr;
-    if (ok)
-        for (int corner = 0; corner < 4; ++corner)
-            ok = calyx->SetPrivacyMaskEdge(index, corners[corner], corner) && ok;
-    report(CalyxCaption::PrivacyMaskPosition, ok ? StepUploaded : StepUploadFailed, kNoIndex, true);
-    return ok;
+    return own(calyx::Key::PrivacyMaskPosition, nullptr, true, validMask(index), kNoIndex, [&](CCalyxAdapter& calyx) {
+        return writeEdges(corners, [&](int value, int corner) { return calyx.SetPrivacyMaskEdge(index, value, corner); });
+    });
 }
 
 bool CCalyxSteps::DownloadCalyxPrivacyMaskPosition(int corners[4], int index)
 {
-    if (!validMask(index))
-        return false;
-    CCalyxAdapter* calyx = adapter();
-    int read[4] = {};
-    const bool ok = calyx && corners && calyx->GetPrivacyMaskRect(index, &read[0], &read[1], &read[2], &read[3]);
-    if (ok)
-        std::memcpy(corners, read, sizeof read);
-    report(CalyxCaption::PrivacyMaskPosition, ok ? StepDownloaded : StepDownloadFailed, kNoIndex, true);
-    return ok;
+    return own(calyx::Key::PrivacyMaskPosition, nullptr, false, validMask(index), kNoIndex, [&](CCalyxAdapter& calyx) {
+        return readEdges(corners,
+                         [&](int* e0, int* e1, int* e2, int* e3) { return calyx.GetPrivacyMaskRect(index, e0, e1, e2, e3); });
+    });
 }
 
 // --- Camera modes -----------------------------------------------------------------------------------------
 
 bool CCalyxSteps::UploadCalyxCopyMode(int mode, int value)
 {
-    if (!enabled("CopyMode"))
-        return true;
-    CCalyxAdapter* calyx = adapter();
-    const bool ok = calyx && calyx->SetCopyMode(value);
-    if (ok && validMode(mode))
-        currentPlexa().Mode[mode].CopyMode = value;
-    report(2488, ok ? StepUploaded : StepUploadFailed, kNoIndex);
-    return ok;
+    return own(calyx::Key::CopyMode, "CopyMode", true, true, kNoIndex, [&](CCalyxAdapter& calyx) {
+        const bool ok = calyx.SetCopyMode(value);
+        if (ok && validMode(mode))
+            currentPlexa().Mode[mode].CopyMode = value;
+        return ok;
+    });
 }
 
 bool CCalyxSteps::UploadCalyxCurrentMode(int mode)
 {
-    CCalyxAdapter* calyx = adapter();
-    const bool ok = calyx && calyx->SetCurrentMode(mode);
-    report(CalyxCaption::CurrentMode, ok ? StepUploaded : StepUploadFailed, kNoIndex, true);
-    return ok;
+    return own(calyx::Key::CurrentMode, nullptr, true, true, kNoIndex,
+               [&](CCalyxAdapter& calyx) { return calyx.SetCurrentMode(mode); });
 }
 
 bool CCalyxSteps::GetCalyxCurrentMode(int* mode)
@@ -447,20 +378,12 @@ void CCalyxSteps::SetCalyxModeSelection(bool on)
 
 bool CCalyxSteps::ReportCalyxStepFailure(CConfigImage& image, int captionId, const CString& line)
 {
-    CDeviceSession* s = image.GetSession();
-    const CServices& services = image.Services();
-    const bool hasMainWindow = services.HasMainDialog();
-    if (!s || !s->IsCurrentViewOnline() || !hasMainWindow || image.m_bBulkTransferRunning)
-        return true;
-
-    const int error = services.LastDeviceError();
     const CameraErrorNoticeTexts texts{
         {CalyxCaption::WhiteBalance, CalyxCaption::ColorSpeed, CalyxCaption::RGain, CalyxCaption::GGain, CalyxCaption::BGain, CalyxCaption::Saturation},
         {CalyxCaption::VerticalPhase, CalyxCaption::HorizontalPhase, CalyxCaption::SubCarrierPhase},
         CalyxCaption::MonochromeNotice,
         CalyxCaption::PhaseNotice,
         CalyxCaption::MenuOpenNotice};
-    const CString message = CameraErrorNotice(error, captionId, line, texts);
-    ShowStepFailureNotice(services, CalyxCaption::ErrorOccurred, message);
+    ShowCameraErrorNotice(image, image.Services().LastDeviceError(), captionId, line, texts, CalyxCaption::ErrorOccurred);
     return true;
 }

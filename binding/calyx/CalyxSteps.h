@@ -97,6 +97,27 @@ inline constexpr CalyxRecord kSettings[] = {VIMCO_CALYX_SETTINGS(VIMCO_CALYX_REC
 
 constexpr const CalyxRecord& Record(Key key) { return kSettings[int(key)]; }
 
+// The records of the rows with steps of their own (texts, windows, motion areas, masks, the mode
+// commands): the row's register, caption, gates and status line's device type; the steps
+// (CalyxSteps.cpp) bring their operations and model-table keys and name the index of their line.
+// The other rows' are empty.
+#define VIMCO_CALYX_OWN_Mode(...) CalyxRecord{},
+#define VIMCO_CALYX_OWN_Common VIMCO_CALYX_OWN_Mode
+#define VIMCO_CALYX_OWN_None(...) __VA_ARGS__,
+#define VIMCO_CALYX_OWN(Stem, Shape, Group, Reg, Signed, Caption, Gates, Blocks, Report, DownCaption, DownGates, ...) \
+    VIMCO_CALYX_BY_STEPS(VIMCO_CALYX_OWN_, Shape)(                                                                  \
+        CalyxRecord{.caption = Caption, .downloadCaption = DownCaption, .reg = kCalyxRegisters[int(Key::Stem)],      \
+                    .uploadGates = Gates, .downloadGates = VIMCO_CALYX_GATES_##DownGates(Gates),                     \
+                    .uploadReport = ReportType::Report, .downloadReport = ReportType::Report,                        \
+                    .reportIndex = ReportIndex::AsIs, .checksIndex = false})
+inline constexpr CalyxRecord kOwnRecords[] = {VIMCO_CALYX_SETTINGS(VIMCO_CALYX_OWN)};
+#undef VIMCO_CALYX_OWN
+#undef VIMCO_CALYX_OWN_Mode
+#undef VIMCO_CALYX_OWN_Common
+#undef VIMCO_CALYX_OWN_None
+
+constexpr const CalyxRecord& OwnRecord(Key key) { return kOwnRecords[int(key)]; }
+
 // Where a Plexa keeps a setting: the field in a mode's record (per-mode rows) or in the common
 // part; nullptr where an upload does not go to the Plexa block.
 using PlexaField = std::int32_t* (*)(PLEXA_SETTINGS_STRUCT& block, int mode);
@@ -122,8 +143,6 @@ inline constexpr PlexaField kPlexaFields[] = {VIMCO_CALYX_SETTINGS(VIMCO_CALYX_P
 
 // Caption ids of the Calyx status lines and notices.
 namespace CalyxCaption {
-constexpr int CurrentMode = 661;
-constexpr int ModeId = 381;
 constexpr int WhiteBalance = 2198;
 constexpr int ColorSpeed = 2202;
 constexpr int RGain = 2206;
@@ -133,9 +152,6 @@ constexpr int Saturation = 2209;
 constexpr int VerticalPhase = 2243;
 constexpr int HorizontalPhase = 2244;
 constexpr int SubCarrierPhase = 2245;
-constexpr int BLCArea = 2213;
-constexpr int VMDArea = 2224;
-constexpr int PrivacyMaskPosition = 2540;
 constexpr int ErrorOccurred = 829;
 constexpr int MonochromeNotice = 2356;
 constexpr int MenuOpenNotice = 2357;
@@ -234,16 +250,30 @@ public:
 protected:
     CDeviceSession* session() const;
     CCalyxAdapter* adapter() const { return CalyxFamily::AdapterOf(m_image); }
-    int onlineDeviceType() const { return OnlineDeviceType(m_image); }
     // The configuration entry of a setting: false when a row with State 0 disables it.
     bool enabled(const char* settingName) const { return ModelTableAllows(m_image, settingName); }
-    bool basicGate() const { return !CalyxFamily::GatesAllow(m_image, calyx::B); }  // true: skip (basic model)
     // Whether the session shows a Plexa, which decides where uploads store.
     bool plexaInView() const;
     CALYX_SETTINGS_STRUCT& onlineCalyx() const { return CalyxFamily::OnlineBlock(m_image); }
     // The block Plexa uploads store into; the online one while nothing was pointed at yet.
     PLEXA_SETTINGS_STRUCT& currentPlexa() const;
-    void report(int captionId, int result, int index, bool onlineType = false);
+
+    // A step of a row with steps of its own (calyx::OwnRecord): the row's gates and the setting's
+    // model-table key (nullptr: none) close it (true, nothing sent or reported); arguments that do
+    // not fit fail it (false, no line); otherwise the operation on the adapter and the row's
+    // status line, naming index (-1: none).
+    template <class Op>
+    bool own(calyx::Key key, const char* modelKey, bool upload, bool fits, int index, Op op)
+    {
+        const CalyxRecord& r = calyx::OwnRecord(key);
+        if (!Allows(r, -1, upload) || (modelKey && !enabled(modelKey)))
+            return true;
+        if (!fits)
+            return false;
+        CCalyxAdapter* calyx = adapter();
+        const bool ok = calyx && op(*calyx);
+        return upload ? uploaded(r, index, ok) : downloaded(r, index, ok);
+    }
 
 private:
     // A named download into an optional int*: written only when the read succeeded.

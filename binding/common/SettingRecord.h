@@ -29,6 +29,7 @@
 #include "adapters/RegisterTable.h"
 
 #include <cstdint>
+#include <optional>
 #include <type_traits>
 
 class CConfigImage;
@@ -50,6 +51,7 @@ enum class ReportIndex : unsigned char {
     None,      // none
     AsIs,      // the step's index (a camera mode)
     OneBased,  // the step's index + 1 (an alarm input, a scene)
+    Column,    // the step's column + 1 (of a setting in rows: an alarm rule's output)
     Same,      // (downloadReportIndex only) the upload's
 };
 
@@ -72,6 +74,9 @@ struct SettingRecord
     int select = -1;
     // An indexed setting: how many (0 to count - 1); 0: a plain setting.
     int count = 0;
+    // An indexed setting in rows of this many (an alarm rule's output periods): the step's index
+    // is row * columns + column; 0: one row.
+    int columns = 0;
     // The field in a block at an index (a plain setting ignores it); a text setting has text and
     // textSize instead.
     std::int32_t* (*field)(Block& block, int index) = nullptr;
@@ -110,9 +115,14 @@ struct SettingRecord
     // An index outside 0 to count - 1 answers true and sends, stores and reports nothing (the
     // list steps a walk may call past what the model has); it goes before checksIndex.
     bool outsideSkips = false;
-    // Range where the binding needs it (0, 0: none).
+    // An upload's value is held to minimum to maximum (0, 0: any value).
     int minimum = 0;
     int maximum = 0;
+    // The value that stands for no entry (an unused rule period): its upload answers true and
+    // sends, stores and reports nothing.
+    std::optional<int> emptyValue = std::nullopt;
+    // A value whose download is not reported (an empty custom-tour slot, the end of the tour).
+    std::optional<int> unreportedValue = std::nullopt;
 
     constexpr bool Indexed() const { return count > 0; }
     constexpr bool IsText() const { return text != nullptr; }

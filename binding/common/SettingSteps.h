@@ -1,6 +1,7 @@
 // The one step runner over a family's setting records (SettingRecord.h). Every step has one shape:
 //   family gates, the model-table gate (a disabled step returns true and sends, stores and
-//   reports nothing), one adapter operation, on a successful upload the store into the online
+//   reports nothing; so does the upload of the record's empty value), one adapter operation (an
+//   upload's value held to the record's range), on a successful upload the store into the online
 //   block by the record's store rule, the late-refusal memory (families that keep one), one
 //   status line.
 // A download writes only the caller's value, and only when the read succeeded.
@@ -37,8 +38,12 @@ public:
 
     bool Upload(const Record& r, int index, int value)
     {
+        if (r.emptyValue && value == *r.emptyValue)
+            return true;
         if (const Gate g = gate(r, index, true); g != Gate::Runs)
             return g == Gate::Skipped;
+        if (r.maximum > r.minimum)
+            value = std::clamp(value, r.minimum, r.maximum);
         typename Family::Adapter* adapter = Family::AdapterOf(m_image);
         const bool ok = adapter && r.set && r.set(*adapter, index, value);
         if (ok) {
@@ -60,6 +65,8 @@ public:
         const bool ok = adapter && r.get && r.get(*adapter, index, &read);
         if (ok)
             value = read;
+        if (ok && r.unreportedValue && read == *r.unreportedValue)
+            return true;
         return downloaded(r, index, ok);
     }
 
@@ -153,6 +160,24 @@ public:
         return downloaded(r, index, ok);
     }
 
+protected:
+    // The status line (and the late-refusal memory) of a step a family runs itself over the
+    // record: what the runner's own steps end with.
+    bool uploaded(const Record& r, int index, bool ok)
+    {
+        const int type = reportType(r.uploadReport);
+        remember(r, index, ok, type);
+        ReportStep(m_image, type, r.caption, ok ? StepUploaded : StepUploadFailed, reportIndex(r, index));
+        return ok;
+    }
+
+    bool downloaded(const Record& r, int index, bool ok)
+    {
+        ReportStep(m_image, reportType(r.downloadReport), r.downloadCaption ? r.downloadCaption : r.caption,
+                   ok ? StepDownloaded : StepDownloadFailed, reportIndex(r, index, false));
+        return ok;
+    }
+
 private:
     enum class Gate { Refused, Skipped, Runs };
     // Refused: an index outside the setting (false, no report); Skipped: a gate is closed or the
@@ -169,21 +194,6 @@ private:
         return Gate::Runs;
     }
 
-    bool uploaded(const Record& r, int index, bool ok)
-    {
-        const int type = reportType(r.uploadReport);
-        remember(r, index, ok, type);
-        ReportStep(m_image, type, r.caption, ok ? StepUploaded : StepUploadFailed, reportIndex(r, index));
-        return ok;
-    }
-
-    bool downloaded(const Record& r, int index, bool ok)
-    {
-        ReportStep(m_image, reportType(r.downloadReport), r.downloadCaption ? r.downloadCaption : r.caption,
-                   ok ? StepDownloaded : StepDownloadFailed, reportIndex(r, index, false));
-        return ok;
-    }
-
     int reportType(ReportType type) const
     {
         return type == ReportType::Family ? Family::kReportType : OnlineDeviceType(m_image);
@@ -195,6 +205,7 @@ private:
         switch (own ? r.downloadReportIndex : r.reportIndex) {
         case ReportIndex::AsIs: return index;
         case ReportIndex::OneBased: return index >= 0 ? index + 1 : -1;
+        case ReportIndex::Column: return index >= 0 && r.columns > 0 ? index % r.columns + 1 : -1;
         case ReportIndex::None:
         case ReportIndex::Same: break;
         }

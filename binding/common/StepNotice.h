@@ -8,10 +8,17 @@
 
 #include <vector>
 
+class CConfigImage;
+
 // The one route by which every family's step-failure notice reaches the message dialog: an error
-// dialog with an OK button on the main window (recorded and announced while none is shown). The
-// family decides whether a notice is due (online view, a main window, no bulk transfer running).
+// dialog with an OK button on the main window (recorded and announced while none is shown), when
+// StepNoticeDue says so.
 void ShowStepFailureNotice(const CServices& services, UINT captionId, const CString& text);
+
+// Whether a failed step shows a notice: the connected device is in view, the main window exists and
+// no transfer runs (a transfer runs on the worker thread; its failed settings have their status
+// lines alone).
+bool StepNoticeDue(CConfigImage& image);
 
 // String-table text of id, or fallback when the table has none.
 CString TextOrFallback(UINT id, const char* fallback);
@@ -27,3 +34,8 @@ struct CameraErrorNoticeTexts
 
 // The notice for error of the setting with captionId; line (the status line) when no notice fits.
 CString CameraErrorNotice(int error, int captionId, const CString& line, const CameraErrorNoticeTexts& texts);
+
+// The failure notice of a camera family's step, when one is due: CameraErrorNotice under the
+// family's caption of an error.
+void ShowCameraErrorNotice(CConfigImage& image, int error, int captionId, const CString& line,
+                           const CameraErrorNoticeTexts& texts, UINT errorCaption);

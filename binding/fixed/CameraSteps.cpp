@@ -364,22 +364,15 @@ bool CCameraSteps::EndCameraModeTransfer()
 
 bool CCameraSteps::ReportCameraStepFailure(CConfigImage& image, int captionId, const CString& line)
 {
-    CDeviceSession* s = image.GetSession();
-    const CServices& services = image.Services();
-    const bool hasMainWindow = services.HasMainDialog();
-    if (!s || !s->IsCurrentViewOnline() || !hasMainWindow || image.m_bBulkTransferRunning)
-        return true;
-
     // A late failure carries the code of its own error reply.
     const int late = CLateRefusals::ReportedErrorCode();
-    const int error = late >= 0 ? late : services.LastDeviceError();
     const CameraErrorNoticeTexts texts{
         {CameraCaption::WhiteBalance, CameraCaption::ColorSpeed, CameraCaption::RGain, CameraCaption::GGain, CameraCaption::BGain, CameraCaption::Saturation},
         {CameraCaption::VerticalPhase, CameraCaption::HorizontalPhase, CameraCaption::SubCarrierPhase},
         CameraCaption::MonochromeNotice,
         CameraCaption::PhaseNotice,
         CameraCaption::MenuOpenNotice};
-    const CString message = CameraErrorNotice(error, captionId, line, texts);
-    ShowStepFailureNotice(services, CameraCaption::ErrorOccurred, message);
+    ShowCameraErrorNotice(image, late >= 0 ? late : image.Services().LastDeviceError(), captionId, line, texts,
+                          CameraCaption::ErrorOccurred);
     return true;
 }

@@ -1,5 +1,6 @@
 // One running Tarn list transfer (shared by the position and mask lists): the transfer-running
-// flag while it lives, the selection rule, the result, and the stop check after each element.
+// flag while it lives, the selection rule, the result, and the stop check after each element; and
+// the stop of every Tarn list transfer (the whole custom tour's too).
 #pragma once
 
 #include "binding/tarn/TarnListTransfers.h"
@@ -10,6 +11,18 @@
 
 #include <cstdint>
 
+// Ends a Tarn transfer stopped after more than five consecutive unanswered reads: the failure line
+// of its direction, the progress bar hidden, the device queues emptied, the transfer-running flag
+// down. Always false.
+inline bool StopTarnTransfer(CConfigImage& image, CProgressNotifier& progress, bool upload)
+{
+    image.ReportTransferFailure(upload);
+    progress.Show(false);
+    if (CDeviceSession* s = image.GetSession())
+        s->FlushQueues();
+    image.m_bBulkTransferRunning = 0;
+    return false;
+}
 
 class CTarnListTransfers::Pass
 {
@@ -42,14 +55,7 @@ public:
 
     bool Exceeded() const { return CTarnTransfers::ReadFailuresExceeded(m_image.Services()); }
 
-    void Stop()
-    {
-        m_image.ReportTransferFailure(m_upload);
-        m_progress.Show(false);
-        if (CDeviceSession* s = m_image.GetSession())
-            s->FlushQueues();
-        m_image.m_bBulkTransferRunning = 0;
-    }
+    void Stop() { StopTarnTransfer(m_image, m_progress, m_upload); }
 
     CProgressNotifier& Progress() { return m_progress; }
 

@@ -1,8 +1,10 @@
-// The Tarn list steps that are not the table's own records: the preposition stored flag (in the
-// dome's sense), the sector blanking (its own model-table gate), the custom-tour slots and the
-// alarm-rule output periods; the whole custom tour; the selection checks and the alarm input's data
-// bounds.
+// The Tarn list steps over the records of the register map's Own rows, which get their rules here:
+// the preposition stored flag (in the dome's sense), the sector blanking (its own model-table
+// gate), the custom-tour slots and the alarm-rule output periods; the whole custom tour; the
+// selection checks and the alarm input's data bounds.
 #include "binding/tarn/TarnTransfers.h"
+
+#include "binding/tarn/TarnListPass.h"
 
 #include "adapters/TarnAdapter.h"
 #include "device-link/AppServices.h"
@@ -18,49 +20,81 @@ constexpr const RegisterInfo& kAlarmInputData = TarnRow("AlarmInputData");
 constexpr int kRequestUpperBound = 11;
 constexpr int kRequestLowerBound = 12;
 
-bool validIndex(int index, int count) { return index >= 0 && index < count; }
+// The record of an Own row's value of each scene, sector or slot: its field and operations; the
+// line names the element's number, and an index outside the elements sends, stores and reports
+// nothing.
+constexpr TarnOptionRecord elementRecord(tarn::OptionKey key, decltype(TarnOptionRecord::field) field,
+                                         decltype(TarnOptionRecord::set) set, decltype(TarnOptionRecord::get) get)
+{
+    TarnOptionRecord r = tarn::Option(key);
+    r.field = field;
+    r.set = set;
+    r.get = get;
+    r.reportIndex = ReportIndex::OneBased;
+    r.outsideSkips = true;
+    return r;
+}
 
 // Whether a preposition is stored: the dome reads 0 for a stored one. The flag goes both ways in
 // the dome's sense, so a download and upload leave the dome as it was.
 constexpr const RegisterInfo& kStoredRow = TarnRow(TarnReg::SceneStored);
-constexpr TarnOptionRecord kSceneStored{
-    .key = kStoredRow.name, .numberedKey = true, .caption = CTarnTransfers::kCaptionSceneStored, .reg = kStoredRow,
-    .count = tarn::kScenes, .field = ArrayField<TARN_SETTINGS_STRUCT, &TARN_SETTINGS_STRUCT::SceneStored>,
-    .set = [](CTarnAdapter& adapter, int i, int v) { return adapter.Set(kStoredRow, i, v != 0 ? 0 : 1); },
-    .get =
-        [](CTarnAdapter& adapter, int i, int* v) {
-            int read = 0;
-            if (!adapter.Get(kStoredRow, i, &read))
-                return false;
-            *v = read == 0 ? 1 : 0;
-            return true;
-        },
-    .reportIndex = ReportIndex::OneBased, .outsideSkips = true};
+constexpr TarnOptionRecord kSceneStored = elementRecord(
+    tarn::OptionKey::SceneStored, ArrayField<TARN_SETTINGS_STRUCT, &TARN_SETTINGS_STRUCT::SceneStored>,
+    [](CTarnAdapter& adapter, int i, int v) { return adapter.Set(kStoredRow, i, v != 0 ? 0 : 1); },
+    [](CTarnAdapter& adapter, int i, int* v) {
+        int read = 0;
+        if (!adapter.Get(kStoredRow, i, &read))
+            return false;
+        *v = read == 0 ? 1 : 0;
+        return true;
+    });
 
 // A sector's blanking: its model-table gate is the transfers' own (blankingEnabled).
-constexpr const RegisterInfo& kBlankingRow = TarnRow(TarnReg::SectorBlanking);
-constexpr TarnOptionRecord kSectorBlanking{
-    .caption = CTarnTransfers::kCaptionSectorBlanking, .reg = kBlankingRow, .count = tarn::kSectors,
-    .field = ArrayField<TARN_SETTINGS_STRUCT, &TARN_SETTINGS_STRUCT::SectorBlanking>,
-    .set = tarn::SetRow<TarnReg::SectorBlanking>, .get = tarn::GetRow<TarnReg::SectorBlanking>,
-    .reportIndex = ReportIndex::OneBased, .outsideSkips = true};
+constexpr TarnOptionRecord kSectorBlanking =
+    elementRecord(tarn::OptionKey::SectorBlanking, ArrayField<TARN_SETTINGS_STRUCT, &TARN_SETTINGS_STRUCT::SectorBlanking>,
+                  tarn::SetRow<TarnReg::SectorBlanking>, tarn::GetRow<TarnReg::SectorBlanking>);
 
 // A custom-tour slot: the slot travels in the high byte and the scene in the low byte of one word,
-// and a read carries the slot to the dome.
-constexpr const RegisterInfo& kSlotRow = TarnRow(TarnReg::CustomTourSlot);
-constexpr TarnOptionRecord kCustomTourSlot{
-    .key = kSlotRow.name, .caption = CTarnTransfers::kCaptionCustomTourSlot, .reg = kSlotRow,
-    .count = tarn::kCustomTourSlots, .field = ArrayField<TARN_SETTINGS_STRUCT, &TARN_SETTINGS_STRUCT::CustomTourSlot>,
-    .set = [](CTarnAdapter& adapter, int slot, int scene) { return adapter.Set(kSlotRow, slot * 256 + scene); },
-    .get =
+// and a read carries the slot to the dome. A scene past the scenes is written as the last; an
+// empty slot ends the tour and is not worth a line.
+constexpr TarnOptionRecord kCustomTourSlot = [] {
+    TarnOptionRecord r = elementRecord(
+        tarn::OptionKey::CustomTourSlot, ArrayField<TARN_SETTINGS_STRUCT, &TARN_SETTINGS_STRUCT::CustomTourSlot>,
+        [](CTarnAdapter& adapter, int slot, int scene) {
+            return adapter.Set(TarnRow(TarnReg::CustomTourSlot), slot * 256 + scene);
+        },
         [](CTarnAdapter& adapter, int slot, int* scene) {
             int word = slot * 256;
             if (!adapter.GetCustomTourSlot(&word))
                 return false;
             *scene = word & 0xFF;
             return true;
-        },
-    .reportIndex = ReportIndex::OneBased, .outsideSkips = true};
+        });
+    r.maximum = tarn::kScenes;
+    r.unreportedValue = 0;
+    return r;
+}();
+
+// An alarm rule's output periods, four a rule (a row of the record each): the number after the
+// caption is the output's, not the rule's; an empty entry is not written.
+constexpr TarnOptionRecord kRuleOutputPeriod = [] {
+    constexpr int n = tarn::kRuleOutputPeriods;
+    TarnOptionRecord r = elementRecord(
+        tarn::OptionKey::AlarmRuleOutputPeriod,
+        [](TARN_SETTINGS_STRUCT& b, int i) { return &b.AlarmRuleOutputPeriod[i / n][i % n]; },
+        [](CTarnAdapter& adapter, int i, int v) { return adapter.SetAlarmRuleOutputPeriod(i / n, i % n, v); },
+        [](CTarnAdapter& adapter, int i, int* v) { return adapter.GetAlarmRuleOutputPeriod(i / n, i % n, v); });
+    r.columns = n;
+    r.reportIndex = ReportIndex::Column;
+    r.emptyValue = tarn::kEmptyRulePeriod;
+    return r;
+}();
+
+// The record's index of a rule's output; outside the rules or outputs, one outside the record.
+int periodIndex(int rule, int output)
+{
+    return output >= 0 && output < tarn::kRuleOutputPeriods ? rule * tarn::kRuleOutputPeriods + output : -1;
+}
 
 } // namespace
 
@@ -103,57 +137,28 @@ bool CTarnTransfers::DownloadTarnSectorBlanking(int index, int* flag)
 
 // --- Custom tour slots -------------------------------------------------------------------------------
 
-bool CTarnTransfers::UploadTarnCustomTourSlot(int slot, int scene)
-{
-    return options().Upload(kCustomTourSlot, slot, std::clamp(scene, 0, tarn::kScenes));
-}
+bool CTarnTransfers::UploadTarnCustomTourSlot(int slot, int scene) { return options().Upload(kCustomTourSlot, slot, scene); }
 
 bool CTarnTransfers::DownloadTarnCustomTourSlot(int slot, int* scene)
 {
-    if (!kCustomTourSlot.ValidIndex(slot) || !options().Allows(kCustomTourSlot, slot, false))
-        return true;
-    CTarnAdapter* tarn = adapter();
-    int read = 0;
-    const bool ok = tarn && kCustomTourSlot.get(*tarn, slot, &read);
+    int read = scene ? *scene : 0;
+    const bool ok = options().Download(kCustomTourSlot, slot, read);
+    // A failed read hands out no scene: the tour ends there.
     if (scene)
-        *scene = read;
-    // An empty slot ends the tour and is not worth a line: the record's own report is not used.
-    if (!ok || read != 0)
-        listReport(kCustomTourSlot.caption, ok ? StepDownloaded : StepDownloadFailed, slot + 1);
+        *scene = ok ? read : 0;
     return ok;
 }
 
-// --- Alarm inputs, outputs and rules -----------------------------------------------------------------
+// --- Alarm rules' output periods ---------------------------------------------------------------------
 
 bool CTarnTransfers::UploadTarnAlarmRuleOutputPeriod(int rule, int output, int value)
 {
-    if (value == tarn::kEmptyRulePeriod)
-        return true;
-    if (!validIndex(rule, tarn::kAlarmRules) || !validIndex(output, tarn::kRuleOutputPeriods)
-        || !enabled("AlarmRuleOutputPeriod"))
-        return true;
-    CTarnAdapter* tarn = adapter();
-    int written = value;
-    const bool ok = tarn && tarn->SetAlarmRuleOutputPeriod(rule, output, written);
-    if (ok)
-        online().AlarmRuleOutputPeriod[rule][output] = value;
-    // The number after the caption is the output's, not the rule's.
-    listReport(kCaptionRuleOutputPeriod, ok ? StepUploaded : StepUploadFailed, output + 1);
-    return ok;
+    return options().Upload(kRuleOutputPeriod, periodIndex(rule, output), value);
 }
 
 bool CTarnTransfers::DownloadTarnAlarmRuleOutputPeriod(int rule, int output, int* value)
 {
-    if (!validIndex(rule, tarn::kAlarmRules) || !validIndex(output, tarn::kRuleOutputPeriods)
-        || !enabled("AlarmRuleOutputPeriod"))
-        return true;
-    CTarnAdapter* tarn = adapter();
-    int read = 0;
-    const bool ok = tarn && tarn->GetAlarmRuleOutputPeriod(rule, output, &read);
-    if (ok && value)
-        *value = read;
-    listReport(kCaptionRuleOutputPeriod, ok ? StepDownloaded : StepDownloadFailed, output + 1);
-    return ok;
+    return downloadInto(kRuleOutputPeriod, periodIndex(rule, output), value);
 }
 
 // --- Selection checks and data bounds ----------------------------------------------------------------
@@ -173,38 +178,48 @@ bool CTarnTransfers::AnyTarnSectorSelected()
                        [](BYTE f) { return f == 1; });
 }
 
-bool CTarnTransfers::GetTarnInputOptionDataLimit(int input, int* value)
+namespace {
+
+// A bound of an alarm input's data (the request type names which), into *value on success.
+bool readInputBound(CTarnAdapter* tarn, int input, int request, int* value)
 {
-    CTarnAdapter* tarn = adapter();
     int read = 0;
-    if (!tarn || !tarn->ReadSigned(kAlarmInputData.reg + 16 * input, kAlarmInputData.group, &read, kRequestLowerBound))
+    if (!tarn || !tarn->ReadSigned(RegisterAt(kAlarmInputData, input), kAlarmInputData.group, &read, request))
         return false;
     if (value)
         *value = read;
     return true;
 }
 
+// The block a whole-tour transfer works on, with the transfer-running flag up: quiet, the tour is
+// part of a complete transfer and stays on the image that transfer chose; otherwise the image in
+// view.
+TARN_SETTINGS_STRUCT& tourBlock(CConfigImage& image, bool quiet)
+{
+    image.m_bBulkTransferRunning = 1;
+    CDeviceSession* s = image.GetSession();
+    if (!quiet || !image.CurrentSettings())
+        image.PointCurrentAt(s && s->IsCurrentViewOnline());
+    return image.CurrentSettings()->Tarn;
+}
+
+} // namespace
+
+bool CTarnTransfers::GetTarnInputOptionDataLimit(int input, int* value)
+{
+    return readInputBound(adapter(), input, kRequestLowerBound, value);
+}
+
 bool CTarnTransfers::GetTarnInputOptionDataMax(int input, int* value)
 {
-    CTarnAdapter* tarn = adapter();
-    int read = 0;
-    if (!tarn || !tarn->ReadSigned(kAlarmInputData.reg + 16 * input, kAlarmInputData.group, &read, kRequestUpperBound))
-        return false;
-    if (value)
-        *value = read;
-    return true;
+    return readInputBound(adapter(), input, kRequestUpperBound, value);
 }
 
 // --- The whole custom tour ---------------------------------------------------------------------------
 
 bool CTarnTransfers::UploadTarnCustomTour(bool all, bool quiet)
 {
-    m_image.m_bBulkTransferRunning = 1;
-    CDeviceSession* s = session();
-    // Quiet, the tour is part of a complete transfer and stays on the image that transfer chose.
-    if (!quiet || !m_image.CurrentSettings())
-        m_image.PointCurrentAt(s && s->IsCurrentViewOnline());
-    TARN_SETTINGS_STRUCT& src = m_image.CurrentSettings()->Tarn;
+    TARN_SETTINGS_STRUCT& src = tourBlock(m_image, quiet);
     const bool selected = all || m_image.IsSelected(TarnFlag::CustomTour);
     // A count from a file or the database never reaches past the slots; an entry that names no
     // scene (0, or past the scenes) is not written as some other scene: the dome gets the others,
@@ -229,24 +244,15 @@ bool CTarnTransfers::UploadTarnCustomTour(bool all, bool quiet)
         return true;
     }
 
-    auto stop = [&] {
-        m_image.ReportTransferFailure(true);
-        progress.Show(false);
-        if (s)
-            s->FlushQueues();
-        m_image.m_bBulkTransferRunning = 0;
-        return false;
-    };
-
     if (CTarnAdapter* tarn = adapter())
         tarn->ResetCustomTourOrder();
     if (ReadFailuresExceeded(m_image.Services()))
-        return stop();
+        return StopTarnTransfer(m_image, progress, true);
     bool result = true;
     for (int slot = 0; slot < count && result; ++slot) {
         result = UploadTarnCustomTourSlot(slot, scenes[slot]) && result;
         if (ReadFailuresExceeded(m_image.Services()))
-            return stop();
+            return StopTarnTransfer(m_image, progress, true);
         progress.Step();
     }
     if (result)
@@ -260,11 +266,7 @@ bool CTarnTransfers::UploadTarnCustomTour(bool all, bool quiet)
 
 bool CTarnTransfers::DownloadTarnCustomTour(bool all, bool quiet)
 {
-    m_image.m_bBulkTransferRunning = 1;
-    CDeviceSession* s = session();
-    if (!quiet || !m_image.CurrentSettings())
-        m_image.PointCurrentAt(s && s->IsCurrentViewOnline());
-    TARN_SETTINGS_STRUCT& target = m_image.CurrentSettings()->Tarn;
+    TARN_SETTINGS_STRUCT& target = tourBlock(m_image, quiet);
     const bool selected = all || m_image.IsSelected(TarnFlag::CustomTour);
 
     CProgressNotifier progress(m_image.Services());
@@ -283,14 +285,8 @@ bool CTarnTransfers::DownloadTarnCustomTour(bool all, bool quiet)
             if (!ok) {
                 // A failed read is no end of the tour: the download failed.
                 result = false;
-                if (ReadFailuresExceeded(m_image.Services())) {
-                    m_image.ReportTransferFailure(false);
-                    progress.Show(false);
-                    if (s)
-                        s->FlushQueues();
-                    m_image.m_bBulkTransferRunning = 0;
-                    return false;
-                }
+                if (ReadFailuresExceeded(m_image.Services()))
+                    return StopTarnTransfer(m_image, progress, false);
                 break;
             }
             if (scene == 0)

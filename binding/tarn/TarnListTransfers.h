@@ -25,8 +25,6 @@ class CTarnListTransfers : public CTarnTransfers
 {
 public:
     // Caption ids.
-    static constexpr int kCaptionTourASize = 2453;
-    static constexpr int kCaptionTourBSize = 2455;
     static constexpr int kCaptionTourA = 2456;
     static constexpr int kCaptionTourB = 2457;
     // Prepositions from this index on (91 to 99) carry the analytics mode and region.
@@ -49,13 +47,12 @@ public:
     // --- Recorded tours. The records live in the image's first (A) and second (B) data-block
     // list. An upload lets go of the records only when every one was handed to the dome; a
     // download replaces them with what the dome holds, at most as many as it reports. (The
-    // starting positions are records of the register map: UploadTarnTourAStartingPosition(bytes).)
+    // starting positions and the sizes are records of the register map:
+    // UploadTarnTourAStartingPosition(bytes), DownloadTarnTourASize(int*).)
     bool UploadTarnTourA();
     bool DownloadTarnTourA();
     bool UploadTarnTourB();
     bool DownloadTarnTourB();
-    bool DownloadTarnTourASize(int* size);
-    bool DownloadTarnTourBSize(int* size);
     bool UploadTarnTourAData();
     bool DownloadTarnTourAData();
     bool UploadTarnTourBData();

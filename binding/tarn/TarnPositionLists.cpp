@@ -18,25 +18,21 @@
 namespace {
 
 constexpr int kFamilyType = 3;
-constexpr int kNoIndex = -1;
 constexpr int kGroupPtz = 0x60;
 constexpr int kEightSectors = 8;
 
-// The rows and captions of one recorded tour (its starting position is a record of its own).
+// The rows and records of one recorded tour (its starting position is a record of its own).
 struct TourInfo
 {
-    int sizeCaption;
     int recordCaption;
     TarnReg records;
-    const RegisterInfo& sizeRow;
-    std::int32_t TARN_SETTINGS_STRUCT::*size;
+    tarn::Key size;
+    std::int32_t TARN_SETTINGS_STRUCT::*sizeField;
 };
 
 const TourInfo kTours[2] = {
-    {CTarnListTransfers::kCaptionTourASize, CTarnListTransfers::kCaptionTourA, TarnReg::TourARecord,
-     TarnRow(TarnReg::TourASize), &TARN_SETTINGS_STRUCT::TourASize},
-    {CTarnListTransfers::kCaptionTourBSize, CTarnListTransfers::kCaptionTourB, TarnReg::TourBRecord,
-     TarnRow(TarnReg::TourBSize), &TARN_SETTINGS_STRUCT::TourBSize},
+    {CTarnListTransfers::kCaptionTourA, TarnReg::TourARecord, tarn::Key::TourASize, &TARN_SETTINGS_STRUCT::TourASize},
+    {CTarnListTransfers::kCaptionTourB, TarnReg::TourBRecord, tarn::Key::TourBSize, &TARN_SETTINGS_STRUCT::TourBSize},
 };
 
 } // namespace
@@ -131,20 +127,7 @@ bool CTarnListTransfers::DownloadTarnPrepositions(bool all)
 
 // --- Tours ---------------------------------------------------------------------------------------
 
-bool CTarnListTransfers::downloadTourSize(int tour, int* size)
-{
-    const TourInfo& t = kTours[tour];
-    CTarnAdapter* tarn = adapter();
-    DWORD read = 0;
-    const bool ok = tarn && tarn->Get(t.sizeRow, &read);
-    if (ok && size)
-        *size = int(std::int32_t(read));
-    m_image.ReportStepResult(kFamilyType, t.sizeCaption, ok ? StepDownloaded : StepDownloadFailed, kNoIndex);
-    return ok;
-}
-
-bool CTarnListTransfers::DownloadTarnTourASize(int* size) { return downloadTourSize(0, size); }
-bool CTarnListTransfers::DownloadTarnTourBSize(int* size) { return downloadTourSize(1, size); }
+bool CTarnListTransfers::downloadTourSize(int tour, int* size) { return downloadInto(tarn::Record(kTours[tour].size), size); }
 
 bool CTarnListTransfers::uploadTourData(int tour, Pass& pass, bool* recordsOk)
 {
@@ -205,7 +188,7 @@ bool CTarnListTransfers::downloadTourData(int tour, Pass& pass, bool* sizeOk)
     int size = 0;
     *sizeOk = downloadTourSize(tour, &size);
     if (*sizeOk)
-        b.*t.size = size;
+        b.*t.sizeField = size;
     // The dome's count bounds the read: a dome that kept answering would otherwise grow the list
     // without end. Without a count the records already held stay as they are.
     if (*sizeOk) {

@@ -54,14 +54,8 @@ bool CTarnSteps::downloadInto(const TarnOptionRecord& record, int index, int* va
 
 bool CTarnSteps::ReportTarnStepFailure(CConfigImage& image, int /*captionId*/, const CString& text)
 {
-    CDeviceSession* s = image.GetSession();
-    const CServices& services = image.Services();
-    const bool hasMainWindow = services.HasMainDialog();
-    // No dialog during a transfer: it runs on the worker thread, and a failed setting there is
-    // reported by its status line alone.
-    if (!s || !s->IsCurrentViewOnline() || !hasMainWindow || image.m_bBulkTransferRunning)
-        return true;
-    ShowStepFailureNotice(services, kCaptionErrorOccurred, text);
+    if (StepNoticeDue(image))
+        ShowStepFailureNotice(image.Services(), kCaptionErrorOccurred, text);
     return true;
 }
 
@@ -86,6 +80,7 @@ std::vector<const char*> CTarnSteps::SettingNames()
 #define VIMCO_TARN_NAME_Title(...)
 #define VIMCO_TARN_NAME_Bytes(...)
 #define VIMCO_TARN_NAME_Record(...)
+#define VIMCO_TARN_NAME_Own(...)
     VIMCO_TARN_REGISTERS(VIMCO_TARN_NAME)
 #undef VIMCO_TARN_NAME
     return names;

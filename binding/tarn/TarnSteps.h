@@ -119,6 +119,7 @@ unsigned char* DataMember(TARN_SETTINGS_STRUCT& block, int index)
 #define VIMCO_TARN_KEY_Title VIMCO_TARN_NONE
 #define VIMCO_TARN_KEY_Bytes VIMCO_TARN_NONE
 #define VIMCO_TARN_KEY_Record VIMCO_TARN_NONE
+#define VIMCO_TARN_KEY_Own VIMCO_TARN_NONE
 #define VIMCO_TARN_KEY(Stem, shape, group, reg, kind, columns) VIMCO_TARN_KEY_##kind(Stem)
 enum class Key : int { VIMCO_TARN_REGISTERS(VIMCO_TARN_KEY) };
 #undef VIMCO_TARN_KEY
@@ -130,6 +131,7 @@ enum class Key : int { VIMCO_TARN_REGISTERS(VIMCO_TARN_KEY) };
 #define VIMCO_TARN_RECORD_Title VIMCO_TARN_NONE
 #define VIMCO_TARN_RECORD_Bytes VIMCO_TARN_NONE
 #define VIMCO_TARN_RECORD_Record VIMCO_TARN_NONE
+#define VIMCO_TARN_RECORD_Own VIMCO_TARN_NONE
 #define VIMCO_TARN_RECORD_Plain(Stem, Key, Caption, Up, Down, Gate, ...)                                 \
     TarnRecord{.key = Key, .caption = Caption, .reg = TarnRow(TarnReg::Stem), .select = TarnFlag::Stem, \
                .field = PlainField<TARN_SETTINGS_STRUCT, &TARN_SETTINGS_STRUCT::Stem>,                 \
@@ -158,17 +160,20 @@ inline constexpr TarnRecord kSettings[] = {VIMCO_TARN_REGISTERS(VIMCO_TARN_RECOR
 #undef VIMCO_TARN_RECORD_Title
 #undef VIMCO_TARN_RECORD_Bytes
 #undef VIMCO_TARN_RECORD_Record
+#undef VIMCO_TARN_RECORD_Own
 
 constexpr const TarnRecord& Record(Key key) { return kSettings[int(key)]; }
 
-// The records whose writes are not remembered for a late refusal (the Option, List, Command, Title
-// and Record rows): the alarm options, the scene and mask values, the commands, the texts and the
-// byte records, one record per array of elements: Option(OptionKey::AlarmInputType) and so on.
+// The records whose writes are not remembered for a late refusal (the Option, List, Command, Title,
+// Record and Own rows): the alarm options, the scene and mask values, the commands, the texts and
+// the byte records, one record per array of elements: Option(OptionKey::AlarmInputType) and so on.
+// An Own row's record holds what its row says; the steps run the binding's completion of it.
 #define VIMCO_TARN_OPTION_KEY_Option(Stem) Stem,
 #define VIMCO_TARN_OPTION_KEY_List(Stem) Stem,
 #define VIMCO_TARN_OPTION_KEY_Command(Stem) Stem,
 #define VIMCO_TARN_OPTION_KEY_Title(Stem) Stem,
 #define VIMCO_TARN_OPTION_KEY_Record(Stem) Stem,
+#define VIMCO_TARN_OPTION_KEY_Own(Stem) Stem,
 #define VIMCO_TARN_OPTION_KEY_Bytes VIMCO_TARN_NONE
 #define VIMCO_TARN_OPTION_KEY_Reg VIMCO_TARN_NONE
 #define VIMCO_TARN_OPTION_KEY_Plain VIMCO_TARN_NONE
@@ -212,6 +217,10 @@ enum class OptionKey : int { VIMCO_TARN_REGISTERS(VIMCO_TARN_OPTION_KEY) };
     TarnOptionRecord{.key = Key, .caption = Caption, .reg = TarnRow(TarnReg::Stem), .count = Count,    \
                      .bytes = VIMCO_TARN_DATA_##Where(Stem), .setBytes = &SetDataRow<TarnReg::Stem>,   \
                      .getBytes = &GetDataRow<TarnReg::Stem>},
+// What an Own row says of its record; the binding adds its rules (TarnListSteps.cpp).
+#define VIMCO_TARN_OPTION_Own(Stem, Key, Numbering, Caption, Count)                                   \
+    TarnOptionRecord{.key = Key, .numberedKey = VIMCO_TARN_NUMBERED_##Numbering, .caption = Caption,  \
+                     .reg = TarnRow(TarnReg::Stem), .count = Count},
 #define VIMCO_TARN_OPTION(Stem, shape, group, reg, kind, columns)                                     \
     VIMCO_TARN_CALL(VIMCO_TARN_OPTION_##kind, Stem, VIMCO_TARN_COLUMNS columns)
 #define VIMCO_TARN_OPTION_Reg VIMCO_TARN_NONE
@@ -239,6 +248,7 @@ constexpr const TarnOptionRecord& Option(OptionKey key) { return kOptions[int(ke
 #define VIMCO_TARN_FITS_List VIMCO_TARN_NONE
 #define VIMCO_TARN_FITS_Title VIMCO_TARN_NONE
 #define VIMCO_TARN_FITS_Bytes VIMCO_TARN_NONE
+#define VIMCO_TARN_FITS_Own VIMCO_TARN_NONE
 VIMCO_TARN_REGISTERS(VIMCO_TARN_FITS)
 #undef VIMCO_TARN_FITS
 #undef VIMCO_TARN_FITS_Record
@@ -251,6 +261,7 @@ VIMCO_TARN_REGISTERS(VIMCO_TARN_FITS)
 #undef VIMCO_TARN_FITS_List
 #undef VIMCO_TARN_FITS_Title
 #undef VIMCO_TARN_FITS_Bytes
+#undef VIMCO_TARN_FITS_Own
 
 } // namespace tarn
 
@@ -286,6 +297,7 @@ public:
     bool DownloadTarn##Stem(char* text) { return DownloadTarn##Stem(-1, text); }
 #define VIMCO_TARN_STEP_TEXT_UP_Read(Stem)
 #define VIMCO_TARN_STEP_Bytes VIMCO_TARN_NONE
+#define VIMCO_TARN_STEP_Own VIMCO_TARN_NONE
 #define VIMCO_TARN_STEP_Record(Stem, ...)                                                             \
     bool UploadTarn##Stem(int index, const unsigned char* record)                                     \
     {                                                                                                 \
@@ -315,6 +327,7 @@ public:
 #undef VIMCO_TARN_STEP_TEXT_UP_Read
 #undef VIMCO_TARN_STEP_TEXT_UP_Stored
 #undef VIMCO_TARN_STEP_Bytes
+#undef VIMCO_TARN_STEP_Own
 #undef VIMCO_TARN_STEP_Record
 
     // The page's one-shot wiper button: the wiper setting's write.

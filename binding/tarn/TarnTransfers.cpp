@@ -83,6 +83,7 @@ struct BulkPlace
 #define VIMCO_TARN_BULK_Command(...)
 #define VIMCO_TARN_BULK_Bytes(...)
 #define VIMCO_TARN_BULK_Record(...)
+#define VIMCO_TARN_BULK_Own(...)
 #define VIMCO_TARN_BULK(Stem, shape, group, reg, kind, columns)                                       \
     VIMCO_TARN_CALL(VIMCO_TARN_BULK_##kind, Stem, VIMCO_TARN_COLUMNS columns)
 const BulkPlace kBulk[] = {VIMCO_TARN_REGISTERS(VIMCO_TARN_BULK)};
@@ -97,6 +98,7 @@ const BulkPlace kBulk[] = {VIMCO_TARN_REGISTERS(VIMCO_TARN_BULK)};
 #undef VIMCO_TARN_BULK_Command
 #undef VIMCO_TARN_BULK_Bytes
 #undef VIMCO_TARN_BULK_Record
+#undef VIMCO_TARN_BULK_Own
 #undef VIMCO_TARN_ENTRY
 #undef VIMCO_TARN_PLACE_Bulk
 #undef VIMCO_TARN_GATE_Bulk

@@ -22,19 +22,16 @@ public:
     static constexpr int kMaxReadFailures = 5;
     // More consecutive unanswered reads than a transfer goes on after.
     static bool ReadFailuresExceeded(const CServices& services) { return services.ReadFailuresAbove(kMaxReadFailures); }
-    // Caption ids of the list steps and the whole-tour reports.
-    static constexpr int kCaptionSceneStored = 2339;
-    static constexpr int kCaptionSectorBlanking = 315;
-    static constexpr int kCaptionCustomTourSlot = 2016;
+    // Caption ids of the whole-tour reports (the list steps report their rows' captions).
     static constexpr int kCaptionCustomTour = 2012;
     static constexpr int kCaptionCustomTourReset = 2051;
-    static constexpr int kCaptionRuleOutputPeriod = 2123;
     // The pause between the requests of the alarm section and of the general download.
     static constexpr DWORD kPauseMs = 50;
 
     using CTarnSteps::CTarnSteps;
 
-    // --- Indexed steps: true unless the device access failed; an upload stores into the online
+    // --- Indexed steps over the records of their rows (Own rows of the register map, completed in
+    // TarnListSteps.cpp): true unless the device access failed; an upload stores into the online
     // block. (The titles, the scenes' in-tour flags, the alarm input, output and rule settings and
     // the custom language's name are records of the table: CTarnSteps.)
     // The preposition stored flag: 1 when the dome's register reads 0 (its "stored" sense is
@@ -43,6 +40,8 @@ public:
     bool DownloadTarnSceneStored(int index, int* stored);
     bool UploadTarnSectorBlanking(int index, int value);
     bool DownloadTarnSectorBlanking(int index, int* flag);
+    // A slot's scene (one past the scenes is the last); an empty slot's read is not reported, a
+    // failed one hands out 0.
     bool UploadTarnCustomTourSlot(int slot, int scene);
     bool DownloadTarnCustomTourSlot(int slot, int* scene);
     // output 0 to 3; a value of 16 is an empty entry and is not written.

@@ -20,6 +20,8 @@
 #include <map>
 #include <memory>
 #include <set>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -320,6 +322,105 @@ TEST_F(CalyxStepsTest, TextUploadsNeverCopyMoreThanTheirFieldHolds)
     EXPECT_EQ(calyx.CameraIdPosition, 7);
     ASSERT_TRUE(steps.UploadCalyxCameraId("123456789012345678\xDC"));
     EXPECT_STREQ(calyx.CameraId, "123456789012345678\xDC") << "exactly as long as the field allows";
+}
+
+// Every caption as its number, so a line shows which caption it names.
+bool captionNumber(UINT id, CString& out)
+{
+    out.Format("<%u>", id);
+    return true;
+}
+
+TEST_F(CalyxStepsTest, TheStepsOfTheTextWindowAreaMaskAndModeRowsReportTheirCaptionAndDeviceType)
+{
+    SetStringTableLookup(captionNumber);
+    UseDevice(8, "ORVIN_DN");
+    image.PointCurrentAt(true);
+    char text[CCalyxSteps::kCameraIdBuffer] = {};
+    int value = 0;
+    int edges[4] = {1, 2, 3, 4};
+    struct Case
+    {
+        const char* what;
+        std::function<bool()> step;
+        bool result;
+        std::vector<std::pair<int, int>> requests;  // of the settings, as SettingRequests
+        bool gatedOnTheBasicModel;                  // sends and reports nothing on a basic model
+        const char* line;                           // the status line it posts (nullptr: none)
+    };
+    const Case cases[] = {
+        {"mode name up", [&] { return steps.UploadCalyxModeId("DAY", 2); }, true,
+         {{0x40, 0x201}}, false, "<2470>: <381>(2) <746>"},
+        {"mode name down", [&] { return steps.DownloadCalyxModeId(2, text); }, true,
+         {{0x40, 0x201}}, false, "<2470>: <381>(2) <747>"},
+        {"mode name into no buffer", [&] { return steps.DownloadCalyxModeId(2, nullptr, 0); }, false,
+         {}, false, nullptr},
+        {"camera name up", [&] { return steps.UploadCalyxCameraId("GATE"); }, true,
+         {{0x20, 0x150}}, true, "<2470>: <2233> <746>"},
+        {"camera name down", [&] { return steps.DownloadCalyxCameraId(text); }, true,
+         {{0x20, 0x150}}, true, "<2470>: <2233> <747>"},
+        {"alarm text up", [&] { return steps.UploadCalyxOSDAlarmText(1, "DOOR", 3); }, true,
+         {{0x80, 0x217}}, false, "<2470>: <2516> <746>"},
+        {"alarm text down", [&] { return steps.DownloadCalyxOSDAlarmText(1, text, 3); }, true,
+         {{0x80, 0x217}}, false, "<2470>: <2516> <747>"},
+        {"alarm text of no area", [&] { return steps.UploadCalyxOSDAlarmText(4, "DOOR", 3); }, false,
+         {}, false, nullptr},
+        {"area state up", [&] { return steps.UploadCalyxVMDAreaState(2, 1, 3); }, true,
+         {{0x80, 0x221}}, true, "<2470>: <2219> <746>"},
+        {"area state down", [&] { return steps.DownloadCalyxVMDAreaState(2, &value, 3); }, true,
+         {{0x80, 0x221}}, true, "<2470>: <2219> <747>"},
+        {"area state of no area", [&] { return steps.DownloadCalyxVMDAreaState(-1, &value, 3); }, false,
+         {}, true, nullptr},
+        {"area sensitivity up", [&] { return steps.UploadCalyxVMDSensitivity(0, 5, 3); }, true,
+         {{0x80, 0x206}}, false, "<2470>: <2222> <746>"},
+        {"area sensitivity down", [&] { return steps.DownloadCalyxVMDSensitivity(0, &value, 3); }, true,
+         {{0x80, 0x206}},
+         false, "<2470>: <2222> <747>"},
+        {"mask up", [&] { return steps.UploadCalyxPrivacyMask(1, 2); }, true,
+         {{0x40, 0x320}}, false, "<2470>: <2538> <746>"},
+        {"mask down", [&] { return steps.DownloadCalyxPrivacyMask(&value, 2); }, true,
+         {{0x40, 0x320}}, false, "<2470>: <2538> <747>"},
+        {"mask of no mask", [&] { return steps.UploadCalyxPrivacyMask(1, 4); }, false, {}, false, nullptr},
+        {"window up", [&] { return steps.UploadCalyxBLCArea(edges, 3); }, true,
+         {{0x40, 0x152}, {0x40, 0x153}, {0x40, 0x154}, {0x40, 0x155}}, true, "<2470>: <2213> <746>"},
+        {"window down", [&] { return steps.DownloadCalyxBLCArea(edges, 3); }, true,
+         {{0x40, 0x152}, {0x40, 0x153}, {0x40, 0x154}, {0x40, 0x155}}, true, "<2470>: <2213> <747>"},
+        {"window without edges", [&] { return steps.UploadCalyxBLCArea(nullptr, 3); }, false,
+         {}, true, "<2470>: <2213> <748>"},
+        {"area up", [&] { return steps.UploadCalyxVMDArea(1, edges, 3); }, true,
+         {{0x80, 0x212}, {0x80, 0x213}, {0x80, 0x214}, {0x80, 0x215}}, false, "<2470>: <2224> <746>"},
+        {"area down", [&] { return steps.DownloadCalyxVMDArea(1, edges, 3); }, true,
+         {{0x80, 0x212}, {0x80, 0x213}, {0x80, 0x214}, {0x80, 0x215}}, false, "<2470>: <2224> <747>"},
+        {"mask position up", [&] { return steps.UploadCalyxPrivacyMaskPosition(edges, 1); }, true,
+         {{0x40, 0x311}, {0x40, 0x312}, {0x40, 0x313}, {0x40, 0x314}}, false, "<2470>: <2540> <746>"},
+        {"mask position down", [&] { return steps.DownloadCalyxPrivacyMaskPosition(edges, 1); }, true,
+         {{0x40, 0x311}, {0x40, 0x312}, {0x40, 0x313}, {0x40, 0x314}}, false, "<2470>: <2540> <747>"},
+        {"copy of a mode", [&] { return steps.UploadCalyxCopyMode(3, 1); }, true,
+         {{0x40, 0x202}}, false, "<2470>: <2488> <746>"},
+        {"current mode", [&] { return steps.UploadCalyxCurrentMode(3); }, true,
+         {{0x40, 0x200}}, false, "<2470>: <661> <746>"},
+    };
+    for (bool basic : {false, true}) {
+        image.m_bindingFlags[CConfigImage::CalyxFirstSeriesFlag] = basic ? 1 : 0;
+        for (const Case& c : cases) {
+            pump->ClearSent();
+            Pump();
+            lines.clear();
+            const bool gated = basic && c.gatedOnTheBasicModel;
+            EXPECT_EQ(c.step(), gated || c.result) << c.what;
+            const std::vector<std::pair<int, int>> requests = gated ? std::vector<std::pair<int, int>>() : c.requests;
+            EXPECT_EQ(SettingRequests(), requests) << c.what;
+            Pump();
+            std::vector<std::string> posted;
+            for (CString line : lines) {
+                line.TrimRight();
+                posted.emplace_back(line.c_str());
+            }
+            const std::vector<std::string> expected =
+                c.line && !gated ? std::vector<std::string>{c.line} : std::vector<std::string>();
+            EXPECT_EQ(posted, expected) << c.what;
+        }
+    }
 }
 
 } // namespace

@@ -3,11 +3,15 @@
 #include "TarnDomeRig.h"
 #include "device-link/Connection.h"
 
+#include "binding/tarn/TarnListTransfers.h"
 #include "binding/tarn/TarnTransfers.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
+#include <functional>
 #include <set>
+#include <string>
 #include <utility>
 
 namespace {
@@ -338,6 +342,104 @@ TEST_F(TarnTransfersTest, ListStepsNumberTheirElementsAndStoreTheOnlineBlock)
     int stored = -1;
     EXPECT_TRUE(transfers.DownloadTarnSceneStored(2, &stored));
     EXPECT_EQ(stored, 1);
+}
+
+// Each request the dome executed as "group: message bytes", in hexadecimal.
+std::vector<std::string> Described(const std::vector<sim::VexolDevice::Request>& requests)
+{
+    std::vector<std::string> out;
+    for (const auto& r : requests) {
+        char text[8];
+        std::snprintf(text, sizeof text, "%02X:", r.group);
+        std::string line = text;
+        for (BYTE b : r.message) {
+            std::snprintf(text, sizeof text, " %02X", b);
+            line += text;
+        }
+        out.push_back(line);
+    }
+    return out;
+}
+
+std::vector<std::string> Texts(const std::vector<CString>& lines)
+{
+    std::vector<std::string> out;
+    for (CString line : lines) {
+        line.TrimRight();
+        out.emplace_back(line.c_str());
+    }
+    return out;
+}
+
+TEST_F(TarnTransfersTest, TheStepsOfTheToursSlotsPeriodsAndFlagsSendReportAndStoreTheirElements)
+{
+    dome.SetCustomTourSlots({4, 9});
+    dome.SetTour(0, {sim::Bytes(16, 1), sim::Bytes(16, 2), sim::Bytes(16, 3)});
+    dome.SetTour(1, {});
+    dome.SetValue(0xA0, 0x2406 + 16 * 5 + 2, 6);
+    dome.SetValue(0x60, 0x2007 + 16 * 3, 0);
+    dome.SetValue(0x60, 0x3001 + 16 * 2, 1);
+    CTarnListTransfers steps(image);
+    struct Case
+    {
+        const char* what;
+        std::function<bool(int*)> step;  // a download hands its value out through the pointer
+        bool result;
+        int value;                         // what the step handed out (-1: nothing)
+        std::vector<std::string> requests; // of the step, as Described
+        std::vector<std::string> lines;    // the status lines it posted
+    };
+    const Case cases[] = {
+        {"a rule's output period up", [&](int*) { return steps.UploadTarnAlarmRuleOutputPeriod(5, 2, 9); }, true, -1,
+         {"A0: 24 58 02 00 09"}, {"Tarn Dome: Output Period(3) is uploaded."}},
+        {"an empty output period up", [&](int*) { return steps.UploadTarnAlarmRuleOutputPeriod(5, 3, tarn::kEmptyRulePeriod); },
+         true, -1, {}, {}},
+        {"a period of no rule up", [&](int*) { return steps.UploadTarnAlarmRuleOutputPeriod(12, 0, 1); }, true, -1, {}, {}},
+        {"a period past the outputs up", [&](int*) { return steps.UploadTarnAlarmRuleOutputPeriod(1, 4, 1); }, true, -1, {}, {}},
+        {"a period before the outputs up", [&](int*) { return steps.UploadTarnAlarmRuleOutputPeriod(1, -1, 1); }, true, -1, {}, {}},
+        {"a rule's output period down", [&](int* v) { return steps.DownloadTarnAlarmRuleOutputPeriod(5, 2, v); }, true, 9,
+         {"A0: 24 58 01"}, {"Tarn Dome: Output Period(3) is downloaded."}},
+        {"a period past the outputs down", [&](int* v) { return steps.DownloadTarnAlarmRuleOutputPeriod(0, 4, v); }, true, -1,
+         {}, {}},
+        {"a custom-tour slot up", [&](int*) { return steps.UploadTarnCustomTourSlot(0, 7); }, true, -1,
+         {"60: 01 85 02 00 07"}, {"Tarn Dome: Slot(1) is uploaded."}},
+        {"a slot with a scene past the scenes up", [&](int*) { return steps.UploadTarnCustomTourSlot(1, 200); }, true, -1,
+         {"60: 01 85 02 01 63"}, {"Tarn Dome: Slot(2) is uploaded."}},
+        {"a slot past the tour up", [&](int*) { return steps.UploadTarnCustomTourSlot(50, 1); }, true, -1, {}, {}},
+        {"a custom-tour slot down", [&](int* v) { return steps.DownloadTarnCustomTourSlot(1, v); }, true, tarn::kScenes,
+         {"60: 01 85 01 01 00"}, {"Tarn Dome: Slot(2) is downloaded."}},
+        {"an empty custom-tour slot down", [&](int* v) { return steps.DownloadTarnCustomTourSlot(2, v); }, true, 0,
+         {"60: 01 85 01 02 00"}, {}},
+        {"a slot past the tour down", [&](int* v) { return steps.DownloadTarnCustomTourSlot(-1, v); }, true, -1, {}, {}},
+        {"tour A's size down", [&](int* v) { return steps.DownloadTarnTourASize(v); }, true, 3, {"60: 01 61 01"},
+         {"Tarn Dome: TourA Size is downloaded."}},
+        {"tour B's size down", [&](int* v) { return steps.DownloadTarnTourBSize(v); }, true, 0, {"60: 01 71 01"},
+         {"Tarn Dome: TourB Size is downloaded."}},
+        {"a preposition's stored flag up", [&](int*) { return steps.UploadTarnSceneStored(3, 1); }, true, -1,
+         {"60: 20 37 02 00 00"}, {"Tarn Dome: Scene Stored(4) is uploaded."}},
+        {"a preposition's stored flag down", [&](int* v) { return steps.DownloadTarnSceneStored(3, v); }, true, 1,
+         {"60: 20 37 01"}, {"Tarn Dome: Scene Stored(4) is downloaded."}},
+        {"a sector's blanking up", [&](int*) { return steps.UploadTarnSectorBlanking(2, 0); }, true, -1,
+         {"60: 30 21 02 00 00"}, {"Tarn Dome: Blanking(3) is uploaded."}},
+        {"a sector's blanking down", [&](int* v) { return steps.DownloadTarnSectorBlanking(2, v); }, true, 0,
+         {"60: 30 21 01"}, {"Tarn Dome: Blanking(3) is downloaded."}},
+    };
+    for (const Case& c : cases) {
+        device.ClearRecords();
+        TakeLines();
+        int value = -1;
+        EXPECT_EQ(c.step(&value), c.result) << c.what;
+        EXPECT_EQ(value, c.value) << c.what;
+        EXPECT_EQ(Described(device.Executed()), c.requests) << c.what;
+        EXPECT_EQ(Texts(TakeLines()), c.lines) << c.what;
+    }
+    // What the uploads keep in the device's image: the value as sent, a scene past the scenes as
+    // the last scene.
+    EXPECT_EQ(Online().AlarmRuleOutputPeriod[5][2], 9);
+    EXPECT_EQ(Online().CustomTourSlot[0], 7);
+    EXPECT_EQ(Online().CustomTourSlot[1], tarn::kScenes);
+    EXPECT_EQ(Online().SceneStored[3], 1);
+    EXPECT_EQ(Online().SectorBlanking[2], 0);
 }
 
 } // namespace
