@@ -47,6 +47,14 @@ struct PageCommand
     void (*send)(CSettingsPage& page) = nullptr;  // what a click does
     bool busyWatched = false;                     // disabled while the worker transfers
     bool pageColoured = false;                    // drawn in the page's colour, not the buttons'
+    // A command that asks first (a restore, a measurement that overwrites a setting): the click asks
+    // this question (Yes/No; 0: none) with this tag on its answer, and only Yes sends. Asking is no
+    // change: the click alone neither marks the configuration modified nor waits for the worker.
+    UINT question = 0;
+    int questionTag = 0;
+    // A question command that needs a connected device: without one the click shows this notice
+    // instead of the question (0: it asks whatever the connection).
+    UINT offlineNotice = 0;
 };
 
 // How the report words a value.
@@ -245,6 +253,9 @@ struct PageRow
     const PageSetting* (*settingOf)(const CSettingsPage& page) = nullptr;
     // Further settings whose Select flags the row's box sets with its own (one box for several).
     std::vector<const PageSetting*> selectsAlso{};
+    // The Select box is the flag of the setting the row stands for now (settingOf; at's when none),
+    // shown again, as its lookup shows it, whenever the page is laid out.
+    bool selectFollowsSetting = false;
     // The choices by the page's device (a model's own list, the speeds of a video standard);
     // unset: choices.
     const std::vector<PageChoice>& (*choicesOf)(const CSettingsPage& page) = nullptr;

@@ -27,6 +27,7 @@
 
 namespace {
 constexpr int kYesNoButtons = 4;
+constexpr int kYesButton = 6;  // the answer Yes
 
 void defaultMissingControl(const char* pageClass, UINT controlId)
 {
@@ -119,7 +120,8 @@ void CSettingsPage::SetRows(std::span<const PageRow> rows)
 {
     m_rows = rows;
     m_bRowRules = std::any_of(rows.begin(), rows.end(), [](const PageRow& row) {
-        return !row.shownWhen.Empty() || !row.enabledWhen.Empty() || row.sharesPlaceWith != 0 || row.standsInFor != 0;
+        return !row.shownWhen.Empty() || !row.enabledWhen.Empty() || row.sharesPlaceWith != 0 || row.standsInFor != 0 ||
+               row.selectFollowsSetting;
     });
 }
 
@@ -326,10 +328,15 @@ void CSettingsPage::lookup(const PageRow& row)
     l.state = l.found ? entry.State : 1;
     if (l.found)
         EnableRow(row, entry.State != 0);
+    showSelectBox(row);
+}
+
+void CSettingsPage::showSelectBox(const PageRow& row)
+{
     // The box shows a tick for a setting that the bulk transfers carry; a setting the model does
     // not have is never carried.
     if (CCheckboxWrapper* box = SelectBox(row.select))
-        box->SetCheck(SelectFlagSet(row) && l.state != 0);
+        box->SetCheck(SelectFlagSet(row) && State(row) != 0);
     OnLookup(row);
 }
 
@@ -421,7 +428,8 @@ std::int32_t* CSettingsPage::FieldOf(const PageRow& row)
 
 BYTE* CSettingsPage::SelectByteOf(const PageRow& row)
 {
-    return row.at && m_pSelect ? m_policy.SelectFlag(*this, *row.at) : nullptr;
+    const PageSetting* setting = row.selectFollowsSetting && SettingOf(row) ? SettingOf(row) : row.at;
+    return setting && m_pSelect ? m_policy.SelectFlag(*this, *setting) : nullptr;
 }
 
 bool CSettingsPage::SelectFlagSet(const PageRow& row)
@@ -579,6 +587,8 @@ void CSettingsPage::UpdateControlLayout()
             continue;
         }
         ShowValue(row);
+        if (row.selectFollowsSetting)
+            showSelectBox(row);  // the box of the setting the row stands for now
     }
     showSelectColumn();
     for (UINT id : m_pDescriptor->unusedControls)
@@ -798,6 +808,27 @@ bool CSettingsPage::changeRow(const PageRow& row, LPARAM notified, UINT controlI
     return !failed;
 }
 
+void CSettingsPage::askCommand(const PageRow& row)
+{
+    if (row.command.offlineNotice && !(m_pView && m_pView->IsOnline())) {
+        PageMessageDialog(m_pView, 0, 0, row.command.offlineNotice, CString(), 0);
+        return;
+    }
+    AskQuestion(row.command.question, row.command.questionTag);
+}
+
+bool CSettingsPage::answerCommand(int tag, int button)
+{
+    for (const PageRow& row : m_rows) {
+        if (row.kind != PageControl::Command || !row.command.question || row.command.questionTag != tag)
+            continue;
+        if (button == kYesButton && row.command.send)
+            row.command.send(*this);
+        return true;
+    }
+    return false;
+}
+
 bool CSettingsPage::uploadChange(const PageRow& row, int value)
 {
     const int posted = m_pView ? Image().PostedLines() : 0;
@@ -816,6 +847,10 @@ LRESULT CSettingsPage::OnSettingChanged(UINT controlId, LPARAM value)
 {
     if (m_bGoing)
         return 0;
+    if (const PageRow* row = RowOf(controlId); row && row->kind == PageControl::Command && row->command.question) {
+        askCommand(*row);
+        return 0;
+    }
     if (holdWhilePending(controlId, value))
         return 0;
     {
@@ -1077,7 +1112,8 @@ BOOL CSettingsPage::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT
     case WM_MSGDLG_ANSWER:
         if (m_bQuestionOpen)
             EnableMainWindow();
-        OnQuestionAnswer(int(wParam), int(lParam));
+        if (!answerCommand(int(wParam), int(lParam)))
+            OnQuestionAnswer(int(wParam), int(lParam));
         if (result)
             *result = 0;
         return TRUE;

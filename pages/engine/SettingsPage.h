@@ -375,8 +375,14 @@ private:
     void printGroupHeading(ReportContext& context, const CString& markup, bool ownLine);
     void printPageHeading(ReportContext& context, const CString& markup);
     void lookup(const PageRow& row);
+    // The row's Select box as its lookup shows it (the page's OnLookup included).
+    void showSelectBox(const PageRow& row);
     void showSelectColumn();
     bool changeRow(const PageRow& row, LPARAM notified, UINT controlId);
+    // A command that asks first: the question (or the notice without a device), and its answer
+    // (true when the tag is a command's).
+    void askCommand(const PageRow& row);
+    bool answerCommand(int tag, int button);
     // The device write of a change; a refusal the step did not report itself gets its line.
     bool uploadChange(const PageRow& row, int value);
     void watchWorker();
