@@ -36,6 +36,7 @@ enum class PageControl
     List,    // list: position p stands for choices[p].value
     Pair,    // two buttons: control stands for choices[0], control2 for choices[1]
     Command, // a push button that sends a command (the row's command): no value, Select box or line
+    Reading, // a read-only box with a value the device reports (the row's reading): no Select box or line
 };
 
 // What the push button of a Command row does: a command to the device (a correction, a one-shot
@@ -55,6 +56,16 @@ struct PageCommand
     // A question command that needs a connected device: without one the click shows this notice
     // instead of the question (0: it asks whatever the connection).
     UINT offlineNotice = 0;
+};
+
+// What a Reading row shows: a value the device reports and the page only shows (the shutter time in
+// use, the source the camera has detected). The engine reads it after the settings of every re-read
+// and at every tick of the live poll, and shows its text whenever the page is laid out; the row
+// stores no setting and has no Select box and no report line.
+struct PageReading
+{
+    void (*read)(CSettingsPage& page) = nullptr;             // a failed read keeps the value held before
+    CString (*text)(const CSettingsPage& page) = nullptr;    // the box's text
 };
 
 // How the report words a value.
@@ -263,4 +274,6 @@ struct PageRow
     PageRange (*rangeOf)(const CSettingsPage& page) = nullptr;
     // A Command row's button.
     PageCommand command{};
+    // A Reading row's value.
+    PageReading reading{};
 };

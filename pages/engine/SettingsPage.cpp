@@ -313,6 +313,10 @@ void CSettingsPage::bindRow(const PageRow& row)
             WatchBusy(row.control);
         break;
     }
+    case PageControl::Reading:
+        if (CEditWrapper* w = bindWrapper<CEditWrapper>(row.control); w && w->Ctrl())
+            w->Ctrl()->SetReadOnly(TRUE);
+        break;
     case PageControl::None: break;
     }
     if (row.select)
@@ -412,8 +416,12 @@ void CSettingsPage::livePollTick()
     if (!m_hWnd)
         return;
     KillTimer(kPageLiveTimer);
-    if (!DeviceBusy())
+    if (!DeviceBusy()) {
         PollLiveValues();
+        for (const PageRow& row : m_rows)
+            if (row.kind == PageControl::Reading && m_hWnd)
+                ShowValue(row);
+    }
     if (m_hWnd && m_livePoll.period)
         SetTimer(kPageLiveTimer, m_livePoll.period);
 }
@@ -528,6 +536,11 @@ void CSettingsPage::fillList(const PageRow& row, CComboWrapper& list, const int*
 
 void CSettingsPage::ShowValue(const PageRow& row)
 {
+    if (row.kind == PageControl::Reading) {
+        if (CEditWrapper* w = Edit(row.control); w && w->Ctrl() && row.reading.text)
+            w->Ctrl()->SetText(row.reading.text(*this));
+        return;
+    }
     const std::int32_t* field = FieldOf(row);
     if (!field)
         return;
@@ -565,6 +578,7 @@ void CSettingsPage::ShowValue(const PageRow& row)
         break;
     }
     case PageControl::Command:
+    case PageControl::Reading:
     case PageControl::None: break;
     }
 }
@@ -760,6 +774,7 @@ bool CSettingsPage::changeRow(const PageRow& row, LPARAM notified, UINT controlI
         if (row.command.send)
             row.command.send(*this);
         return true;
+    case PageControl::Reading:
     case PageControl::None: return true;
     }
 
@@ -975,12 +990,23 @@ bool CSettingsPage::ReadRows()
         for (const PageRow& row : m_rows)
             if (RowApplies(row))
                 answered = DownloadRow(row) && answered;
-        return answered;
+    } else {
+        for (UINT control : m_pDescriptor->readOrder)
+            if (const PageRow* row = RowOf(control); row && RowApplies(*row))
+                answered = DownloadRow(*row) && answered;
     }
-    for (UINT control : m_pDescriptor->readOrder)
-        if (const PageRow* row = RowOf(control); row && RowApplies(*row))
-            answered = DownloadRow(*row) && answered;
+    // The device's readings after its settings; they are no answer of the settings' read.
+    readReadings();
     return answered;
+}
+
+void CSettingsPage::PollLiveValues() { readReadings(); }
+
+void CSettingsPage::readReadings()
+{
+    for (const PageRow& row : m_rows)
+        if (row.kind == PageControl::Reading && row.reading.read && RowApplies(row))
+            row.reading.read(*this);
 }
 
 void CSettingsPage::ReloadTimer(UINT_PTR timerId)
@@ -1445,7 +1471,8 @@ void CSettingsPage::WriteReportHead(ReportContext& context)
 void CSettingsPage::WriteReportLines(ReportContext& context)
 {
     for (const PageRow& row : m_rows) {
-        if (row.report == ReportAs::Nothing || row.kind == PageControl::Command || !RowApplies(row) || !RuleHolds(row.reportedWhen) ||
+        if (row.report == ReportAs::Nothing || row.kind == PageControl::Command || row.kind == PageControl::Reading ||
+            !RowApplies(row) || !RuleHolds(row.reportedWhen) ||
             !ReportLineApplies(row))
             continue;
         if (!m_pDescriptor->linesWithoutRule && !(row.reportEntry ? LineRule(row.reportEntry) : LineRuleOf(row)))

@@ -309,7 +309,9 @@ protected:
     // while the worker transfers is skipped (a read would take the worker's reply). The period
     // counts from the end of each tick.
     void UseLivePoll(const char* profileKey, int defaultMs, int minimumMs);
-    virtual void PollLiveValues() {}
+    // A tick's reads (by default the Reading rows', which the re-read also reads after the rows;
+    // the engine shows the Reading rows after every tick).
+    virtual void PollLiveValues();
 
     bool m_bQuestionOpen = false;
 
@@ -327,6 +329,7 @@ private:
     } m_livePoll;
     void startLivePoll();
     void livePollTick();
+    void readReadings();
     CCameraKeyPad* m_pKeyPad = nullptr;
     bool m_bPadLeavesMenuOnClose = true;
 

@@ -783,4 +783,61 @@ TEST_F(PageAsData, ASelectBoxFollowsTheSettingItsRowStandsFor)
     EXPECT_EQ(Checked(page, IDC_FIXED_DAY_NIGHT_LEVEL_SELECT), 0) << "slot 1's flag again";
 }
 
+// A Reading row: a read-only box with the page's text for a value the device reports, read after
+// the settings of every re-read and at every tick of the live poll, shown at every layout and after
+// every tick; no Select box, no report line, nothing stored.
+int g_reading = 0;
+std::vector<std::string> g_reads;  // "slot n" and "reading", in the order read
+class SlotReadingPolicy : public SlotPolicy
+{
+public:
+    bool Download(CSettingsPage& page, const PageSetting& s, int& value) const override
+    {
+        g_reads.push_back("slot " + std::to_string(static_cast<const SlotSetting&>(s).slot));
+        return SlotPolicy::Download(page, s, value);
+    }
+};
+const SlotReadingPolicy kReadingPolicy;
+const PageRow kReadingRows[] = {
+    {.setting = "Sync", .caption = {IDC_FIXED_LOCKING_SYNC_CAPTION, 440}, .kind = PageControl::List,
+     .control = IDC_FIXED_LOCKING_SYNC, .choices = {{0, 441}, {1, 442}}, .select = IDC_FIXED_LOCKING_SYNC_SELECT,
+     .at = &kSlot[0]},
+    {.caption = {IDC_FIXED_LOCKING_DETECTED_CAPTION, 2000}, .kind = PageControl::Reading,
+     .control = IDC_FIXED_DETECTED_SYNC,
+     .reading = {.read = [](CSettingsPage&) { g_reads.push_back("reading"); ++g_reading; },
+                 .text = [](const CSettingsPage&) { return CString(("read " + std::to_string(g_reading)).c_str()); }}},
+};
+class ReadingPage : public CSettingsPage
+{
+public:
+    static constexpr UINT kTemplate = IDD_CAMERA_PAGES_COMMON_248;
+    explicit ReadingPage(CWnd* parent) : CSettingsPage(parent, "Page", kTemplate, kReadingPolicy)
+    {
+        SetDescriptor(kRulesPage);
+        SetRows(kReadingRows);
+        UseLivePoll("ReadingTestDelay", 1000, 1000);
+    }
+    using CSettingsPage::ReadFromDevice;
+};
+
+TEST_F(PageAsData, AReadingIsReadAfterTheSettingsAndAtEveryTickAndShownReadOnly)
+{
+    g_reading = 0;
+    g_reads.clear();
+    ReadingPage page(&host);
+    ASSERT_TRUE(Show(page, ReadingPage::kTemplate, host));
+    EXPECT_EQ(EditText(page, IDC_FIXED_DETECTED_SYNC), "read 0");
+    CKLTEditBox* box = Control<CKLTEditBox>(page, IDC_FIXED_DETECTED_SYNC);
+    ASSERT_NE(box, nullptr);
+    EXPECT_TRUE(box->isReadOnly());
+
+    page.ReadFromDevice();
+    EXPECT_EQ(g_reads, (std::vector<std::string>{"slot 0", "reading"}));
+    FireTimer(page, kPageLiveTimer);
+    EXPECT_EQ(g_reads.back(), "reading");
+    EXPECT_EQ(g_reading, 2);
+    EXPECT_EQ(EditText(page, IDC_FIXED_DETECTED_SYNC), "read 2") << "shown after the tick";
+    EXPECT_EQ(report(page).find("$r(2000)"), std::string::npos) << "no report line";
+}
+
 } // namespace
