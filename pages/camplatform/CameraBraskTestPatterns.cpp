@@ -30,16 +30,18 @@ CCameraBraskTestPatterns::CCameraBraskTestPatterns(CWnd* parent, const std::stri
          .kind = PageControl::List, .control = IDC_PLATFORM_BRASK_TEST_PATTERNS_PATTERN,
          .select = IDC_PLATFORM_BRASK_TEST_PATTERNS_PATTERN_SELECT, .at = PLATFORM_SHARED(TPGPattern),
          .report = ReportAs::Choice, .choicesOf = patterns},
-        // The generator is switched by its button (a command), never reported.
+        // The generator is switched by its button (a command), never reported; the button follows the
+        // setting's configuration entry.
         {.setting = "TPGActivate", .caption = {IDC_PLATFORM_ACTIVATE_CAPTION, IDS_ACTIVATE},
-         .select = IDC_PLATFORM_ACTIVATE_SELECT, .at = PLATFORM_SHARED(TPGActivate), .report = ReportAs::Nothing,
-         .extras = {IDC_PLATFORM_ACTIVATE}},
+         .select = IDC_PLATFORM_ACTIVATE_SELECT, .at = PLATFORM_SHARED(TPGActivate), .report = ReportAs::Nothing},
+        {.setting = "TPGActivate", .kind = PageControl::Command, .control = IDC_PLATFORM_ACTIVATE,
+         .report = ReportAs::Nothing,
+         .command = {.text = kOnTextId, .send = [](CSettingsPage& page) {
+                         static_cast<CCameraBraskTestPatterns&>(page).Switch(); }}},
     };
     SetRows(kRows);
     SetDescriptor(kPage);
 }
-
-void CCameraBraskTestPatterns::BindOtherControls() { AddPushButton(IDC_PLATFORM_ACTIVATE, kOnTextId); }
 
 void CCameraBraskTestPatterns::ArrangeGroups()
 {
@@ -61,25 +63,23 @@ void CCameraBraskTestPatterns::ArrangeGroups()
     }
 }
 
-bool CCameraBraskTestPatterns::OnOtherControl(UINT controlId, LPARAM, bool& failed)
+void CCameraBraskTestPatterns::Switch()
 {
-    if (controlId != IDC_PLATFORM_ACTIVATE)
-        return false;
     const PageRow& row = *RowOfSetting("TPGActivate");
     std::int32_t* field = FieldOf(row);
     if (!field)
-        return true;
+        return;
     // The button stops a running generator and starts a stopped one; a value the camera should
     // not report (neither 0 nor 1) counts as running, so the click stops it.
     const int previous = *field;
     int value = previous == 0 ? 1 : 0;
-    if (Online() && !UploadRow(row, value)) {
-        failed = true;
+    const bool refused = Online() && !UploadRow(row, value);
+    if (refused)
         value = previous;
-    }
     *field = value;
     UpdateControlLayout();
-    return true;
+    if (refused)
+        StartReload();
 }
 
 REGISTER_PAGE_CLASS(CCameraBraskTestPatterns);

@@ -15,8 +15,9 @@ public:
 
     CCameraBraskTestPatterns(CWnd* parent, const std::string& name, int resourceId = kTemplate);
 
+    // The generator's button: switches it on or off.
+    void Switch();
+
 protected:
-    void BindOtherControls() override;
     void ArrangeGroups() override;
-    bool OnOtherControl(UINT controlId, LPARAM value, bool& failed) override;
 };

@@ -42,11 +42,12 @@ CCameraDayNightRT55::CCameraDayNightRT55(CWnd* parent, const std::string& name, 
          .choices = {{kFixedColor, IDS_COLOR_2}, {kMonochrome, IDS_MONOCHROME}, {kAutoVideo, IDS_AUTO_VIDEO},
          {kAutoPhotocell, IDS_AUTO_PHOTOCELL}}, .select = IDC_PLATFORM_COLOR_SELECT,
          .at = PLATFORM_CAMERA(DayNightColor)},
-        // The video level's descriptor; the photocell's takes its place under "Auto Photocell".
+        // The video level's descriptor; the photocell's takes its place under "Auto Photocell", its
+        // Select box too.
         {.setting = "DayNightSwitchLevel", .caption = {IDC_PLATFORM_DAY_NIGHT_RT55_LEVEL_CAPTION, IDS_SWITCH_LEVEL},
          .kind = PageControl::Slider, .control = IDC_PLATFORM_DAY_NIGHT_RT55_LEVEL, .range = {-15, 15},
          .select = IDC_PLATFORM_DAY_NIGHT_RT55_LEVEL_SELECT, .at = PLATFORM_CAMERA(DayNightSwitchLevel),
-         .enabledWhen = {.test = levelFree}, .settingOf = levelOf},
+         .enabledWhen = {.test = levelFree}, .settingOf = levelOf, .selectFollowsSetting = true},
         // Motion (1), Color (0).
         {.setting = "DayNightPriority", .caption = {IDC_PLATFORM_PRIORITY_CAPTION, IDS_PRIORITY},
          .kind = PageControl::Pair, .control = IDC_PLATFORM_PRIORITY_MOTION, .control2 = IDC_PLATFORM_PRIORITY_COLOR,
@@ -67,15 +68,6 @@ CCameraDayNightRT55::CCameraDayNightRT55(CWnd* parent, const std::string& name, 
     SetDescriptor(kPage);
 }
 
-BYTE* CCameraDayNightRT55::SelectByteOf(const PageRow& r)
-{
-    if (r.control != IDC_PLATFORM_DAY_NIGHT_RT55_LEVEL || !SelectFlags())
-        return CPlatformPage::SelectByteOf(r);
-    // The box follows the level the slider edits: the photocell's under "Auto Photocell".
-    const bool photo = ValueOf(row(IDC_PLATFORM_COLOR)) == kAutoPhotocell;
-    return Policy().SelectFlag(*this, photo ? *PLATFORM_CAMERA(DayNightSwitchLevelPhoto) : *r.at);
-}
-
 void CCameraDayNightRT55::ReadFromDevice()
 {
     // Both switch levels, whichever the slider edits now.
@@ -83,15 +75,6 @@ void CCameraDayNightRT55::ReadFromDevice()
                                  PLATFORM_CAMERA(DayNightSwitchLevelPhoto), PLATFORM_CAMERA(DayNightPriority),
                                  PLATFORM_CAMERA(DayNightIRContrast), PLATFORM_CAMERA(DayNightMonoBurst)})
         DownloadSetting(s);
-}
-
-void CCameraDayNightRT55::ArrangeGroups()
-{
-    // The slider's box shows the flag of the level the slider edits now; a setting the model
-    // switches off shows a greyed tick.
-    const PageRow& r = row(IDC_PLATFORM_DAY_NIGHT_RT55_LEVEL);
-    if (CCheckboxWrapper* box = SelectBox(IDC_PLATFORM_DAY_NIGHT_RT55_LEVEL_SELECT))
-        box->SetCheck((Found(r) && State(r) == 0) || SelectFlagSet(r));
 }
 
 void CCameraDayNightRT55::WriteReportLines(ReportContext& context)

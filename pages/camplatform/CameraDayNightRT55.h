@@ -18,10 +18,7 @@ public:
 
     CCameraDayNightRT55(CWnd* parent, const std::string& name, int resourceId = kTemplate);
 
-    BYTE* SelectByteOf(const PageRow& row) override;
-
 protected:
-    void ArrangeGroups() override;
     void ReadFromDevice() override;
     void WriteReportLines(ReportContext& context) override;
 

@@ -74,8 +74,13 @@ CCameraQuarnConnections::CCameraQuarnConnections(CWnd* parent, const std::string
          .kind = PageControl::Slider, .control = IDC_PLATFORM_QUARN_CONNECTIONS_LEVEL, .range = {0, 15},
          .select = IDC_PLATFORM_QUARN_CONNECTIONS_LEVEL_SELECT, .at = PLATFORM_CAMERA(CableCompLevel),
          .shownWhen = kCableRows, .enabledWhen = {"CableCompType", {0}, true}, .dragOnlyWhen = {.test = RuxModel}},
-        // The camera's measurement of the cable and the note under it.
-        {.report = ReportAs::Nothing, .extras = {IDC_PLATFORM_AUTO_SETUP, IDC_PLATFORM_NOTE}, .shownWhen = kCableRows},
+        // The camera's measurement of the cable (it needs the line) and the note under it.
+        {.kind = PageControl::Command, .control = IDC_PLATFORM_AUTO_SETUP, .report = ReportAs::Nothing,
+         .extras = {IDC_PLATFORM_NOTE}, .shownWhen = kCableRows,
+         .command = {.text = IDS_AUTO_SETUP, .send = [](CSettingsPage& page) {
+                         static_cast<CCameraQuarnConnections&>(page).MeasureCable(); },
+                     .busyWatched = true, .question = kAutoSetupQuestion, .questionTag = kAutoSetupTag,
+                     .offlineNotice = kNoDevice}},
     };
     SetRows(kRows);
     SetDescriptor(kPage);
@@ -83,8 +88,6 @@ CCameraQuarnConnections::CCameraQuarnConnections(CWnd* parent, const std::string
 
 void CCameraQuarnConnections::BindOtherControls()
 {
-    AddPushButton(IDC_PLATFORM_AUTO_SETUP, IDS_AUTO_SETUP);
-    WatchBusy(IDC_PLATFORM_AUTO_SETUP);  // the measurement needs the line
     if (!Caps().kjn9095) {
         CLabelWrapper& note = AddLabel(IDC_PLATFORM_NOTE);
         if (note.Ctrl())
@@ -104,9 +107,6 @@ LRESULT CCameraQuarnConnections::OnSettingChanged(UINT controlId, LPARAM value)
             return CPlatformPage::OnSettingChanged(controlId, value);  // nothing goes out now
         onLevelChanged();
         return 0;
-    case IDC_PLATFORM_AUTO_SETUP:
-        OnAutoSetup();
-        return 0;
     default: return CPlatformPage::OnSettingChanged(controlId, value);
     }
 }
@@ -118,15 +118,6 @@ void CCameraQuarnConnections::onLevelChanged()
     if (m_bQuestionOpen)
         return;
     AskQuestion(kLevelQuestion, kLevelTag);
-}
-
-void CCameraQuarnConnections::OnAutoSetup()
-{
-    if (View() && View()->IsOnline()) {
-        AskQuestion(kAutoSetupQuestion, kAutoSetupTag);
-        return;
-    }
-    PageMessageDialog(View(), 0, 0, kNoDevice, CString(), 0);
 }
 
 int CCameraQuarnConnections::chosenCableType()
@@ -147,30 +138,32 @@ int CCameraQuarnConnections::chosenCableType()
 void CCameraQuarnConnections::OnQuestionAnswer(int tag, int button)
 {
     CAMERA_SETTINGS_STRUCT* camera = Camera();
-    if (!View() || !camera)
+    if (tag != kLevelTag || !View() || !camera)
         return;
-    if (tag == kLevelTag) {
-        CSliderEditWrapper* slider = Slider(IDC_PLATFORM_QUARN_CONNECTIONS_LEVEL);
-        if (button != kYes || (Online() && DeviceBusy())) {
-            if (slider && slider->Ctrl())
-                slider->Ctrl()->SetPos(camera->CableCompLevel);
-            return;
-        }
-        const int level = slider ? slider->GetPos() : camera->CableCompLevel;
-        if (!Online()) {
-            camera->CableCompLevel = level;
-            return;
-        }
-        if (CCameraSteps(Image()).UploadCameraCableCompLevel(level)) {
-            camera->CableCompLevel = level;
-        } else {
-            if (slider && slider->Ctrl())
-                slider->Ctrl()->SetPos(camera->CableCompLevel);
-            StartReload();
-        }
+    CSliderEditWrapper* slider = Slider(IDC_PLATFORM_QUARN_CONNECTIONS_LEVEL);
+    if (button != kYes || (Online() && DeviceBusy())) {
+        if (slider && slider->Ctrl())
+            slider->Ctrl()->SetPos(camera->CableCompLevel);
         return;
     }
-    if (tag != kAutoSetupTag || button != kYes || !Online() || !View()->IsCurrentViewOnline() || DeviceBusy())
+    const int level = slider ? slider->GetPos() : camera->CableCompLevel;
+    if (!Online()) {
+        camera->CableCompLevel = level;
+        return;
+    }
+    if (CCameraSteps(Image()).UploadCameraCableCompLevel(level)) {
+        camera->CableCompLevel = level;
+    } else {
+        if (slider && slider->Ctrl())
+            slider->Ctrl()->SetPos(camera->CableCompLevel);
+        StartReload();
+    }
+}
+
+void CCameraQuarnConnections::MeasureCable()
+{
+    CAMERA_SETTINGS_STRUCT* camera = Camera();
+    if (!View() || !camera || !Online() || !View()->IsCurrentViewOnline() || DeviceBusy())
         return;
     int level = camera->CableCompLevel;
     if (View()->Control().MeasureCableCompensation(chosenCableType(), &level)) {

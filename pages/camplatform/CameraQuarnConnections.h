@@ -24,7 +24,9 @@ public:
     CCameraQuarnConnections(CWnd* parent, const std::string& name, int resourceId = kTemplate);
 
     LRESULT OnSettingChanged(UINT controlId, LPARAM value) override;
-    void OnAutoSetup();
+    // The answer Yes to the auto set-up's question: the camera measures the cable of the list's
+    // chosen type and sets the level.
+    void MeasureCable();
 
 protected:
     void BindOtherControls() override;

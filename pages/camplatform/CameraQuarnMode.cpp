@@ -71,8 +71,12 @@ CCameraQuarnMode::CCameraQuarnMode(CWnd* parent, const std::string& name, int re
          .report = ReportAs::Nothing, .shownWhen = kOnline},
         // Offline the restore stands directly under the name, where the Camera Mode row is authored
         // (the button, in its own size, at the list's corner).
-        {.caption = {IDC_PLATFORM_RESTORE_CAPTION, IDS_RESTORE_MODE_DEFAULTS_2}, .report = ReportAs::Nothing,
-         .extras = {IDC_PLATFORM_RESTORE}, .shownWhen = kOffline, .standsInFor = IDC_PLATFORM_MODE_LIST},
+        // The restore waits while the worker transfers.
+        {.caption = {IDC_PLATFORM_RESTORE_CAPTION, IDS_RESTORE_MODE_DEFAULTS_2}, .kind = PageControl::Command,
+         .control = IDC_PLATFORM_RESTORE, .report = ReportAs::Nothing, .shownWhen = kOffline,
+         .standsInFor = IDC_PLATFORM_MODE_LIST,
+         .command = {.text = kYesText, .send = [](CSettingsPage& page) { static_cast<CCameraQuarnMode&>(page).Restore(); },
+                     .busyWatched = true, .question = kRestoreQuestion, .questionTag = kRestoreTag}},
     };
     SetRows(kRows);
     SetDescriptor(kPage);
@@ -139,9 +143,6 @@ void CCameraQuarnMode::BindOtherControls()
         if (Rux())
             edit->SetValidationPattern("[0-9A-Z ]*");
     }
-    AddPushButton(IDC_PLATFORM_RESTORE, kYesText);
-    // The restore waits while the worker transfers.
-    WatchBusy(IDC_PLATFORM_RESTORE);
 }
 
 void CCameraQuarnMode::showName()
@@ -174,10 +175,6 @@ LRESULT CCameraQuarnMode::OnSettingChanged(UINT controlId, LPARAM value)
 
 bool CCameraQuarnMode::OnOtherControl(UINT controlId, LPARAM, bool& failed)
 {
-    if (controlId == IDC_PLATFORM_RESTORE) {
-        AskQuestion(kRestoreQuestion, kRestoreTag);
-        return true;
-    }
     if (controlId == IDC_PLATFORM_NAME) {
         failed = !writeName();
         return true;
@@ -255,11 +252,12 @@ void CCameraQuarnMode::OnQuestionAnswer(int tag, int button)
             copyMode();
         else if (button == kNo)
             UpdateControlLayout();  // the list shows the stored target again
-        return;
     }
-    if (tag != kRestoreTag || button != kYes || !View())
-        return;
-    if (restoreDefaults())
+}
+
+void CCameraQuarnMode::Restore()
+{
+    if (View() && restoreDefaults())
         View()->PostStatusLine(LoadStringById(kRestoreDone), false);
 }
 

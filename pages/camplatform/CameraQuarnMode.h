@@ -27,6 +27,8 @@ public:
     BYTE* SelectByteOf(const PageRow& row) override;
     // The name of the page's mode as the block holds it (10 bytes, terminated).
     char* NameField();
+    // The answer Yes to the restore's question: the mode's defaults, and the line when they are in.
+    void Restore();
 
 protected:
     void BindOtherControls() override;

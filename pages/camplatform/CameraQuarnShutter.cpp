@@ -4,7 +4,6 @@
 #include "pages/ShutterTimes.h"
 #include "platform/res/Resources.h"
 #include "session/ConfigImage.h"
-#include "ui-klt/controls/KLTEditBox.h"
 
 
 namespace {
@@ -15,6 +14,19 @@ const PageDescriptor kPage{.title = IDS_SHUTTER_AGC, .closesColumns = true,
                            .selectCaption = IDC_PLATFORM_SELECT_CAPTION};
 // The live values are the connected camera's: online only.
 const PageRule kOnline{.test = [](const CSettingsPage& page) { return page.Online(); }};
+
+// The live values, read by the page (ReadLiveValues) and shown as numbers.
+CString number(int value)
+{
+    CString text;
+    text.Format("%d", value);
+    return text;
+}
+void readLive(CSettingsPage& page) { static_cast<Page&>(page).ReadLiveValues(); }
+const PageReading kActualShutter{.read = readLive,
+                                 .text = [](const CSettingsPage& p) { return number(static_cast<const Page&>(p).ActualShutter()); }};
+// Both values are read with the shutter's row.
+const PageReading kActualAGC{.text = [](const CSettingsPage& p) { return number(static_cast<const Page&>(p).ActualAGC()); }};
 
 // The shutter speeds of the view's video standard.
 const std::vector<PageChoice>& speeds(const CSettingsPage& page)
@@ -50,8 +62,9 @@ const PageRow kRows[] = {
      .control = IDC_PLATFORM_FIXED, .select = IDC_PLATFORM_FIXED_SELECT, .at = PLATFORM_MODE(FixedShutter),
      .report = ReportAs::Choice, .shownWhen = {"Shutter", {0}}, .reportedWhen = {"Shutter", {0}},
      .sharesPlaceWith = IDC_PLATFORM_DEFAULT, .choicesOf = speeds},
-    {.caption = {IDC_PLATFORM_ACTUAL_SHUTTER_CAPTION, IDS_ACTUAL_SHUTTER}, .report = ReportAs::Nothing,
-     .extras = {IDC_PLATFORM_ACTUAL_SHUTTER}, .shownWhen = kOnline},
+    {.caption = {IDC_PLATFORM_ACTUAL_SHUTTER_CAPTION, IDS_ACTUAL_SHUTTER}, .kind = PageControl::Reading,
+     .control = IDC_PLATFORM_ACTUAL_SHUTTER, .report = ReportAs::Nothing, .shownWhen = kOnline,
+     .reading = kActualShutter},
     {.setting = "SensitivityUp", .caption = {IDC_PLATFORM_BOOST_CAPTION, IDS_SENS_UP_DYNAMIC},
      .kind = PageControl::List, .control = IDC_PLATFORM_BOOST,
      .choices = {{1, IDS_OFF_9}, {2, 0, "2x"}, {3, 0, "3x"}, {4, 0, "4x"}, {5, 0, "5x"}, {6, 0, "6x"}, {7, 0, "7x"},
@@ -70,8 +83,8 @@ const PageRow kRows[] = {
      .control = IDC_PLATFORM_FIXED_GAIN, .range = {0, 30}, .select = IDC_PLATFORM_FIXED_GAIN_SELECT,
      .at = PLATFORM_MODE(FixedGain), .shownWhen = {"Gain", {0}}, .reportedWhen = {"Gain", {0}},
      .sharesPlaceWith = IDC_PLATFORM_MAX_GAIN},
-    {.caption = {IDC_PLATFORM_ACTUAL_AGC_CAPTION, IDS_ACTUAL_AGC}, .report = ReportAs::Nothing,
-     .extras = {IDC_PLATFORM_ACTUAL_AGC}, .shownWhen = kOnline},
+    {.caption = {IDC_PLATFORM_ACTUAL_AGC_CAPTION, IDS_ACTUAL_AGC}, .kind = PageControl::Reading,
+     .control = IDC_PLATFORM_ACTUAL_AGC, .report = ReportAs::Nothing, .shownWhen = kOnline, .reading = kActualAGC},
 };
 } // namespace
 
@@ -83,26 +96,11 @@ CCameraQuarnShutter::CCameraQuarnShutter(CWnd* parent, const std::string& name, 
     UseLivePoll("ActualShutterAGCDelay", kPollDefaultMs, kPollMinimumMs);
 }
 
-void CCameraQuarnShutter::BindOtherControls()
-{
-    for (UINT id : {UINT(IDC_PLATFORM_ACTUAL_SHUTTER), UINT(IDC_PLATFORM_ACTUAL_AGC)}) {
-        CEditWrapper& edit = AddEdit(id);
-        if (edit.Ctrl())
-            edit.Ctrl()->SetReadOnly(TRUE);
-    }
-}
-
 int CCameraQuarnShutter::WdrBlcMode() const
 {
     if (!SettingsArea())
         return 0;
     return CalyxBinding() ? Plexa()->Mode[ModeIndex()].WDRBLCMode : Camera()->Mode[ModeIndex()].WDRBLCMode;
-}
-
-void CCameraQuarnShutter::ArrangeGroups()
-{
-    if (Online())
-        showLiveValues();
 }
 
 void CCameraQuarnShutter::AfterChange(const PageRow& r, int value)
@@ -126,13 +124,7 @@ void CCameraQuarnShutter::AfterChange(const PageRow& r, int value)
     }
 }
 
-void CCameraQuarnShutter::ReadFromDevice()
-{
-    CPlatformPage::ReadFromDevice();
-    readLiveValues();
-}
-
-void CCameraQuarnShutter::readLiveValues()
+void CCameraQuarnShutter::ReadLiveValues()
 {
     if (!View() || !SettingsArea())
         return;
@@ -149,20 +141,6 @@ void CCameraQuarnShutter::readLiveValues()
     ReadInto(camera.ActualAGC, [&](int& v) { return steps.DownloadCameraActualAGC(v); });
     m_nActualShutter = camera.ActualShutter;
     m_nActualAGC = camera.ActualAGC;
-}
-
-void CCameraQuarnShutter::showLiveValues()
-{
-    if (CEditWrapper* e = Edit(IDC_PLATFORM_ACTUAL_SHUTTER))
-        e->SetInt(m_nActualShutter);
-    if (CEditWrapper* e = Edit(IDC_PLATFORM_ACTUAL_AGC))
-        e->SetInt(m_nActualAGC);
-}
-
-void CCameraQuarnShutter::PollLiveValues()
-{
-    readLiveValues();
-    showLiveValues();
 }
 
 REGISTER_PAGE_CLASS(CCameraQuarnShutter);

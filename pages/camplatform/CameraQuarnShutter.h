@@ -24,17 +24,14 @@ public:
     int ActualAGC() const { return m_nActualAGC; }
     // The mode's wide dynamic range / backlight compensation mode (0 without a configuration).
     int WdrBlcMode() const;
+    // Reads the live values (online, with the re-read and at every tick of the live poll; a failed
+    // read keeps the value as it was).
+    void ReadLiveValues();
 
 protected:
-    void BindOtherControls() override;
-    void ArrangeGroups() override;
     void AfterChange(const PageRow& row, int value) override;
-    void ReadFromDevice() override;
-    void PollLiveValues() override;
 
 private:
-    void readLiveValues();
-    void showLiveValues();
     const PageRow& row(UINT control) const { return *RowOf(control); }
 
     int m_nActualShutter = 0;

@@ -36,6 +36,7 @@ enum class PageControl
     List,    // list: position p stands for choices[p].value
     Pair,    // two buttons: control stands for choices[0], control2 for choices[1]
     Command, // a push button that sends a command (the row's command): no value, Select box or line
+    Reading, // a read-only box with a value the device reports (the row's reading): no Select box or line
 };
 
 // What the push button of a Command row does: a command to the device (a correction, a one-shot
@@ -47,6 +48,24 @@ struct PageCommand
     void (*send)(CSettingsPage& page) = nullptr;  // what a click does
     bool busyWatched = false;                     // disabled while the worker transfers
     bool pageColoured = false;                    // drawn in the page's colour, not the buttons'
+    // A command that asks first (a restore, a measurement that overwrites a setting): the click asks
+    // this question (Yes/No; 0: none) with this tag on its answer, and only Yes sends. Asking is no
+    // change: the click alone neither marks the configuration modified nor waits for the worker.
+    UINT question = 0;
+    int questionTag = 0;
+    // A question command that needs a connected device: without one the click shows this notice
+    // instead of the question (0: it asks whatever the connection).
+    UINT offlineNotice = 0;
+};
+
+// What a Reading row shows: a value the device reports and the page only shows (the shutter time in
+// use, the source the camera has detected). The engine reads it after the settings of every re-read
+// and at every tick of the live poll, and shows its text whenever the page is laid out; the row
+// stores no setting and has no Select box and no report line.
+struct PageReading
+{
+    void (*read)(CSettingsPage& page) = nullptr;             // a failed read keeps the value held before
+    CString (*text)(const CSettingsPage& page) = nullptr;    // the box's text
 };
 
 // How the report words a value.
@@ -247,6 +266,9 @@ struct PageRow
     const PageSetting* (*settingOf)(const CSettingsPage& page) = nullptr;
     // Further settings whose Select flags the row's box sets with its own (one box for several).
     std::vector<const PageSetting*> selectsAlso{};
+    // The Select box is the flag of the setting the row stands for now (settingOf; at's when none),
+    // shown again, as its lookup shows it, whenever the page is laid out.
+    bool selectFollowsSetting = false;
     // The choices by the page's device (a model's own list, the speeds of a video standard);
     // unset: choices.
     const std::vector<PageChoice>& (*choicesOf)(const CSettingsPage& page) = nullptr;
@@ -254,4 +276,6 @@ struct PageRow
     PageRange (*rangeOf)(const CSettingsPage& page) = nullptr;
     // A Command row's button.
     PageCommand command{};
+    // A Reading row's value.
+    PageReading reading{};
 };

@@ -27,6 +27,7 @@
 
 namespace {
 constexpr int kYesNoButtons = 4;
+constexpr int kYesButton = 6;  // the answer Yes
 
 void defaultMissingControl(const char* pageClass, UINT controlId)
 {
@@ -119,7 +120,8 @@ void CSettingsPage::SetRows(std::span<const PageRow> rows)
 {
     m_rows = rows;
     m_bRowRules = std::any_of(rows.begin(), rows.end(), [](const PageRow& row) {
-        return !row.shownWhen.Empty() || !row.enabledWhen.Empty() || row.sharesPlaceWith != 0 || row.standsInFor != 0;
+        return !row.shownWhen.Empty() || !row.enabledWhen.Empty() || row.sharesPlaceWith != 0 || row.standsInFor != 0 ||
+               row.selectFollowsSetting;
     });
 }
 
@@ -324,6 +326,10 @@ void CSettingsPage::bindRow(const PageRow& row)
             WatchBusy(row.control);
         break;
     }
+    case PageControl::Reading:
+        if (CEditWrapper* w = bindWrapper<CEditWrapper>(row.control); w && w->Ctrl())
+            w->Ctrl()->SetReadOnly(TRUE);
+        break;
     case PageControl::None: break;
     }
     if (row.select)
@@ -339,10 +345,15 @@ void CSettingsPage::lookup(const PageRow& row)
     l.state = l.found ? entry.State : 1;
     if (l.found)
         EnableRow(row, entry.State != 0);
+    showSelectBox(row);
+}
+
+void CSettingsPage::showSelectBox(const PageRow& row)
+{
     // The box shows a tick for a setting that the bulk transfers carry; a setting the model does
     // not have is never carried.
     if (CCheckboxWrapper* box = SelectBox(row.select))
-        box->SetCheck(SelectFlagSet(row) && l.state != 0);
+        box->SetCheck(SelectFlagSet(row) && State(row) != 0);
     OnLookup(row);
 }
 
@@ -422,6 +433,9 @@ void CSettingsPage::livePollTick()
     if (!DeviceBusy()) {
         pollAreaLevel();
         PollLiveValues();
+        for (const PageRow& row : m_rows)
+            if (row.kind == PageControl::Reading && m_hWnd)
+                ShowValue(row);
     }
     if (m_hWnd && m_livePoll.period)
         SetTimer(kPageLiveTimer, m_livePoll.period);
@@ -437,7 +451,8 @@ std::int32_t* CSettingsPage::FieldOf(const PageRow& row)
 
 BYTE* CSettingsPage::SelectByteOf(const PageRow& row)
 {
-    return row.at && m_pSelect ? m_policy.SelectFlag(*this, *row.at) : nullptr;
+    const PageSetting* setting = row.selectFollowsSetting && SettingOf(row) ? SettingOf(row) : row.at;
+    return setting && m_pSelect ? m_policy.SelectFlag(*this, *setting) : nullptr;
 }
 
 bool CSettingsPage::flagSet(const BYTE* flag, int width)
@@ -541,6 +556,11 @@ void CSettingsPage::fillList(const PageRow& row, CComboWrapper& list, const int*
 
 void CSettingsPage::ShowValue(const PageRow& row)
 {
+    if (row.kind == PageControl::Reading) {
+        if (CEditWrapper* w = Edit(row.control); w && w->Ctrl() && row.reading.text)
+            w->Ctrl()->SetText(row.reading.text(*this));
+        return;
+    }
     const std::int32_t* field = FieldOf(row);
     if (!field)
         return;
@@ -578,6 +598,7 @@ void CSettingsPage::ShowValue(const PageRow& row)
         break;
     }
     case PageControl::Command:
+    case PageControl::Reading:
     case PageControl::None: break;
     }
 }
@@ -600,6 +621,8 @@ void CSettingsPage::UpdateControlLayout()
             continue;
         }
         ShowValue(row);
+        if (row.selectFollowsSetting)
+            showSelectBox(row);  // the box of the setting the row stands for now
     }
     showSelectColumn();
     for (UINT id : m_pDescriptor->unusedControls)
@@ -773,6 +796,7 @@ bool CSettingsPage::changeRow(const PageRow& row, LPARAM notified, UINT controlI
         if (row.command.send)
             row.command.send(*this);
         return true;
+    case PageControl::Reading:
     case PageControl::None: return true;
     }
 
@@ -821,6 +845,27 @@ bool CSettingsPage::changeRow(const PageRow& row, LPARAM notified, UINT controlI
     return !failed;
 }
 
+void CSettingsPage::askCommand(const PageRow& row)
+{
+    if (row.command.offlineNotice && !(m_pView && m_pView->IsOnline())) {
+        PageMessageDialog(m_pView, 0, 0, row.command.offlineNotice, CString(), 0);
+        return;
+    }
+    AskQuestion(row.command.question, row.command.questionTag);
+}
+
+bool CSettingsPage::answerCommand(int tag, int button)
+{
+    for (const PageRow& row : m_rows) {
+        if (row.kind != PageControl::Command || !row.command.question || row.command.questionTag != tag)
+            continue;
+        if (button == kYesButton && row.command.send)
+            row.command.send(*this);
+        return true;
+    }
+    return false;
+}
+
 bool CSettingsPage::uploadChange(const PageRow& row, int value)
 {
     const int posted = m_pView ? Image().PostedLines() : 0;
@@ -839,6 +884,10 @@ LRESULT CSettingsPage::OnSettingChanged(UINT controlId, LPARAM value)
 {
     if (m_bGoing)
         return 0;
+    if (const PageRow* row = RowOf(controlId); row && row->kind == PageControl::Command && row->command.question) {
+        askCommand(*row);
+        return 0;
+    }
     if (holdWhilePending(controlId, value))
         return 0;
     {
@@ -965,12 +1014,23 @@ bool CSettingsPage::ReadRows()
         for (const PageRow& row : m_rows)
             if (RowApplies(row))
                 answered = DownloadRow(row) && answered;
-        return answered;
+    } else {
+        for (UINT control : m_pDescriptor->readOrder)
+            if (const PageRow* row = RowOf(control); row && RowApplies(*row))
+                answered = DownloadRow(*row) && answered;
     }
-    for (UINT control : m_pDescriptor->readOrder)
-        if (const PageRow* row = RowOf(control); row && RowApplies(*row))
-            answered = DownloadRow(*row) && answered;
+    // The device's readings after its settings; they are no answer of the settings' read.
+    readReadings();
     return answered;
+}
+
+void CSettingsPage::PollLiveValues() { readReadings(); }
+
+void CSettingsPage::readReadings()
+{
+    for (const PageRow& row : m_rows)
+        if (row.kind == PageControl::Reading && row.reading.read && RowApplies(row))
+            row.reading.read(*this);
 }
 
 void CSettingsPage::ReloadTimer(UINT_PTR timerId)
@@ -1102,7 +1162,8 @@ BOOL CSettingsPage::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT
     case WM_MSGDLG_ANSWER:
         if (m_bQuestionOpen)
             EnableMainWindow();
-        OnQuestionAnswer(int(wParam), int(lParam));
+        if (!answerCommand(int(wParam), int(lParam)))
+            OnQuestionAnswer(int(wParam), int(lParam));
         if (result)
             *result = 0;
         return TRUE;
@@ -1434,7 +1495,8 @@ void CSettingsPage::WriteReportHead(ReportContext& context)
 void CSettingsPage::WriteReportLines(ReportContext& context)
 {
     for (const PageRow& row : m_rows) {
-        if (row.report == ReportAs::Nothing || row.kind == PageControl::Command || !RowApplies(row) || !RuleHolds(row.reportedWhen) ||
+        if (row.report == ReportAs::Nothing || row.kind == PageControl::Command || row.kind == PageControl::Reading ||
+            !RowApplies(row) || !RuleHolds(row.reportedWhen) ||
             !ReportLineApplies(row))
             continue;
         if (!m_pDescriptor->linesWithoutRule && !(row.reportEntry ? LineRule(row.reportEntry) : LineRuleOf(row)))

@@ -319,7 +319,9 @@ protected:
     // while the worker transfers is skipped (a read would take the worker's reply). The period
     // counts from the end of each tick.
     void UseLivePoll(const char* profileKey, int defaultMs, int minimumMs);
-    virtual void PollLiveValues() {}
+    // A tick's reads (by default the Reading rows', which the re-read also reads after the rows;
+    // the engine shows the Reading rows after every tick).
+    virtual void PollLiveValues();
 
     // ---- The area set (AreaSet.h) -----------------------------------------------------------------
     // A page that edits one area of several at a time gives its area set in its constructor: the
@@ -351,6 +353,7 @@ private:
     } m_livePoll;
     void startLivePoll();
     void livePollTick();
+    void readReadings();
     CCameraKeyPad* m_pKeyPad = nullptr;
     bool m_bPadLeavesMenuOnClose = true;
 
@@ -415,8 +418,14 @@ private:
     void printGroupHeading(ReportContext& context, const CString& markup, bool ownLine);
     void printPageHeading(ReportContext& context, const CString& markup);
     void lookup(const PageRow& row);
+    // The row's Select box as its lookup shows it (the page's OnLookup included).
+    void showSelectBox(const PageRow& row);
     void showSelectColumn();
     bool changeRow(const PageRow& row, LPARAM notified, UINT controlId);
+    // A command that asks first: the question (or the notice without a device), and its answer
+    // (true when the tag is a command's).
+    void askCommand(const PageRow& row);
+    bool answerCommand(int tag, int button);
     // The device write of a change; a refusal the step did not report itself gets its line.
     bool uploadChange(const PageRow& row, int value);
     void watchWorker();

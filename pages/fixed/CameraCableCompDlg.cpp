@@ -15,7 +15,7 @@
 namespace {
 const PageDescriptor kCablePage{.title = IDS_CABLE_COMPENSATION, .opensColumns = false};
 const PageDescriptor kIdPage{.title = IDS_CAMERA_ID, .group = IDS_INSTALLER_OPTIONS};
-constexpr int kYes = 6;
+void measureCable(CSettingsPage& page) { static_cast<CCameraCableCompDlg&>(page).MeasureCable(); }
 } // namespace
 
 CCameraCableCompDlg::CCameraCableCompDlg(CWnd* parent, const std::string& name, int resourceId)
@@ -33,14 +33,13 @@ CCameraCableCompDlg::CCameraCableCompDlg(CWnd* parent, const std::string& name, 
          .kind = PageControl::Slider, .control = IDC_FIXED_CABLE_COMP_LEVEL, .range = {0, 15},
          .select = IDC_FIXED_CABLE_COMP_LEVEL_SELECT, .at = CAMERA_SETTING(CableCompLevel),
          .enabledWhen = {"CableCompType", {0}, true}, .reportedWhen = {"CableCompType", {0}, true}},
+        // The measurement needs the line.
+        {.kind = PageControl::Command, .control = IDC_FIXED_AUTO_SETUP, .report = ReportAs::Nothing,
+         .command = {.text = IDS_AUTO_SETUP, .send = measureCable, .busyWatched = true,
+                     .question = IDS_ARE_YOU_SURE_TO_OVERWRITE_THE, .questionTag = kAutoSetupTag,
+                     .offlineNotice = IDS_THERE_IS_NO_COMPATIBLE_DEVICE}},
     };
     SetRows(kRows);
-}
-
-void CCameraCableCompDlg::BindOtherControls()
-{
-    AddPushButton(IDC_FIXED_AUTO_SETUP, IDS_AUTO_SETUP);
-    WatchBusy(IDC_FIXED_AUTO_SETUP);  // the measurement needs the line
 }
 
 void CCameraCableCompDlg::AfterChange(const PageRow& row, int value)
@@ -57,20 +56,9 @@ void CCameraCableCompDlg::AfterChange(const PageRow& row, int value)
     }
 }
 
-LRESULT CCameraCableCompDlg::OnSettingChanged(UINT controlId, LPARAM value)
+void CCameraCableCompDlg::MeasureCable()
 {
-    if (controlId != IDC_FIXED_AUTO_SETUP)
-        return CFixedCameraPage::OnSettingChanged(controlId, value);
-    if (View() && View()->IsOnline())
-        AskQuestion(IDS_ARE_YOU_SURE_TO_OVERWRITE_THE, kAutoSetupTag);
-    else
-        PageMessageDialog(View(), 0, 0, IDS_THERE_IS_NO_COMPATIBLE_DEVICE, CString(), 0);
-    return 0;
-}
-
-void CCameraCableCompDlg::OnQuestionAnswer(int tag, int button)
-{
-    if (tag != kAutoSetupTag || button != kYes || !View() || !Settings())
+    if (!View() || !Settings())
         return;
     // The cable type of the list's current entry, whatever the image holds.
     int type = Settings()->CableCompType;

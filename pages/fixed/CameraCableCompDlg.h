@@ -11,14 +11,14 @@ public:
     static constexpr int kTemplate = IDD_CAMERA_PAGES_COMMON_242;
     CCameraCableCompDlg(CWnd* parent, const std::string& name, int resourceId = kTemplate);
 
-    // The auto set-up button is a command, not a setting: online it asks before it measures.
-    LRESULT OnSettingChanged(UINT controlId, LPARAM value) override;
+    // The auto set-up button is a command: with a connected camera it asks before it measures (the
+    // answer's tag).
     static constexpr int kAutoSetupTag = 100;
+    // The answer Yes: the camera measures the cable of the list's current type and sets the level.
+    void MeasureCable();
 
 protected:
-    void BindOtherControls() override;
     void AfterChange(const PageRow& row, int value) override;
-    void OnQuestionAnswer(int tag, int button) override;
 };
 
 // The camera identification page: the text the camera lays over its picture and where.

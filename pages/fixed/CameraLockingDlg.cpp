@@ -3,7 +3,6 @@
 #include "pages/engine/TablePage.h"
 #include "platform/res/Resources.h"
 #include "session/ConfigImage.h"
-#include "ui-klt/controls/KLTEditBox.h"
 #include "ui-klt/controls/KLTSliderEdit.h"
 
 namespace {
@@ -27,10 +26,19 @@ int verticalValueByModel(const CSettingsPage& p, int position)
 int verticalPositionByModel(const CSettingsPage& p, int value) { return camtables::PhasePosition(value, rux(p)); }
 
 // The detected source ("Detected Sync"), shown online where the camera reports one: a row of its
-// own, so that it moves up into the place of the phases a camera does not have.
+// own, so that it moves up into the place of the phases a camera does not have; its text is empty
+// for a code outside 0 to 3.
+const PageReading kDetectedSync{
+    .read = [](CSettingsPage& p) { static_cast<CCameraLockingBase&>(p).ReadDetected(); },
+    .text = [](const CSettingsPage& p) {
+        const int id = camtables::SyncTextId(static_cast<const CCameraLockingBase&>(p).DetectedSync());
+        return id ? LoadStringById(UINT(id)) : CString();
+    }};
 #define VIMCO_DETECTED_SYNC_ROW(captionId, shown)                                                                  \
-    {.caption = {captionId, IDS_DETECTED_SYNC}, .report = ReportAs::Nothing, .extras = {IDC_FIXED_DETECTED_SYNC},  \
-     .shownWhen = {.test = [](const CSettingsPage& p) { return p.Online() && p.View() && (shown); }}}
+    {.caption = {captionId, IDS_DETECTED_SYNC}, .kind = PageControl::Reading, .control = IDC_FIXED_DETECTED_SYNC,  \
+     .report = ReportAs::Nothing,                                                                                  \
+     .shownWhen = {.test = [](const CSettingsPage& p) { return p.Online() && p.View() && (shown); }},               \
+     .reading = kDetectedSync}
 
 } // namespace
 
@@ -47,30 +55,14 @@ void CCameraLockingBase::BindOtherControls()
         const bool everyDegree = row.valueOfPosition == &verticalValueByModel && rux(*this);
         w->Ctrl()->SetValueList(camtables::BuildPhaseList(everyDegree).texts);
     }
-    if (m_bShowsDetected)
-        AddEdit(IDC_FIXED_DETECTED_SYNC);  // its caption is a row's
 }
 
-void CCameraLockingBase::ShowsDetectedSync()
-{
-    m_bShowsDetected = true;
-    SetLivePoll("DetectedSyncDelay", 1000, 1000);
-}
+void CCameraLockingBase::ShowsDetectedSync() { SetLivePoll("DetectedSyncDelay", 1000, 1000); }
 
-void CCameraLockingBase::ShowDetectedSync()
+void CCameraLockingBase::ReadDetected()
 {
-    CEditWrapper* box = dynamic_cast<CEditWrapper*>(Wrapper(IDC_FIXED_DETECTED_SYNC));
-    if (!box || !box->Ctrl())
-        return;
-    const int id = camtables::SyncTextId(DetectedSync());
-    box->Ctrl()->SetText(id ? LoadStringById(UINT(id)).c_str() : "");
-    box->Ctrl()->SetReadOnly(TRUE);
-}
-
-void CCameraLockingBase::ArrangeGroups()
-{
-    if (m_bShowsDetected)
-        ShowDetectedSync();
+    if (PollsDetectedSync())
+        ReadDetectedSync();  // a failed read shows the value held before
 }
 
 void CCameraLockingBase::AfterChange(const PageRow& row, int)
@@ -79,20 +71,6 @@ void CCameraLockingBase::AfterChange(const PageRow& row, int)
         ReadDetectedSync();
 }
 
-void CCameraLockingBase::ReadFromDevice()
-{
-    CFixedCameraPage::ReadFromDevice();
-    if (PollsDetectedSync())
-        ReadDetectedSync();
-}
-
-void CCameraLockingBase::PollLiveValues()
-{
-    if (PollsDetectedSync()) {
-        ReadDetectedSync();  // a failed read shows the value held before
-        ShowDetectedSync();
-    }
-}
 
 // ---- Full page -------------------------------------------------------------------------------------
 
@@ -205,8 +183,6 @@ void CCameraMidLockingDlg::ArrangeGroups()
         EnableControl(IDC_FIXED_MID_LOCKING_V, enable);
         EnableControl(IDC_FIXED_MID_LOCKING_V_SELECT, enable);
     }
-    if (calyx)
-        ShowDetectedSync();
 }
 
 bool CCameraMidLockingDlg::ReadDetectedSync()

@@ -16,27 +16,22 @@ class CCameraLockingBase : public CFixedCameraPage
 public:
     using CFixedCameraPage::CFixedCameraPage;
 
-    // The detected synchronization as text (empty for a code outside 0 to 3) into the read-only box.
-    void ShowDetectedSync();
     // The value the page shows as the detected source.
     virtual int DetectedSync() const { return Settings() ? Settings()->DetectedSynchronization : 0; }
+    // Reads the detected source where the page polls it (its row's reading).
+    void ReadDetected();
 
 protected:
     // The phase rows step through value lists (their valueOfPosition).
     void BindOtherControls() override;
-    // The detected source in its box, on a page that shows one.
-    void ArrangeGroups() override;
-    // The page shows the detected source in its box, polled online (in the constructor).
+    // The page shows the detected source in its box (a Reading row), polled online (in the
+    // constructor).
     void ShowsDetectedSync();
     // Whether the page polls the detected source (online, and its device type has one): a change of
     // the source and a re-read read it too.
     virtual bool PollsDetectedSync() const { return false; }
     virtual bool ReadDetectedSync() { return false; }
-    void PollLiveValues() override;
     void AfterChange(const PageRow& row, int value) override;
-    void ReadFromDevice() override;
-
-    bool m_bShowsDetected = false;
 };
 
 class CCameraLockingDlg : public CCameraLockingBase

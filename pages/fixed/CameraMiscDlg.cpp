@@ -11,22 +11,8 @@
 namespace {
 const PageDescriptor kMiscPage{.title = IDS_MISCELLANEOUS, .opensColumns = false, .closesColumns = true};
 const PageDescriptor kDNMiscPage{.title = IDS_MISCELLANEOUS, .group = IDS_INSTALLER_OPTIONS, .closesColumns = true};
-constexpr int kYes = 6;
-
-UINT restoreButtonOf(int resourceId)
-{
-    switch (resourceId) {
-    case IDD_CAMERA_PAGES_COMMON_892: return IDC_FIXED_VANTOR_DN_MISC_RESTORE;
-    case IDD_CAMERA_PAGES_COMMON_293: return IDC_FIXED_MID_MISC_RESTORE;
-    default: return IDC_FIXED_MISC_RESTORE;
-    }
-}
+void restoreAll(CSettingsPage& page) { static_cast<CCameraMiscBase&>(page).RestoreAll(); }
 } // namespace
-
-CCameraMiscBase::CCameraMiscBase(CWnd* parent, const std::string& name, int resourceId)
-    : CFixedCameraPage(parent, name, resourceId), m_nRestoreButton(restoreButtonOf(resourceId))
-{
-}
 
 // On-screen feedback and the camera's buttons, on every misc page (P: their ids' common part). The
 // model table names the buttons' setting "ButtonMode"; the binding step looks up "ButtonsMode".
@@ -36,27 +22,14 @@ CCameraMiscBase::CCameraMiscBase(CWnd* parent, const std::string& name, int reso
      .select = P##_FEEDBACK_SELECT, .at = CAMERA_SETTING(OSDFeedback), .report = ReportAs::Choice},                \
     {.setting = "ButtonMode", .caption = {P##_BUTTONS_CAPTION, IDS_CAMERA_BUTTONS}, .kind = PageControl::Pair,     \
      .control = P##_BUTTONS_ON, .control2 = P##_BUTTONS_OFF, .choices = {{1, IDS_ENABLED_2}, {0, IDS_DISABLED_2}}, \
-     .select = P##_BUTTONS_SELECT, .at = CAMERA_SETTING(ButtonsMode), .report = ReportAs::Choice},
+     .select = P##_BUTTONS_SELECT, .at = CAMERA_SETTING(ButtonsMode), .report = ReportAs::Choice},                \
+    {.kind = PageControl::Command, .control = P##_RESTORE, .report = ReportAs::Nothing,                            \
+     .command = {.text = IDS_RESTORE_ALL_DEFAULTS_2, .send = restoreAll, .busyWatched = true,                      \
+                 .question = IDS_DO_YOU_WANT_TO_SET_THE_SETTINGS_TO, .questionTag = CCameraMiscBase::kRestoreTag}},
 
-void CCameraMiscBase::BindOtherControls()
+void CCameraMiscBase::RestoreAll()
 {
-    AddPushButton(m_nRestoreButton, IDS_RESTORE_ALL_DEFAULTS_2);
-    WatchBusy(m_nRestoreButton);
-}
-
-LRESULT CCameraMiscBase::OnSettingChanged(UINT controlId, LPARAM value)
-{
-    // Only the answer "Yes" changes anything.
-    if (controlId == m_nRestoreButton) {
-        AskQuestion(IDS_DO_YOU_WANT_TO_SET_THE_SETTINGS_TO, kRestoreTag);
-        return 0;
-    }
-    return CFixedCameraPage::OnSettingChanged(controlId, value);
-}
-
-void CCameraMiscBase::OnQuestionAnswer(int tag, int button)
-{
-    if (tag != kRestoreTag || button != kYes || !View())
+    if (!View())
         return;
     if (Online()) {
         // The command goes out without a reply of its own; the camera has taken it when its

@@ -11,25 +11,22 @@
 class CCameraMiscBase : public CFixedCameraPage
 {
 public:
-    // The restore button is the one of the page's template.
-    CCameraMiscBase(CWnd* parent, const std::string& name, int resourceId);
+    using CFixedCameraPage::CFixedCameraPage;
 
     BOOL OnInitDialog() override
     {
         m_bRestorePending = false;
         return CFixedCameraPage::OnInitDialog();
     }
-    // The restore button is a command, not a setting: it asks before it restores the defaults.
-    LRESULT OnSettingChanged(UINT controlId, LPARAM value) override;
+    // The restore button is a command that asks before it restores the defaults (the answer's tag).
     static constexpr int kRestoreTag = 100;
+    // The answer Yes: every setting of the camera (online) or of the configuration to its default.
+    void RestoreAll();
 
 protected:
-    void BindOtherControls() override;
-    void OnQuestionAnswer(int tag, int button) override;
     void ReadFromDevice() override;
 
 private:
-    UINT m_nRestoreButton;
     // An online restore waits for the camera's settings to be read back before it says so.
     bool m_bRestorePending = false;
 };

@@ -17,15 +17,14 @@
 
 namespace {
 constexpr int kNameLength = 10;   // characters of a mode name
-constexpr int kYes = 6;
 constexpr UINT kResetDoneText = IDS_DEFAULT_VALUES_ARE_RESET;
 constexpr UINT kQuestionText = IDS_DO_YOU_WANT_TO_SET_THE_SETTINGS_OF;
 constexpr UINT kDownloadFailedText = IDS_DOWNLOAD_FAILED;
 
-// The current-mode page is no report page: it writes nothing.
+// The current-mode page is no report page: it writes nothing. It has no Select column.
 const PageDescriptor kCurrentModePage{.title = IDS_CURRENT_MODE,
                                       .reportedWhen = {.test = [](const CSettingsPage&) { return false; }},
-                                      .unreportedOpensColumns = false};
+                                      .unreportedOpensColumns = false, .unusedControls = {kSelectCaptionId}};
 // The mode page heads its mode's group ("Mode 1" to "Mode 3").
 const PageDescriptor kModePage{.title = IDS_MODE, .groupText = [](const CSettingsPage& p) {
                                    const int mode = p.Index();
@@ -50,7 +49,6 @@ CString CutToBytes(const CString& text, int maxBytes)
 void CCameraModePageBase::BindOtherControls()
 {
     AddCaption(m_ids.caption, IDS_MODE_ID);
-    AddPushButton(m_ids.restore, IDS_RESTORE_MODE_DEFAULTS);
     CEditWrapper& edit = AddEdit(m_ids.box);
     if (edit.Ctrl()) {
         edit->SetMaxLength(kNameLength);
@@ -58,7 +56,6 @@ void CCameraModePageBase::BindOtherControls()
             edit->SetValidationPattern("[\\x20-\\x7e]*");  // printable ASCII
         edit->SetAlignment(0);
     }
-    WatchBusy(m_ids.restore);
 }
 
 bool CCameraModePageBase::writeName(const CString& text)
@@ -81,20 +78,14 @@ bool CCameraModePageBase::writeName(const CString& text)
     return ok;
 }
 
-void CCameraModePageBase::ShowName()
+void CCameraModePageBase::ArrangeGroups()
 {
     if (CEditWrapper* edit = Edit(m_ids.box); Settings() && edit && edit->Ctrl())
         edit->Ctrl()->SetText(devicetext::Show(Mode().ModeId));
 }
 
-void CCameraModePageBase::ArrangeGroups() { ShowName(); }
-
 bool CCameraModePageBase::OnOtherControl(UINT controlId, LPARAM, bool& failed)
 {
-    if (controlId == m_ids.restore) {
-        AskQuestion(kQuestionText, kRestoreTag);
-        return true;
-    }
     if (controlId == m_ids.box) {
         CString text;
         if (CEditWrapper* edit = Edit(m_ids.box))
@@ -106,9 +97,16 @@ bool CCameraModePageBase::OnOtherControl(UINT controlId, LPARAM, bool& failed)
     return false;
 }
 
-void CCameraModePageBase::OnQuestionAnswer(int tag, int button)
+PageCommand CCameraModePageBase::RestoreCommand()
 {
-    if (tag != kRestoreTag || button != kYes || !View())
+    return {.text = IDS_RESTORE_MODE_DEFAULTS,
+            .send = [](CSettingsPage& page) { static_cast<CCameraModePageBase&>(page).RestoreMode(); },
+            .busyWatched = true, .question = kQuestionText, .questionTag = kRestoreTag};
+}
+
+void CCameraModePageBase::RestoreMode()
+{
+    if (!View())
         return;
     if (Restore())
         View()->PostStatusLine(LoadStringById(kResetDoneText), false);
@@ -128,13 +126,14 @@ void CCameraModePageBase::ReadFromDevice()
 // blanks, as the built-in defaults write them.
 CCameraCurrentModeDlg::CCameraCurrentModeDlg(CWnd* parent, const std::string& name, int resourceId)
     : CCameraModePageBase(parent, name, resourceId,
-                          {IDC_FIXED_CURRENT_MODE_NAME_CAPTION, IDC_FIXED_CURRENT_MODE_NAME,
-                           IDC_FIXED_CURRENT_MODE_RESTORE, ' ', false})
+                          {IDC_FIXED_CURRENT_MODE_NAME_CAPTION, IDC_FIXED_CURRENT_MODE_NAME, ' ', false})
 {
     SetDescriptor(kCurrentModePage);
     // The row carries the name's model-table lookup (its group: the name box).
     static const PageRow kRows[] = {{.setting = "ModeId", .report = ReportAs::Nothing,
-        .extras = {IDC_FIXED_CURRENT_MODE_NAME}}};
+        .extras = {IDC_FIXED_CURRENT_MODE_NAME}},
+        {.kind = PageControl::Command, .control = IDC_FIXED_CURRENT_MODE_RESTORE, .report = ReportAs::Nothing,
+         .command = RestoreCommand()}};
     SetRows(kRows);
 }
 
@@ -147,8 +146,7 @@ void CCameraCurrentModeDlg::BindOtherControls()
 
 void CCameraCurrentModeDlg::UpdateControlLayout()
 {
-    ShowControl(kSelectCaptionId, false);  // no Select column on this page
-
+    CCameraModePageBase::UpdateControlLayout();  // the name
     if (!Settings() || !View())
         return;
     // The camera says which mode it runs; when it does not answer, the page says so rather than
@@ -169,7 +167,6 @@ void CCameraCurrentModeDlg::UpdateControlLayout()
         else if (caption->Ctrl())
             caption->Ctrl()->SetText(LoadStringById(IDS_CURRENT_MODE_2) + ": " + LoadStringById(kDownloadFailedText));
     }
-    ShowName();
 }
 
 bool CCameraCurrentModeDlg::OnOtherControl(UINT controlId, LPARAM value, bool& failed)
@@ -200,12 +197,14 @@ bool CCameraCurrentModeDlg::Restore()
 // The name is followed by zeros; the box takes printable ASCII only.
 CCameraModeDlg::CCameraModeDlg(CWnd* parent, const std::string& name, int resourceId)
     : CCameraModePageBase(parent, name, resourceId,
-                          {IDC_FIXED_MODE_NAME_CAPTION, IDC_FIXED_MODE_NAME, IDC_FIXED_MODE_RESTORE, '\0', true})
+                          {IDC_FIXED_MODE_NAME_CAPTION, IDC_FIXED_MODE_NAME, '\0', true})
 {
     SetDescriptor(kModePage);
     static const PageRow kRows[] = {
         {.setting = "ModeId", .select = IDC_FIXED_SELECT, .at = CAMERA_SETTING(ModeId), .report = ReportAs::Nothing,
-         .extras = {IDC_FIXED_MODE_NAME}}};
+         .extras = {IDC_FIXED_MODE_NAME}},
+        {.kind = PageControl::Command, .control = IDC_FIXED_MODE_RESTORE, .report = ReportAs::Nothing,
+         .command = RestoreCommand()}};
     SetRows(kRows);
 }
 

@@ -7,14 +7,14 @@
 #include "pages/fixed/FixedCameraPage.h"
 #include "resources/ResourceIds.h"
 
-// The shared part: the name box with its caption, the restore button with its question (a button
-// that follows the worker's busy flag), and the name the box shows and writes.
+// The shared part: the name box with its caption, the restore button's command (a question, a
+// button that follows the worker's busy flag), and the name the box shows and writes.
 class CCameraModePageBase : public CFixedCameraPage
 {
 public:
     struct NameIds
     {
-        UINT caption, box, restore;
+        UINT caption, box;
         char pad;        // pads a name to its ten characters
         bool asciiOnly;  // the box takes printable ASCII only
     };
@@ -22,19 +22,21 @@ public:
         : CFixedCameraPage(parent, name, resourceId), m_ids(ids)
     {
     }
+    // The answer Yes to the restore's question: the restore, and its line when it succeeded.
+    void RestoreMode();
 
 protected:
     void BindOtherControls() override;
     // The stored name of the page's mode in the name box (its bytes up to a zero or the field's end).
     void ArrangeGroups() override;
-    void OnQuestionAnswer(int tag, int button) override;
     bool OnOtherControl(UINT controlId, LPARAM value, bool& failed) override;
     void ReadFromDevice() override;
     // What the restore button does; true when the restore succeeded.
     virtual bool Restore() = 0;
-    void ShowName();
 
     static constexpr int kRestoreTag = 100;
+    // The restore button's row: a command that asks first.
+    static PageCommand RestoreCommand();
 
 private:
     // Writes an entered name into the page's mode record, padded to its ten characters; true when

@@ -2,7 +2,6 @@
 
 #include "pages/engine/TablePage.h"
 #include "pages/fixed/CameraValueTables.h"
-#include "ui-klt/controls/KLTEditBox.h"
 
 #include <string>
 
@@ -26,6 +25,19 @@ const std::vector<PageChoice>& fixedShutters(const CSettingsPage& p)
     return camtables::ShutterChoices(false, static_cast<const CFixedCameraPage&>(p).VideoStandard());
 }
 const PageDescriptor kZoomPage{.title = IDS_IMAGE_ADJUSTMENT, .head = ReportHead::TitleOnly};
+
+// The shutter time and the gain in use, read together with the shutter's row.
+CString number(int value) { return CString(std::to_string(value).c_str()); }
+const PageReading kActualShutter{
+    .read = [](CSettingsPage& p) { static_cast<CCameraRuxExposure&>(p).ReadActualValues(); },
+    .text = [](const CSettingsPage& p) {
+        const auto* s = static_cast<const CFixedCameraPage&>(p).Settings();
+        return s ? number(camtables::ShutterDisplayNumber(s->ActualShutter)) : CString();
+    }};
+const PageReading kActualAGC{.text = [](const CSettingsPage& p) {
+    const auto* s = static_cast<const CFixedCameraPage&>(p).Settings();
+    return s ? number(s->ActualAGC) : CString();
+}};
 } // namespace
 
 CCameraRuxExposure::CCameraRuxExposure(CWnd* parent, const std::string& name, int resourceId)
@@ -57,8 +69,9 @@ CCameraRuxExposure::CCameraRuxExposure(CWnd* parent, const std::string& name, in
          .shownWhen = {"Shutter", {0}}, .reportedWhen = {"Shutter", {0}},
          .sharesPlaceWith = IDC_FIXED_RUX_EXPOSURE_DEFAULT, .choicesOf = fixedShutters},
         // Online, the shutter time and the gain in use (polled); offline the rows below move up.
-        {.caption = {IDC_FIXED_ACTUAL_SHUTTER_CAPTION, IDS_ACTUAL_SHUTTER}, .report = ReportAs::Nothing,
-         .extras = {IDC_FIXED_ACTUAL_SHUTTER}, .shownWhen = kOnline},
+        {.caption = {IDC_FIXED_ACTUAL_SHUTTER_CAPTION, IDS_ACTUAL_SHUTTER}, .kind = PageControl::Reading,
+         .control = IDC_FIXED_ACTUAL_SHUTTER, .report = ReportAs::Nothing, .shownWhen = kOnline,
+         .reading = kActualShutter},
         {.setting = "SensitivityUp", .caption = {IDC_FIXED_SENS_CAPTION, IDS_SENS_UP_DYNAMIC},
          .kind = PageControl::List, .control = IDC_FIXED_SENS, .choices = camtables::kSensitivityUp,
          .select = IDC_FIXED_SENS_SELECT, .at = CAMERA_SETTING(SensitivityUp), .report = ReportAs::Choice,
@@ -76,16 +89,10 @@ CCameraRuxExposure::CCameraRuxExposure(CWnd* parent, const std::string& name, in
          .range = {0, 40}, .select = IDC_FIXED_RUX_EXPOSURE_FIXED_GAIN_SELECT, .at = CAMERA_SETTING(FixedGain),
          .shownWhen = {"Gain", {0}}, .reportedWhen = {"Gain", {0}},
          .sharesPlaceWith = IDC_FIXED_MAX, .dragOnlyWhen = kRux},
-        {.caption = {IDC_FIXED_ACTUAL_AGC_CAPTION, IDS_ACTUAL_AGC}, .report = ReportAs::Nothing,
-         .extras = {IDC_FIXED_ACTUAL_AGC}, .shownWhen = kOnline},
+        {.caption = {IDC_FIXED_ACTUAL_AGC_CAPTION, IDS_ACTUAL_AGC}, .kind = PageControl::Reading,
+         .control = IDC_FIXED_ACTUAL_AGC, .report = ReportAs::Nothing, .shownWhen = kOnline, .reading = kActualAGC},
     };
     SetRows(kRows);
-}
-
-void CCameraRuxExposure::BindOtherControls()
-{
-    AddEdit(IDC_FIXED_ACTUAL_SHUTTER);
-    AddEdit(IDC_FIXED_ACTUAL_AGC);
 }
 
 void CCameraRuxExposure::resetShutterValue(int shutterMode)
@@ -119,19 +126,6 @@ int CCameraRuxExposure::findShutterIndex(int shutterTime)
     return camtables::ShutterIndex(camtables::ShutterList(mode == 2, VideoStandard()), shutterTime);
 }
 
-void CCameraRuxExposure::showActualValues()
-{
-    if (!Settings())
-        return;
-    const int values[2] = {camtables::ShutterDisplayNumber(Settings()->ActualShutter), Settings()->ActualAGC};
-    const UINT boxes[2] = {IDC_FIXED_ACTUAL_SHUTTER, IDC_FIXED_ACTUAL_AGC};
-    for (int i = 0; i < 2; ++i)
-        if (CEditWrapper* box = dynamic_cast<CEditWrapper*>(Wrapper(boxes[i])); box && box->Ctrl()) {
-            box->Ctrl()->SetText(std::to_string(values[i]).c_str());
-            box->Ctrl()->SetReadOnly(TRUE);
-        }
-}
-
 void CCameraRuxExposure::AfterChange(const PageRow& r, int value)
 {
     if (!Settings())
@@ -156,7 +150,7 @@ void CCameraRuxExposure::AfterChange(const PageRow& r, int value)
     }
 }
 
-void CCameraRuxExposure::readActualValues()
+void CCameraRuxExposure::ReadActualValues()
 {
     if (!Settings())
         return;
@@ -165,18 +159,6 @@ void CCameraRuxExposure::readActualValues()
         Settings()->ActualShutter = shutter;
     if (Camera().DownloadCameraActualAGC(agc))
         Settings()->ActualAGC = agc;
-}
-
-void CCameraRuxExposure::ReadFromDevice()
-{
-    CFixedCameraPage::ReadFromDevice();
-    readActualValues();
-}
-
-void CCameraRuxExposure::PollLiveValues()
-{
-    readActualValues();
-    showActualValues();
 }
 
 void CCameraRuxExposure::WriteReportHead(ReportContext& context)

@@ -8,6 +8,7 @@
 #include "pages/fixed/CameraDayNightDlg.h"
 #include "tests/pages/fixed/PageControls.h"
 #include "tests/pages/fixed/PageRig.h"
+#include "ui-klt/dialogs/MsgDlg.h"
 
 #include <string>
 #include <vector>
@@ -686,6 +687,157 @@ TEST_F(PageAsData, ACommandRowSendsItsCommandUnderItsRulesAndWaitsForTheWorker)
     PressButton(page, IDC_FIXED_BURST_ON);
     EXPECT_EQ(g_commands, 2);
     EXPECT_TRUE(g_uploads.empty()) << "offline: nothing written, the command is the page's";
+}
+
+// A command that asks first: the click asks its question (or, needing a device and without one,
+// shows its notice) and changes nothing; only the answer Yes with the command's tag sends, and an
+// answer with another tag is the page's.
+const PageRow kAskingRows[] = {
+    kRuleRows[0],
+    {.kind = PageControl::Command, .control = IDC_FIXED_BURST_ON,
+     .command = {.text = 2001, .send = [](CSettingsPage&) { ++g_commands; }, .question = 809, .questionTag = 100}},
+    {.kind = PageControl::Command, .control = IDC_FIXED_BURST_OFF,
+     .command = {.text = 2002, .send = [](CSettingsPage&) { ++g_commands; }, .question = 810, .questionTag = 200,
+                 .offlineNotice = 811}},
+};
+
+class AskingPage : public CSettingsPage
+{
+public:
+    AskingPage(CWnd* parent) : CSettingsPage(parent, "Page", kTemplate, kPolicy)
+    {
+        SetDescriptor(kRulesPage);
+        SetRows(kAskingRows);
+    }
+    std::vector<int> answers;  // the tags the page's own hook was given
+
+protected:
+    void OnQuestionAnswer(int tag, int) override { answers.push_back(tag); }
+};
+
+TEST_F(PageAsData, ACommandThatAsksFirstSendsOnlyOnYes)
+{
+    struct Case
+    {
+        UINT button;
+        bool connected;
+        UINT asked;  // the dialog's text: the question, or the notice
+        int tag;
+    };
+    for (const Case& c : {Case{IDC_FIXED_BURST_ON, false, 809, 100}, Case{IDC_FIXED_BURST_OFF, true, 810, 200},
+                          Case{IDC_FIXED_BURST_OFF, false, 811, 0}}) {
+        SCOPED_TRACE(c.asked);
+        g_commands = 0;
+        session.SetConnectionState(c.connected ? 1 : 0);
+        session.SetOfflineModified(false);
+        AskingPage page(&host);
+        ASSERT_TRUE(Show(page, kTemplate, host));
+        ClearRecordedMessageDialogs();
+        PressButton(page, c.button);
+        const auto asked = RecordedMessageDialogs();
+        ASSERT_EQ(asked.size(), 1u);
+        EXPECT_EQ(asked[0].captionId, c.asked);
+        EXPECT_EQ(asked[0].callerTag, c.tag);
+        EXPECT_FALSE(session.IsOfflineModified()) << "asking changes nothing";
+        EXPECT_EQ(g_commands, 0);
+        if (c.asked == 811)
+            continue;
+        ::SendMessage(page.m_hWnd, WM_MSGDLG_ANSWER, c.tag, 7);  // No
+        EXPECT_EQ(g_commands, 0);
+        ::SendMessage(page.m_hWnd, WM_MSGDLG_ANSWER, 300, 6);  // another question's Yes
+        EXPECT_EQ(g_commands, 0);
+        EXPECT_EQ(page.answers, std::vector<int>{300}) << "the page's own answers stay its own";
+        ::SendMessage(page.m_hWnd, WM_MSGDLG_ANSWER, c.tag, 6);  // Yes
+        EXPECT_EQ(g_commands, 1);
+        EXPECT_EQ(page.answers.size(), 1u);
+    }
+    session.SetConnectionState(0);
+}
+
+// A Select box that follows the setting its row stands for: the level's slider stands for slot 1,
+// or for slot 5 in mode 1; its box shows, and sets, that setting's flag.
+const PageRow kFollowingRows[] = {
+    kRuleRows[0],
+    {.setting = "Level", .caption = {IDC_FIXED_DAY_NIGHT_LEVEL_CAPTION, 444}, .kind = PageControl::Slider,
+     .control = IDC_FIXED_DAY_NIGHT_LEVEL, .range = {-15, 15}, .select = IDC_FIXED_DAY_NIGHT_LEVEL_SELECT,
+     .at = &kSlot[1],
+     .settingOf = [](const CSettingsPage& page) -> const PageSetting* {
+         return page.RuleHolds({.setting = "Mode", .values = {1}}) ? &kSlot[5] : &kSlot[1];
+     },
+     .selectFollowsSetting = true},
+};
+
+TEST_F(PageAsData, ASelectBoxFollowsTheSettingItsRowStandsFor)
+{
+    g_flags[1] = 1;
+    DescribedPage page(&host, kFieldsPage, kFollowingRows);
+    ASSERT_TRUE(Show(page, kTemplate, host));
+    EXPECT_EQ(Checked(page, IDC_FIXED_DAY_NIGHT_LEVEL_SELECT), 1) << "slot 1's flag";
+    ChooseListItem(page, IDC_FIXED_DAY_NIGHT_MODE, 1);
+    EXPECT_EQ(Checked(page, IDC_FIXED_DAY_NIGHT_LEVEL_SELECT), 0) << "slot 5's flag";
+    PressButton(page, IDC_FIXED_DAY_NIGHT_LEVEL_SELECT);
+    EXPECT_EQ(g_flags[5], 1);
+    EXPECT_EQ(g_flags[1], 1);
+    g_flags[1] = 0;
+    ChooseListItem(page, IDC_FIXED_DAY_NIGHT_MODE, 0);
+    EXPECT_EQ(Checked(page, IDC_FIXED_DAY_NIGHT_LEVEL_SELECT), 0) << "slot 1's flag again";
+}
+
+// A Reading row: a read-only box with the page's text for a value the device reports, read after
+// the settings of every re-read and at every tick of the live poll, shown at every layout and after
+// every tick; no Select box, no report line, nothing stored.
+int g_reading = 0;
+std::vector<std::string> g_reads;  // "slot n" and "reading", in the order read
+class SlotReadingPolicy : public SlotPolicy
+{
+public:
+    bool Download(CSettingsPage& page, const PageSetting& s, int& value) const override
+    {
+        g_reads.push_back("slot " + std::to_string(static_cast<const SlotSetting&>(s).slot));
+        return SlotPolicy::Download(page, s, value);
+    }
+};
+const SlotReadingPolicy kReadingPolicy;
+const PageRow kReadingRows[] = {
+    {.setting = "Sync", .caption = {IDC_FIXED_LOCKING_SYNC_CAPTION, 440}, .kind = PageControl::List,
+     .control = IDC_FIXED_LOCKING_SYNC, .choices = {{0, 441}, {1, 442}}, .select = IDC_FIXED_LOCKING_SYNC_SELECT,
+     .at = &kSlot[0]},
+    {.caption = {IDC_FIXED_LOCKING_DETECTED_CAPTION, 2000}, .kind = PageControl::Reading,
+     .control = IDC_FIXED_DETECTED_SYNC,
+     .reading = {.read = [](CSettingsPage&) { g_reads.push_back("reading"); ++g_reading; },
+                 .text = [](const CSettingsPage&) { return CString(("read " + std::to_string(g_reading)).c_str()); }}},
+};
+class ReadingPage : public CSettingsPage
+{
+public:
+    static constexpr UINT kTemplate = IDD_CAMERA_PAGES_COMMON_248;
+    explicit ReadingPage(CWnd* parent) : CSettingsPage(parent, "Page", kTemplate, kReadingPolicy)
+    {
+        SetDescriptor(kRulesPage);
+        SetRows(kReadingRows);
+        UseLivePoll("ReadingTestDelay", 1000, 1000);
+    }
+    using CSettingsPage::ReadFromDevice;
+};
+
+TEST_F(PageAsData, AReadingIsReadAfterTheSettingsAndAtEveryTickAndShownReadOnly)
+{
+    g_reading = 0;
+    g_reads.clear();
+    ReadingPage page(&host);
+    ASSERT_TRUE(Show(page, ReadingPage::kTemplate, host));
+    EXPECT_EQ(EditText(page, IDC_FIXED_DETECTED_SYNC), "read 0");
+    CKLTEditBox* box = Control<CKLTEditBox>(page, IDC_FIXED_DETECTED_SYNC);
+    ASSERT_NE(box, nullptr);
+    EXPECT_TRUE(box->isReadOnly());
+
+    page.ReadFromDevice();
+    EXPECT_EQ(g_reads, (std::vector<std::string>{"slot 0", "reading"}));
+    FireTimer(page, kPageLiveTimer);
+    EXPECT_EQ(g_reads.back(), "reading");
+    EXPECT_EQ(g_reading, 2);
+    EXPECT_EQ(EditText(page, IDC_FIXED_DETECTED_SYNC), "read 2") << "shown after the tick";
+    EXPECT_EQ(report(page).find("$r(2000)"), std::string::npos) << "no report line";
 }
 
 } // namespace
