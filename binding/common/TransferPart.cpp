@@ -29,18 +29,23 @@ void CTransferPart::Unchecked(bool selected, const std::function<bool()>& step)
         m_ok = step() && m_ok;
 }
 
+bool StopBulkTransfer(CConfigImage& image, CProgressNotifier& progress, bool upload)
+{
+    image.ReportTransferFailure(upload);
+    progress.Show(false);
+    if (CDeviceSession* s = image.GetSession())
+        s->FlushQueues();
+    image.m_bBulkTransferRunning = 0;
+    return false;
+}
+
 bool CTransferPart::Check()
 {
     if (m_stopped)
         return false;
     if (m_image.Services().ReadFailuresAbove(kMaxReadFailures)) {
         m_stopped = true;
-        m_image.ReportTransferFailure(m_upload);
-        m_progress.Show(false);
-        if (CDeviceSession* s = m_image.GetSession())
-            s->FlushQueues();
-        m_image.m_bBulkTransferRunning = 0;
-        return false;
+        return StopBulkTransfer(m_image, m_progress, m_upload);
     }
     m_progress.Step();
     return true;

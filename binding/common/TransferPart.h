@@ -14,6 +14,11 @@
 class CConfigImage;
 class CProgressNotifier;
 
+// Ends a bulk transfer stopped after too many unanswered reads: the failure line of its
+// direction, the progress bar hidden, the device queues emptied, the transfer-running flag down.
+// Always false, the stopped transfer's result.
+bool StopBulkTransfer(CConfigImage& image, CProgressNotifier& progress, bool upload);
+
 class CTransferPart
 {
 public:

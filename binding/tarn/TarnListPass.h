@@ -1,8 +1,9 @@
 // One running Tarn list transfer (shared by the position and mask lists): the transfer-running
-// flag while it lives, the selection rule, the result, and the stop check after each element; and
-// the stop of every Tarn list transfer (the whole custom tour's too).
+// flag while it lives, the selection rule, the result, and the stop check after each element (the
+// stop itself is every bulk transfer's, StopBulkTransfer).
 #pragma once
 
+#include "binding/common/TransferPart.h"
 #include "binding/tarn/TarnListTransfers.h"
 
 #include "device-link/AppServices.h"
@@ -10,19 +11,6 @@
 #include "session/DeviceSession.h"
 
 #include <cstdint>
-
-// Ends a Tarn transfer stopped after more than five consecutive unanswered reads: the failure line
-// of its direction, the progress bar hidden, the device queues emptied, the transfer-running flag
-// down. Always false.
-inline bool StopTarnTransfer(CConfigImage& image, CProgressNotifier& progress, bool upload)
-{
-    image.ReportTransferFailure(upload);
-    progress.Show(false);
-    if (CDeviceSession* s = image.GetSession())
-        s->FlushQueues();
-    image.m_bBulkTransferRunning = 0;
-    return false;
-}
 
 class CTarnListTransfers::Pass
 {
@@ -55,7 +43,7 @@ public:
 
     bool Exceeded() const { return CTarnTransfers::ReadFailuresExceeded(m_image.Services()); }
 
-    void Stop() { StopTarnTransfer(m_image, m_progress, m_upload); }
+    void Stop() { StopBulkTransfer(m_image, m_progress, m_upload); }
 
     CProgressNotifier& Progress() { return m_progress; }
 

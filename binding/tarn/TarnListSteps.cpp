@@ -247,12 +247,12 @@ bool CTarnTransfers::UploadTarnCustomTour(bool all, bool quiet)
     if (CTarnAdapter* tarn = adapter())
         tarn->ResetCustomTourOrder();
     if (ReadFailuresExceeded(m_image.Services()))
-        return StopTarnTransfer(m_image, progress, true);
+        return StopBulkTransfer(m_image, progress, true);
     bool result = true;
     for (int slot = 0; slot < count && result; ++slot) {
         result = UploadTarnCustomTourSlot(slot, scenes[slot]) && result;
         if (ReadFailuresExceeded(m_image.Services()))
-            return StopTarnTransfer(m_image, progress, true);
+            return StopBulkTransfer(m_image, progress, true);
         progress.Step();
     }
     if (result)
@@ -286,7 +286,7 @@ bool CTarnTransfers::DownloadTarnCustomTour(bool all, bool quiet)
                 // A failed read is no end of the tour: the download failed.
                 result = false;
                 if (ReadFailuresExceeded(m_image.Services()))
-                    return StopTarnTransfer(m_image, progress, false);
+                    return StopBulkTransfer(m_image, progress, false);
                 break;
             }
             if (scene == 0)
