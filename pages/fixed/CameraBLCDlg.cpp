@@ -1,12 +1,24 @@
 #include "pages/fixed/CameraBLCDlg.h"
 
 #include "pages/PageFactory.h"
+#include "pages/engine/AreaSet.h"
 #include "pages/fixed/CameraValueTables.h"
 
 
 namespace {
-// The area group takes the pad's room offline (PlaceAreaGroupOffline): hidden rows keep their places.
+// The area group takes the pad's room offline (the area set's anchor): hidden rows keep their places.
 const PageDescriptor kPage{.title = IDS_BLC, .keepsPlaces = true};
+// One area, the mode's BLC window: its rectangle as text, offline one row step below the level group.
+const AreaSet kArea{
+    .group = {IDC_FIXED_AREA_CAPTION, IDC_FIXED_AREA, IDC_FIXED_AREA_SELECT},
+    .rect = [](CSettingsPage& page, int) -> const std::int32_t* {
+        auto& self = static_cast<CCameraBLCDlg&>(page);
+        return self.Settings() ? self.Mode().BLCArea : nullptr;
+    },
+    .anchor = {IDC_FIXED_BLC_LEVEL_CAPTION, IDC_FIXED_BLC_LEVEL, IDC_FIXED_BLC_LEVEL_SELECT},
+    .shift = CCameraPadPage::kAreaShift,
+    .widen = 50,
+};
 } // namespace
 
 CCameraBLCDlg::CCameraBLCDlg(CWnd* parent, const std::string& name, int resourceId)
@@ -28,18 +40,14 @@ CCameraBLCDlg::CCameraBLCDlg(CWnd* parent, const std::string& name, int resource
          .shownWhen = {.test = [](const CSettingsPage& p) { return !p.Online(); }}},
     };
     SetRows(kRows);
+    UseAreaSet(kArea);
 }
 
 void CCameraBLCDlg::UpdateControlLayout()
 {
     CFixedCameraPage::UpdateControlLayout();
-    if (!Settings())
-        return;
-    ShowAreaText(IDC_FIXED_AREA, Mode().BLCArea);
-    Pad().Show(Online());
-    // Offline the area group takes the room of the key pad, below the level group.
-    PlaceAreaGroupOffline({IDC_FIXED_BLC_LEVEL_CAPTION, IDC_FIXED_BLC_LEVEL, IDC_FIXED_BLC_LEVEL_SELECT,
-        IDC_FIXED_AREA_CAPTION, IDC_FIXED_AREA, IDC_FIXED_AREA_SELECT, 50, false});
+    if (Settings())
+        Pad().Show(Online());
 }
 
 REGISTER_PAGE_CLASS(CCameraBLCDlg);

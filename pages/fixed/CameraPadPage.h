@@ -56,23 +56,9 @@ protected:
     virtual int MenuEnterValue() const { return 2000; }
     // Set by a page's constructor (a flag, not a virtual call: the window may go in the destructor).
     bool m_bPadDrivesCamera = true;
-    // Offline the pad is hidden and the page's area group (caption, text, Select box) takes its
-    // room: one row step below the group above it, as any row stands below the one before, its
-    // text widened to take the rectangle. Once per window (the template's places stay until then).
-    struct AreaGroup
-    {
-        UINT aboveCaption, aboveValue, aboveBox;  // the group above
-        UINT caption, text, box;
-        int widen;           // pixels the text grows beyond the value control above
-        bool boxBesideText;  // the box lines up with the text (else it keeps the column of the box above)
-    };
-    void PlaceAreaGroupOffline(const AreaGroup& group);
-    // An area's rectangle (left, top, right, bottom) as "(l,t) - (r,b)" in the text control.
-    void ShowAreaText(UINT text, const std::int32_t* rect);
     CDeviceControl* Control() const;
 
 private:
     CFixedCameraKeys m_keys{*this};
     CCameraKeyPad m_pad;
-    bool m_bAreaPlaced = false;
 };
