@@ -51,8 +51,12 @@ CCameraQuarnMode& quarnMode(CSettingsPage& page) { return static_cast<CCameraQua
 // digits only.
 const PageText kName{
     .field = [](CSettingsPage& page, int) {
-        char* field = quarnMode(page).NameField();
-        return field ? PageTextField{field, sizeof(PlexaModeRecord::ModeName)} : PageTextField{};
+        CCameraQuarnMode& p = quarnMode(page);
+        if (!p.SettingsArea())
+            return PageTextField{};
+        const int m = p.ModeIndex();
+        return PageTextField{p.CalyxBinding() ? p.Plexa()->Mode[m].ModeName : p.Camera()->Mode[m].ModeId,
+                             sizeof(PlexaModeRecord::ModeName)};
     },
     .length = CCameraQuarnMode::kNameLength,
     .pattern = "[0-9A-Z ]*",
@@ -102,13 +106,6 @@ CCameraQuarnMode::CCameraQuarnMode(CWnd* parent, const std::string& name, int re
 }
 
 // ---- Fields of both bindings -------------------------------------------------------------------------
-
-char* CCameraQuarnMode::NameField()
-{
-    if (!SettingsArea())
-        return nullptr;
-    return CalyxBinding() ? Plexa()->Mode[ModeIndex()].ModeName : Camera()->Mode[ModeIndex()].ModeId;
-}
 
 std::int32_t* CCameraQuarnMode::FieldOf(const PageRow& r)
 {

@@ -25,8 +25,6 @@ public:
     LRESULT OnSettingChanged(UINT controlId, LPARAM value) override;
     std::int32_t* FieldOf(const PageRow& row) override;
     BYTE* SelectByteOf(const PageRow& row) override;
-    // The name of the page's mode as the block holds it (12 bytes, at most 10 characters).
-    char* NameField();
     // The answer Yes to the restore's question: the mode's defaults, and the line when they are in.
     void Restore();
 
