@@ -914,8 +914,7 @@ void CSettingsPage::applyChange(UINT controlId, LPARAM value)
         // (Once a control for the transfer: a slider dragged meanwhile says it once.)
         if (controlId != m_nBusyLineControl) {
             m_nBusyLineControl = controlId;
-            // A command is no setting, and a text's entry is told as the page's: the line without a
-            // caption.
+            // A command is no setting: the line without a caption; a text's box says it so too.
             const PageRow* row = RowOf(controlId);
             if (row && (row->kind == PageControl::Command || row->text.field))
                 row = nullptr;
