@@ -10,6 +10,7 @@
 #include "platform/CString.h"
 #include "platform/win/WinDefs.h"
 
+#include <cstddef>
 #include <vector>
 
 class CSettingsPage;
@@ -113,6 +114,29 @@ struct PageRule
     bool (*test)(const CSettingsPage& page) = nullptr;
 
     bool Empty() const { return !test && !setting; }
+};
+
+// A text the device holds as code-page bytes in a fixed field (a camera's ID, a mode's name, an
+// alarm text), edited in its row's box (the row's control); TextRow.cpp does the rest once.
+struct PageTextField
+{
+    char* bytes = nullptr;  // nullptr: the page's view has none
+    std::size_t size = 0;
+};
+struct PageText
+{
+    // The field of an item (the area set's chosen area; 0 on a page without one).
+    PageTextField (*field)(CSettingsPage& page, int item) = nullptr;
+    int length = 0;  // the characters (bytes) the device takes; the box takes no more
+    char pad = ' ';  // fills a shorter text up to length ('\0': zeros)
+    // The characters the box takes, while patternWhen holds (nullptr: any the code page has).
+    const char* pattern = nullptr;
+    PageRule patternWhen{};
+    // The device steps: the text padded to length and terminated; a read into buffer (the field's
+    // text beforehand, which a step the model switches off leaves) of at most size bytes.
+    bool (*upload)(CSettingsPage& page, int item, const char* text) = nullptr;
+    bool (*download)(CSettingsPage& page, int item, char* buffer, int size) = nullptr;
+    bool trimsShown = false;  // the box shows the text without its trailing blanks
 };
 
 // How the report's section of a page begins. Each kind reproduces one shape the pages print
@@ -283,4 +307,7 @@ struct PageRow
     PageCommand command{};
     // A Reading row's value.
     PageReading reading{};
+    // A text row's text (kind None, its box the control): bound, shown, stored, written, re-read and
+    // reported by the engine.
+    PageText text{};
 };

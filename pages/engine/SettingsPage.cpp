@@ -281,6 +281,8 @@ void CSettingsPage::bindRow(const PageRow& row)
         if (CLineWrapper* w = bindWrapper<CLineWrapper>(row.caption.control))
             w->SetText(CaptionTextOf(row));
     }
+    if (row.text.field)
+        bindText(row);
     const std::vector<PageChoice>& choices = ChoicesOf(row);
     switch (row.kind) {
     case PageControl::Slider:
@@ -556,6 +558,8 @@ void CSettingsPage::fillList(const PageRow& row, CComboWrapper& list, const int*
 
 void CSettingsPage::ShowValue(const PageRow& row)
 {
+    if (row.text.field)
+        return showText(row);
     if (row.kind == PageControl::Reading) {
         if (CEditWrapper* w = Edit(row.control); w && w->Ctrl() && row.reading.text)
             w->Ctrl()->SetText(row.reading.text(*this));
@@ -782,6 +786,8 @@ bool CSettingsPage::UploadRow(const PageRow& row, int value)
 
 bool CSettingsPage::changeRow(const PageRow& row, LPARAM notified, UINT controlId)
 {
+    if (row.text.field)
+        return changeText(row);
     std::int32_t* field = FieldOf(row);
     const std::vector<PageChoice>& choices = ChoicesOf(row);
     int value = 0;
@@ -923,9 +929,9 @@ void CSettingsPage::applyChange(UINT controlId, LPARAM value)
         // (Once a control for the transfer: a slider dragged meanwhile says it once.)
         if (controlId != m_nBusyLineControl) {
             m_nBusyLineControl = controlId;
-            // A command is no setting: the line without a caption.
+            // A command is no setting: the line without a caption; a text's box says it so too.
             const PageRow* row = RowOf(controlId);
-            if (row && row->kind == PageControl::Command)
+            if (row && (row->kind == PageControl::Command || row->text.field))
                 row = nullptr;
             m_pView->PostStatusLine(row ? LoadStringById(CaptionTextOf(*row)) + ": " + LoadStringById(kBusyRowTextId)
                                         : LoadStringById(kBusyTextId),
@@ -1010,6 +1016,8 @@ void CSettingsPage::onWorkerTimer()
 
 bool CSettingsPage::DownloadRow(const PageRow& row)
 {
+    if (row.text.field)
+        return ReadText(row, ChosenArea());
     std::int32_t* field = FieldOf(row);
     const PageSetting* setting = SettingOf(row);
     if (!field || !setting)
@@ -1516,6 +1524,10 @@ void CSettingsPage::WriteReportLines(ReportContext& context)
             continue;
         if (!m_pDescriptor->linesWithoutRule && !(row.reportEntry ? LineRule(row.reportEntry) : LineRuleOf(row)))
             continue;
+        if (row.text.field) {
+            PrintText(context, row, ChosenArea());
+            continue;
+        }
         const std::int32_t* field = FieldOf(row);
         if (!field)
             continue;
