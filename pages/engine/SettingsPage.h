@@ -433,6 +433,10 @@ private:
     void finishEntry(HWND focus);
     void cancelEntry(HWND focus);
     void fillList(const PageRow& row, CComboWrapper& list, const int* unlisted);
+    // A row's value in its field's word (its slot's bits, or the word) and the slot its slider shows.
+    int heldValue(const PageRow& row, std::int32_t word);
+    int slotShown(const PageRow& row);
+    static int itemCount(const PageRow& row, CComboWrapper& list);
     size_t indexOf(const PageRow& row) const;
 
     const CPagePolicy& m_policy;
