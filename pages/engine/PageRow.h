@@ -196,10 +196,7 @@ struct PageSlot
     UINT slider = 0;  // 0: the row's value is the whole word
     int bits = 0;
 
-    int Of(std::int32_t word, int n) const
-    {
-        return int((std::uint32_t(word) >> shift(n)) & mask());
-    }
+    int Of(std::int32_t word, int n) const { return int((std::uint32_t(word) >> shift(n)) & mask()); }
     // The word with slot n set to value (cut to the slot's bits); every other bit stays.
     std::int32_t With(std::int32_t word, int n, int value) const
     {

@@ -493,7 +493,7 @@ int CSettingsPage::ValueOf(const PageRow& row)
     return field ? heldValue(row, *field) : 0;
 }
 
-int CSettingsPage::slotShown(const PageRow& row)
+int CSettingsPage::SlotShown(const PageRow& row)
 {
     CSliderEditWrapper* w = Slider(row.slot.slider);
     return std::clamp(w ? w->GetPos() : 1, 1, 32 / row.slot.bits);
@@ -501,7 +501,7 @@ int CSettingsPage::slotShown(const PageRow& row)
 
 int CSettingsPage::heldValue(const PageRow& row, std::int32_t word)
 {
-    return row.slot.slider ? row.slot.Of(word, slotShown(row)) : word;
+    return row.slot.slider ? row.slot.Of(word, SlotShown(row)) : word;
 }
 
 int CSettingsPage::itemCount(const PageRow& row, CComboWrapper& list)
@@ -560,22 +560,20 @@ CString CSettingsPage::ChoiceText(const PageRow& row, int value) const
 void CSettingsPage::fillList(const PageRow& row, CComboWrapper& list, const int* unlisted)
 {
     list.ResetContent();
-    if (row.valuesAsItemData && list.Ctrl()) {
-        list.Ctrl()->SetUniqueTexts(FALSE);
-        for (const PageChoice& c : ChoicesOf(row))
-            list.Ctrl()->AddItem(c.textId ? LoadStringById(c.textId).c_str() : (c.text ? c.text : ""), c.value);
-        if (unlisted)
-            list.Ctrl()->AddItem(KLTFormatResourceText(LoadStringById(kUnlistedValueTextId), unlisted).c_str(), *unlisted);
-        return;
-    }
-    for (const PageChoice& c : ChoicesOf(row)) {
-        if (c.textId)
-            list.AddStringId(c.textId);
+    // Items that carry their values are told apart by them: their texts may repeat.
+    CKLTComboBox* valued = row.valuesAsItemData ? list.Ctrl() : nullptr;
+    if (valued)
+        valued->SetUniqueTexts(FALSE);
+    auto add = [&](const CString& text, int value) {
+        if (valued)
+            valued->AddItem(text.c_str(), value);
         else
-            list.AddString(c.text ? c.text : "");
-    }
+            list.AddString(text.c_str());
+    };
+    for (const PageChoice& c : ChoicesOf(row))
+        add(c.textId ? KLTFormatResourceText(LoadStringById(c.textId), nullptr) : CString(c.text ? c.text : ""), c.value);
     if (unlisted)
-        list.AddString(KLTFormatResourceText(LoadStringById(kUnlistedValueTextId), unlisted).c_str());
+        add(KLTFormatResourceText(LoadStringById(kUnlistedValueTextId), unlisted), *unlisted);
 }
 
 void CSettingsPage::ShowValue(const PageRow& row)
@@ -834,7 +832,7 @@ bool CSettingsPage::changeRow(const PageRow& row, LPARAM notified, UINT controlI
     }
 
     if (row.slot.slider && field)
-        value = row.slot.With(*field, slotShown(row), value);  // the whole word with the slot's bits
+        value = row.slot.With(*field, SlotShown(row), value);  // the whole word with the slot's bits
     bool failed = false;
     if (!m_bOnline) {
         if (field)

@@ -106,12 +106,6 @@ const std::vector<PageChoice>& CTarnAlarmAlarmRuleDlg::ChoicesOf(const PageRow& 
     return CSettingsPage::ChoicesOf(row);
 }
 
-int CTarnAlarmAlarmRuleDlg::outputSlotShown()
-{
-    CSliderEditWrapper* w = Slider(IDC_TARN_OUTPUT_SLOT);
-    return w ? std::clamp(w->GetPos(), 1, kSlots) : 1;
-}
-
 // ---- Window ----------------------------------------------------------------------------------------
 
 BOOL CTarnAlarmAlarmRuleDlg::OnInitDialog()

@@ -51,7 +51,7 @@ protected:
 
 private:
     // The slot the output slider shows (1 to 4).
-    int outputSlotShown();
+    int outputSlotShown() { return SlotShown(*RowOf(IDC_TARN_OUTPUT)); }
     // The period a slot (1 to 4) shows: online what the block holds; offline 16 for an output
     // without a period, and "Follow" for one that takes a period but holds 16.
     int shownPeriod(int slot) const;
