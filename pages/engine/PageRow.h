@@ -11,6 +11,7 @@
 #include "platform/win/WinDefs.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <vector>
 
 class CSettingsPage;
@@ -212,6 +213,26 @@ struct PageDescriptor
     std::vector<UINT> unusedControls{};
 };
 
+// A value held in some bits of its field's word (the 4-bit slots of an options word): slot n
+// (1-based) is bits n*bits-bits up to n*bits-1; the slot a row shows is its slider's position.
+struct PageSlot
+{
+    UINT slider = 0;  // 0: the row's value is the whole word
+    int bits = 0;
+
+    int Of(std::int32_t word, int n) const { return int((std::uint32_t(word) >> shift(n)) & mask()); }
+    // The word with slot n set to value (cut to the slot's bits); every other bit stays.
+    std::int32_t With(std::int32_t word, int n, int value) const
+    {
+        const std::uint32_t m = mask() << shift(n);
+        return std::int32_t((std::uint32_t(word) & ~m) | ((std::uint32_t(value) << shift(n)) & m));
+    }
+
+private:
+    unsigned shift(int n) const { return unsigned(bits * (n - 1)); }
+    std::uint32_t mask() const { return (1u << unsigned(bits)) - 1u; }
+};
+
 struct PageRange
 {
     int minimum = 0;
@@ -303,6 +324,12 @@ struct PageRow
     const std::vector<PageChoice>& (*choicesOf)(const CSettingsPage& page) = nullptr;
     // A slider's range by the page's device (a model that reaches further); unset: range.
     PageRange (*rangeOf)(const CSettingsPage& page) = nullptr;
+    // The row's value is a slot of its field's word, chosen by a slider of the page: the row shows
+    // that slot's bits, and a change sets them alone and stores and writes the whole word.
+    PageSlot slot{};
+    // A list whose items carry their choices' values (a notification's value is the value, not
+    // the position, and is taken as it comes): values tell items apart, so texts may repeat.
+    bool valuesAsItemData = false;
     // A Command row's button.
     PageCommand command{};
     // A Reading row's value.

@@ -141,6 +141,8 @@ public:
     // The value a row holds (0 without a field).
     int ValueOf(const PageRow& row);
     int ValueOfControl(UINT control);
+    // The slot a slot row's slider shows (1 up to the slots of a word).
+    int SlotShown(const PageRow& row);
     // The choices of a row: its list by the device when its choicesOf says so (as the shutter speeds
     // by standard), else its own; of those, the ones the page offers (PageChoice::offered).
     virtual const std::vector<PageChoice>& ChoicesOf(const PageRow& row) const;
@@ -442,6 +444,9 @@ private:
     void finishEntry(HWND focus);
     void cancelEntry(HWND focus);
     void fillList(const PageRow& row, CComboWrapper& list, const int* unlisted);
+    // A row's value in its field's word (its slot's bits, or the word).
+    int heldValue(const PageRow& row, std::int32_t word);
+    static int itemCount(const PageRow& row, CComboWrapper& list);
     size_t indexOf(const PageRow& row) const;
 
     const CPagePolicy& m_policy;
