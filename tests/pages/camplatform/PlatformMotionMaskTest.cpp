@@ -440,6 +440,16 @@ protected:
     {
         return device.WaitUntil([&] { return menuTraffic(device, from).size() >= expected.size(); });
     }
+    // The privacy page shown and read, the camera's first mask active or not.
+    bool showMasks(Mask& page, int firstActive)
+    {
+        image.CameraBlock(true).PrivacyMask[0] = firstActive;
+        camera.SetValue(0x40, 0x300, firstActive);
+        if (!Show(page, Mask::kTemplate, host))
+            return false;
+        FireTimer(page, kPageReloadTimer);
+        return true;
+    }
 };
 
 TEST_F(PlatformPadOnline, CentreTwiceThenLeavingThePageClosesTheAreaEditor)
@@ -610,11 +620,8 @@ TEST_F(PlatformPadOnline, RuxMaskActiveOnForTheThirdMaskAndItsFiveStepMenu)
 
 TEST_F(PlatformPadOnline, ADoubleClickOnAnArrowOfTheMaskPadPressesAndReleasesTwice)
 {
-    image.CameraBlock(true).PrivacyMask[0] = 1;
-    camera.SetValue(0x40, 0x300, 1);
     Mask page(&host, "PrivacyMask");
-    ASSERT_TRUE(Show(page, Mask::kTemplate, host));
-    FireTimer(page, kPageReloadTimer);
+    ASSERT_TRUE(showMasks(page, 1));
     ASSERT_TRUE(IsShown(page, IDC_PLATFORM_QUARN_BRASK_PRIVACY_MASK_CENTRE));
     const size_t from = device.Executed().size();
     mouse(page, IDC_PLATFORM_QUARN_BRASK_PRIVACY_MASK_UP, WM_LBUTTONDOWN);
@@ -630,11 +637,8 @@ TEST_F(PlatformPadOnline, ADoubleClickOnAnArrowOfTheMaskPadPressesAndReleasesTwi
 TEST_F(PlatformPadOnline, TheMaskPadsDiscIsDrawnOnlyWhileThePadStandsForAnActiveMask)
 {
     for (const int active : {0, 1}) {
-        image.CameraBlock(true).PrivacyMask[0] = active;
-        camera.SetValue(0x40, 0x300, active);
         Mask page(&host, "PrivacyMask");
-        ASSERT_TRUE(Show(page, Mask::kTemplate, host));
-        FireTimer(page, kPageReloadTimer);
+        ASSERT_TRUE(showMasks(page, active));
         EXPECT_EQ(IsShown(page, IDC_PLATFORM_QUARN_BRASK_PRIVACY_MASK_CENTRE), active == 1);
         EXPECT_EQ(PadDiscOutlined(page, IDC_PLATFORM_QUARN_BRASK_PRIVACY_MASK_LEFT, IDC_PLATFORM_QUARN_BRASK_PRIVACY_MASK_RIGHT,
                                   IDC_PLATFORM_QUARN_BRASK_PRIVACY_MASK_UP, IDC_PLATFORM_QUARN_BRASK_PRIVACY_MASK_DOWN),
@@ -647,11 +651,8 @@ TEST_F(PlatformPadOnline, TheMaskPadsDiscIsDrawnOnlyWhileThePadStandsForAnActive
 // written once the menu is closed.
 TEST_F(PlatformPadOnline, APatternChangeClosesAnOpenMaskMenuBeforeItIsWritten)
 {
-    image.CameraBlock(true).PrivacyMask[0] = 1;
-    camera.SetValue(0x40, 0x300, 1);
     Mask page(&host, "PrivacyMask");
-    ASSERT_TRUE(Show(page, Mask::kTemplate, host));
-    FireTimer(page, kPageReloadTimer);
+    ASSERT_TRUE(showMasks(page, 1));
     const size_t from = device.Executed().size();
     click(page, IDC_PLATFORM_QUARN_BRASK_PRIVACY_MASK_CENTRE);
     ChooseListItem(page, IDC_PLATFORM_QUARN_BRASK_PRIVACY_MASK_PATTERN, 2);
