@@ -55,12 +55,14 @@ CCalyxAGCDlg::CCalyxAGCDlg(CWnd* parent, const std::string& name, int resourceId
          .kind = PageControl::Slider, .control = IDC_CALYX_FIXED_GAIN, .range = {0, 28},
          .select = IDC_CALYX_FIXED_GAIN_SELECT, .at = CALYX_MODE(FixedGain), .shownWhen = kWhenFixedGain,
          .reportedWhen = kWhenFixedGain, .sharesPlaceWith = IDC_CALYX_MAX_GAIN},
-        // Off, Forced, Auto; a wide-dynamic-range model has no night sensitivity (the model of the
-        // view reported).
+        // Off, Forced, Auto, only with AGC (the list alone: its Select box keeps what the lookup
+        // gave it); a wide-dynamic-range model has no night sensitivity (the model of the view
+        // reported).
         {.setting = "Lunex", .caption = {IDC_CALYX_AGC_LUNEX_CAPTION, IDS_LUNEX}, .kind = PageControl::List,
          .control = IDC_CALYX_AGC_LUNEX, .choices = {{0, IDS_OFF_12}, {1, IDS_FORCED_2}, {2, IDS_AUTO_4}},
          .select = IDC_CALYX_AGC_LUNEX_SELECT, .at = CALYX_MODE(Lunex), .report = ReportAs::Choice,
-         .reportedWhen = {.test = NotWdrView}, .appliesWhen = {.test = ModelHasIt}},
+         .enabledWhen = {.setting = "Gain", .values = {0}, .negate = true}, .reportedWhen = {.test = NotWdrView},
+         .enablesValueOnly = true, .appliesWhen = {.test = ModelHasIt}},
     };
     SetDescriptor(kPage);
     SetRows(kRows);
@@ -71,12 +73,6 @@ BOOL CCalyxAGCDlg::OnInitDialog()
     // The lists are made for this window: the standard of now.
     m_bWindowPal = ViewVideoType() != 0;
     return CCalyxPage::OnInitDialog();
-}
-
-void CCalyxAGCDlg::ArrangeGroups()
-{
-    if (const PageRow* lunex = RowOfSetting("Lunex"); lunex && Calyx())
-        EnableValueByRule(*lunex, Calyx()->Gain != 0);
 }
 
 REGISTER_PAGE_CLASS(CCalyxAGCDlg);

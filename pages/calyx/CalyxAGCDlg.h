@@ -28,10 +28,6 @@ public:
     // The shutter lists' standard: the window's while it exists (its items were made for it).
     bool Pal() const { return m_hWnd ? m_bWindowPal : ViewVideoType() != 0; }
 
-protected:
-    // Lunex only with AGC: the list alone, its Select box keeps what the lookup gave it.
-    void ArrangeGroups() override;
-
 private:
     bool m_bWindowPal = true;
 };

@@ -11,22 +11,26 @@
 #include <array>
 
 namespace {
-constexpr int kYes = 6;
 // The report opens no two-column block and closes the one the earlier pages opened.
 const PageDescriptor kPage{.title = IDS_MISCELLANEOUS_2, .opensColumns = false, .closesColumns = true};
-// On types 8, 9 and 10 the page only ends the two-column block.
+// On types 8, 9 and 10 the page only ends the two-column block. The rows are hidden in their
+// places, the restore button alone shows: below them, or on types 8 to 10 where the feedback's
+// "On" button is; no "Select" heading.
 const PageDescriptor kPlexaPage{.title = IDS_MISCELLANEOUS_2, .opensColumns = false, .closesColumns = true,
-                                .headedWhen = {.test = CCalyxPlexaMiscDlg::HasSettings}};
+                                .headedWhen = {.test = CCalyxPlexaMiscDlg::HasSettings}, .keepsPlaces = true,
+                                .unusedControls = {kSelectCaptionId}};
 
 // The rows of a template: its feedback, buttons and heater (caption, first and second button,
-// Select box), the text of the heater's first button, and whether the rows show.
+// Select box), the text of the heater's first button, whether the rows show, and its restore
+// button.
 struct RowControls
 {
     UINT feedback[4], buttons[4], heater[4];
     UINT heaterOnText;
     bool shown;
+    UINT restore;
 };
-std::array<PageRow, 3> miscRows(const RowControls& c)
+std::array<PageRow, 4> miscRows(const RowControls& c)
 {
     const PageRule shown = c.shown ? PageRule{} : PageRule{.test = [](const CSettingsPage&) { return false; }};
     const std::vector<PageChoice> onOff = {{1, kOnTextId}, {0, kOffTextId}};
@@ -41,28 +45,32 @@ std::array<PageRow, 3> miscRows(const RowControls& c)
          .control2 = c.heater[2], .choices = {{1, c.heaterOnText}, {0, IDS_OFF_15}}, .select = c.heater[3],
          .at = CALYX_COMMON(Heater), .report = ReportAs::Choice, .shownWhen = shown,
          .appliesWhen = {.test = CCalyxPage::ModelHasIt}},
+        // Asks first; a page without the rows shows it in the feedback's place.
+        {.kind = PageControl::Command, .control = c.restore, .standsInFor = c.shown ? 0 : c.feedback[1],
+         .standsInWhen = {.test = [](const CSettingsPage& page) { return !CCalyxPlexaMiscDlg::HasSettings(page); }},
+         .command = {.text = CCalyxMiscPage::kRestoreText, .send = CCalyxMiscPage::Restore, .busyWatched = true,
+                     .question = CCalyxMiscPage::kRestoreQuestion, .questionTag = CCalyxMiscPage::kRestoreTag}},
     }};
 }
-const std::array<PageRow, 3> kMiscRows = miscRows(
+const std::array<PageRow, 4> kMiscRows = miscRows(
     {{IDC_CALYX_MISC_FEEDBACK_CAPTION, IDC_CALYX_MISC_FEEDBACK_ON, IDC_CALYX_MISC_FEEDBACK_OFF,
       IDC_CALYX_MISC_FEEDBACK_SELECT},
      {IDC_CALYX_MISC_BUTTONS_CAPTION, IDC_CALYX_MISC_BUTTONS_ON, IDC_CALYX_MISC_BUTTONS_OFF,
       IDC_CALYX_MISC_BUTTONS_SELECT},
      {IDC_CALYX_MISC_HEATER_CAPTION, IDC_CALYX_HEATER_AUTO, IDC_CALYX_MISC_HEATER_OFF, IDC_CALYX_MISC_HEATER_SELECT},
-     2353, true});
-const std::array<PageRow, 3> kPlexaMiscRows = miscRows(
+     2353, true, IDC_CALYX_MISC_RESTORE});
+const std::array<PageRow, 4> kPlexaMiscRows = miscRows(
     {{IDC_CALYX_PLEXA_MISC_FEEDBACK_CAPTION, IDC_CALYX_PLEXA_MISC_FEEDBACK_ON, IDC_CALYX_PLEXA_MISC_FEEDBACK_OFF,
       IDC_CALYX_PLEXA_MISC_FEEDBACK_SELECT},
      {IDC_CALYX_PLEXA_MISC_BUTTONS_CAPTION, IDC_CALYX_PLEXA_MISC_BUTTONS_ON, IDC_CALYX_PLEXA_MISC_BUTTONS_OFF,
       IDC_CALYX_PLEXA_MISC_BUTTONS_SELECT},
      {IDC_CALYX_PLEXA_MISC_HEATER_CAPTION, IDC_CALYX_HEATER_ON, IDC_CALYX_PLEXA_MISC_HEATER_OFF,
       IDC_CALYX_PLEXA_MISC_HEATER_SELECT},
-     2359, false});
+     2359, false, IDC_CALYX_PLEXA_MISC_RESTORE});
 } // namespace
 
-CCalyxMiscPage::CCalyxMiscPage(CWnd* parent, const std::string& name, int resourceId, std::span<const PageRow> rows,
-                               UINT restoreButton)
-    : CCalyxPage(parent, name, resourceId), m_nRestoreButton(restoreButton)
+CCalyxMiscPage::CCalyxMiscPage(CWnd* parent, const std::string& name, int resourceId, std::span<const PageRow> rows)
+    : CCalyxPage(parent, name, resourceId)
 {
     SetDescriptor(kPage);
     SetRows(rows);
@@ -74,31 +82,15 @@ BOOL CCalyxMiscPage::OnInitDialog()
     return CCalyxPage::OnInitDialog();
 }
 
-void CCalyxMiscPage::BindOtherControls()
+void CCalyxMiscPage::Restore(CSettingsPage& page)
 {
-    CCalyxPage::BindOtherControls();
-    AddPushButton(m_nRestoreButton, kRestoreText);
-    WatchBusy(m_nRestoreButton);
-}
-
-LRESULT CCalyxMiscPage::OnSettingChanged(UINT controlId, LPARAM value)
-{
-    // The restore button is a command, not a setting: only the answer "Yes" changes anything.
-    if (controlId == m_nRestoreButton) {
-        AskQuestion(kRestoreQuestion, kRestoreTag);
-        return 0;
-    }
-    return CCalyxPage::OnSettingChanged(controlId, value);
-}
-
-void CCalyxMiscPage::OnQuestionAnswer(int tag, int button)
-{
-    if (tag != kRestoreTag || button != kYes || !View())
+    auto& self = static_cast<CCalyxMiscPage&>(page);
+    if (!self.View())
         return;
-    if (Online())
-        restoreOnline();
+    if (self.Online())
+        self.restoreOnline();
     else
-        restoreOffline();
+        self.restoreOffline();
 }
 
 void CCalyxMiscPage::restoreOffline()
@@ -145,32 +137,19 @@ void CCalyxMiscPage::ReadFromDevice()
 // ---- The two pages -------------------------------------------------------------------------------
 
 CCalyxMiscDlg::CCalyxMiscDlg(CWnd* parent, const std::string& name, int resourceId)
-    : CCalyxMiscPage(parent, name, resourceId, kMiscRows, IDC_CALYX_MISC_RESTORE)
+    : CCalyxMiscPage(parent, name, resourceId, kMiscRows)
 {
 }
 
 CCalyxPlexaMiscDlg::CCalyxPlexaMiscDlg(CWnd* parent, const std::string& name, int resourceId)
-    : CCalyxMiscPage(parent, name, resourceId, kPlexaMiscRows, IDC_CALYX_PLEXA_MISC_RESTORE)
+    : CCalyxMiscPage(parent, name, resourceId, kPlexaMiscRows)
 {
     SetDescriptor(kPlexaPage);
 }
 
 bool CCalyxPlexaMiscDlg::RowApplies(const PageRow& row) const
 {
-    return HasSettings(*this) && CCalyxMiscPage::RowApplies(row);
-}
-
-void CCalyxPlexaMiscDlg::UpdateControlLayout()
-{
-    CCalyxMiscPage::UpdateControlLayout();
-    ShowControl(kSelectCaptionId, false);
-    if (!HasSettings(*this) && m_hWnd) {
-        // Where the feedback's "On" button is; the button keeps its own size, so its text fits.
-        const CRect place = ControlRect(IDC_CALYX_PLEXA_MISC_FEEDBACK_ON);
-        CRect button = ControlRect(IDC_CALYX_PLEXA_MISC_RESTORE);
-        button.MoveToXY(place.left, place.top);
-        MoveControl(IDC_CALYX_PLEXA_MISC_RESTORE, button);
-    }
+    return row.kind == PageControl::Command || (HasSettings(*this) && CCalyxMiscPage::RowApplies(row));
 }
 
 REGISTER_PAGE_CLASS(CCalyxMiscDlg);

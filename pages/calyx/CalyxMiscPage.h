@@ -28,23 +28,21 @@ public:
     static constexpr UINT kRestoreDone = IDS_DEFAULT_VALUES_ARE_RESET;
     static constexpr UINT kRestoreWaitMs = 500;
 
-    // The page's rows (the template's feedback, buttons and heater) and its restore button.
-    CCalyxMiscPage(CWnd* parent, const std::string& name, int resourceId, std::span<const PageRow> rows,
-                   UINT restoreButton);
+    // The page's rows: the template's feedback, buttons and heater and its restore button.
+    CCalyxMiscPage(CWnd* parent, const std::string& name, int resourceId, std::span<const PageRow> rows);
 
     BOOL OnInitDialog() override;
-    LRESULT OnSettingChanged(UINT controlId, LPARAM value) override;
+    // The answer Yes to the restore question: the offline configuration's defaults, or the
+    // camera's restore command.
+    static void Restore(CSettingsPage& page);
 
 protected:
-    void BindOtherControls() override;
-    void OnQuestionAnswer(int tag, int button) override;
     void ReadFromDevice() override;
 
 private:
     void restoreOffline();
     void restoreOnline();
 
-    UINT m_nRestoreButton;
     // An online restore waits for the settings to read back before it says so.
     bool m_bRestorePending = false;
 };
@@ -70,11 +68,11 @@ public:
 
     CCalyxPlexaMiscDlg(CWnd* parent, const std::string& name, int resourceId = kTemplate);
 
-    void UpdateControlLayout() override;
     // Whether the page serves the first-series settings (not only the restore): not on a
     // Melos/Brask (8) or Quarn (9, 10) view.
     static bool HasSettings(const CSettingsPage& page) { return !page.Caps().quarnCalyx && !page.Caps().quarnVantor; }
 
 protected:
+    // On types 8, 9 and 10 only the restore button belongs to the page.
     bool RowApplies(const PageRow& row) const override;
 };

@@ -5,17 +5,15 @@
 // Online the pad's centre button opens the camera's set-up menu of the page's item (the setup's
 // menuValue) and then steps it; the engine closes a menu left open (the session's count) when the
 // window opens, before every write and when it goes, and the arrows wait for the first centre
-// press at every showing. Offline the pad is hidden, a count left over is only forgotten, and the
-// window the menu edits shows as text in the pad's room: the next row below the anchor row (as far
-// below it as the anchor's caption is below captionAbove, so the rows keep one pitch and leave no
-// gap), its text widened by widen but ending before the Select box.
+// press at every showing. Offline the engine hides the pad, a count left over is only forgotten,
+// and the window the menu edits shows as text in the pad's room (each page's area set: the next
+// row below its anchor row, at the rows' own pitch, the text widened but ending before the
+// anchor's Select box); the window's caption and Select box are a row shown offline only.
 #pragma once
 
 #include "pages/calyx/CalyxPage.h"
 #include "pages/engine/CameraKeyPad.h"
 #include "resources/ResourceIds.h"
-
-#include <cstdint>
 
 // The Calyx camera's keys and set-up menu (register 0x191 and 0x190 of group 0x20); a cycle is
 // the opening and two centre strokes.
@@ -34,32 +32,17 @@ public:
     enum : UINT { kUp = 1032, kDown = 1033, kLeft = 1034, kRight = 1035, kCentre = 1012 };
 
     // What differs between the pad pages: the pad's caption, the value that opens the camera's
-    // menu of the page's item, how an arrow reaches the camera, and the window the menu edits
-    // (its caption, text and Select box; its rectangle, nullptr for none) with the row it stands
-    // below offline (caption, value control, Select box).
+    // menu of the page's item and how an arrow reaches the camera.
     struct Setup
     {
         PageCaption padCaption;
         int (*menuValue)(const CSettingsPage& page);
         CCameraKeyPad::ArrowRule arrowRule;
-        struct { UINT caption, text, select; } window;
-        struct { UINT caption, value, select; } anchor;
-        UINT captionAbove;
-        int widen;  // client pixels
-        const std::int32_t* (*windowRect)(const CCalyxPage& page);
     };
 
     CCalyxPadPage(CWnd* parent, const std::string& name, int resourceId, const Setup& setup);
 
     CCameraKeyPad& Pad() { return *KeyPad(); }
-
-protected:
-    void BindOtherControls() override;
-    // The pad online; offline the window group in its room.
-    void ArrangeGroups() override;
-
-private:
-    const Setup& m_setup;
 };
 
 // The backlight-compensation page of the ordinary Calyx set: the compensation On or Off and its

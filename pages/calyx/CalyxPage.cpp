@@ -85,10 +85,3 @@ bool CCalyxPage::RowApplies(const PageRow& row) const
 {
     return row.appliesWhen.test != ModelHasIt || !SwitchedOff(row);
 }
-
-void CCalyxPage::EnableValueByRule(const PageRow& row, bool enable)
-{
-    const bool on = enable && !SwitchedOff(row);
-    EnableControl(row.control, on);
-    EnableControl(row.control2, on);
-}

@@ -113,8 +113,4 @@ protected:
     void OnLookup(const PageRow& row) override;
     // An unavailable optional setting is hidden, neither re-read nor reported.
     bool RowApplies(const PageRow& row) const override;
-
-    // The enabling of a page rule for the value control alone (the engine's EnableByRule takes the
-    // Select box too): never enables a setting the model switches off.
-    void EnableValueByRule(const PageRow& row, bool enable);
 };

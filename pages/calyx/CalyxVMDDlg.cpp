@@ -20,19 +20,13 @@ std::vector<const PageSetting*> allAreas()
 }
 static_assert(kCalyxMotionAreas == 4, "one flag a motion area");
 const PageRule kOnline{.test = [](const CSettingsPage& page) { return page.Online(); }};
+const PageRule kOffline{.test = [](const CSettingsPage& page) { return !page.Online(); }};
 const PageRule kAlways{.test = [](const CSettingsPage&) { return true; }};
 
 const CCalyxPadPage::Setup kPad{
     .padCaption = {IDC_CALYX_VMD_SETUP_CAPTION, 2220},
     .menuValue = [](const CSettingsPage& page) { return 2001 + page.Index(); },
     .arrowRule = CCameraKeyPad::ArrowRule::PressReleaseOnDownReleaseOnUp,
-    .window = {IDC_CALYX_VMD_WINDOW_CAPTION, IDC_CALYX_VMD_WINDOW, IDC_CALYX_VMD_WINDOW_SELECT},
-    .anchor = {IDC_CALYX_STATE_CAPTION, IDC_CALYX_STATE_ON, IDC_CALYX_STATE_SELECT},
-    .captionAbove = IDC_CALYX_AREA_CAPTION,
-    .widen = 100,
-    .windowRect = [](const CCalyxPage& page) -> const std::int32_t* {
-        return page.Calyx() ? page.Calyx()->VMDArea[CCalyxPolicy::AreaOf(page)] : nullptr;
-    },
 };
 // The hidden rows keep their places: offline the window group stands in the pad's room.
 const PageDescriptor kPage{.title = IDS_VMD_2, .closesColumns = true, .keepsPlaces = true};
@@ -55,23 +49,34 @@ const PageRow kRows[] = {
     {.report = ReportAs::Nothing,
      .extras = {IDC_CALYX_MOTION_CAPTION, IDC_CALYX_MOTION, IDC_CALYX_SENSITIVITY_CAPTION, IDC_CALYX_RESET},
      .shownWhen = kOnline},
-    // The chosen area's window: edited in the camera's menu, shown as text; its box stands for the
-    // windows of all four areas.
+    // The chosen area's window: edited in the camera's menu, shown as text; its caption and box
+    // offline only, the box standing for the windows of all four areas.
     {.caption = {IDC_CALYX_VMD_WINDOW_CAPTION, IDS_AREA_SIZE}, .select = IDC_CALYX_VMD_WINDOW_SELECT,
      .at = &calyxsetting::kFlag<CalyxSelect::VMDArea, true>, .report = ReportAs::Nothing,
-     .selectsAlso = allAreas<CalyxSelect::VMDArea>()},
+     .shownWhen = kOffline, .selectsAlso = allAreas<CalyxSelect::VMDArea>()},
     // The alarm text is not this camera's: its group stays hidden.
     {.report = ReportAs::Nothing,
      .extras = {IDC_CALYX_ALARM_TEXT_CAPTION, IDC_CALYX_ALARM_TEXT, IDC_CALYX_ALARM_TEXT_SELECT},
      .shownWhen = {.test = [](const CSettingsPage&) { return false; }}},
 };
 // The list chooses the area (the page's index, which the area rows follow); its window is edited
-// in the camera's menu (the pad page's window group).
+// in the camera's menu and shows as text, offline the next row below the area state, 100 pixels
+// wider than the On button.
 const AreaSet kAreas{
     .caption = {IDC_CALYX_AREA_CAPTION, IDS_AREA_SELECT_2},
     .list = IDC_CALYX_AREA,
     .count = kCalyxMotionAreas,
     .byIndex = true,
+    .group = {IDC_CALYX_VMD_WINDOW_CAPTION, IDC_CALYX_VMD_WINDOW, IDC_CALYX_VMD_WINDOW_SELECT},
+    .textIsLabel = true,
+    .rect = [](CSettingsPage& page, int) -> const std::int32_t* {
+        const CALYX_SETTINGS_STRUCT* calyx = static_cast<CCalyxPage&>(page).Calyx();
+        return calyx ? calyx->VMDArea[CCalyxPolicy::AreaOf(page)] : nullptr;
+    },
+    .anchor = {IDC_CALYX_STATE_CAPTION, IDC_CALYX_STATE_ON, IDC_CALYX_STATE_SELECT},
+    .pitchFrom = IDC_CALYX_AREA_CAPTION,
+    .widen = 100,
+    .textBeforeBox = true,
     .levelBar = IDC_CALYX_MOTION,
     .level = [](CSettingsPage& page, int area, int& level) {
         return page.LivePollPeriod() &&
@@ -96,7 +101,6 @@ CCalyxVMDDlg::CCalyxVMDDlg(CWnd* parent, const std::string& name, int resourceId
 
 void CCalyxVMDDlg::BindOtherControls()
 {
-    CCalyxPadPage::BindOtherControls();
     AddLabel(IDC_CALYX_MOTION_CAPTION).SetTextId(2221, FALSE);
     AddLabel(IDC_CALYX_SENSITIVITY_CAPTION).SetTextId(2222, FALSE);
 }

@@ -6,6 +6,7 @@
 #include "session/ConfigImage.h"
 #include "ui-klt/controls/KLTComboBox.h"
 #include "ui-klt/controls/KLTProgressBar.h"
+#include "ui-klt/wrappers/LabelWrappers.h"
 
 #include <algorithm>
 #include <string>
@@ -40,6 +41,8 @@ void CSettingsPage::bindAreaSet()
     }
     if (set->reset.control)
         AddPushButton(set->reset.control, set->reset.text);
+    if (set->textIsLabel)
+        AddLabel(set->group.value);
     if (!set->levelBar || !m_bOnline)
         return;
     if (CKLTProgressBar* bar = AddLevelBar(set->levelBar).Ctrl()) {
@@ -57,7 +60,9 @@ void CSettingsPage::placeAreaGroup()
     if (!set || !m_hWnd || m_bOnline || m_bAreaPlaced || !set->anchor.caption)
         return;
     m_bAreaPlaced = true;
-    const int dy = set->shiftOf ? set->shiftOf(*this) : set->shift;
+    const int dy = set->shiftOf     ? set->shiftOf(*this)
+                   : set->pitchFrom ? ControlRect(set->anchor.caption).top - ControlRect(set->pitchFrom).top
+                                    : set->shift;
     auto below = [this](UINT id, int by) {
         CRect r = ControlRect(id);
         r.OffsetRect(0, by);
@@ -65,6 +70,8 @@ void CSettingsPage::placeAreaGroup()
     };
     CRect text = below(set->anchor.value, dy);
     text.right += set->widen;
+    if (set->textBeforeBox)
+        text.right = std::min(text.right, ControlRect(set->anchor.box).left - 2);
     MoveControl(set->group.caption, below(set->anchor.caption, dy));
     MoveControl(set->group.value, text);
     if (set->boxBesideText && set->group.box)
@@ -92,7 +99,10 @@ void CSettingsPage::showArea()
         if (const std::int32_t* r = text && rectOf ? rectOf(*this, area) : nullptr) {
             CString shown;
             shown.Format("(%d,%d) - (%d,%d)", r[0], r[1], r[2], r[3]);
-            SetDlgItemText(text, shown.c_str());
+            if (auto* label = dynamic_cast<CLabelWrapper*>(Wrapper(text)))
+                label->SetText(shown, FALSE);
+            else
+                SetDlgItemText(text, shown.c_str());
         }
     };
     showRect(set->group.value, set->rect);

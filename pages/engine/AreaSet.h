@@ -61,22 +61,28 @@ struct AreaSet
 
     // ---- The rectangle -------------------------------------------------------------------------
     // The chosen area's rectangle (left, top, right, bottom; nullptr: none) as "(l,t) - (r,b)" in
-    // the group's text, and a second one (the further corners of an outline) in text2.
+    // the group's text, and a second one (the further corners of an outline) in text2. With
+    // textIsLabel the text is a label in the pages' own look (bound by the engine).
     AreaGroup group{};
+    bool textIsLabel = false;
     UINT text2 = 0;
     const std::int32_t* (*rect)(CSettingsPage& page, int area) = nullptr;
     const std::int32_t* (*rect2)(CSettingsPage& page, int area) = nullptr;
-    // Offline the group stands in the key pad's room: shift pixels (or shiftOf's) below the anchor
-    // group (caption below caption, text below the value control, widen pixels wider; the box
-    // below the anchor's box, or with boxBesideText its own box on the text's line in its own
-    // size), text2 secondShift below the anchor's value. Placed once a window, before the rows are
-    // first laid out, so a group that is a row stacks with the rows; the text then keeps its
-    // distance to the group's caption as the anchor's value keeps it to the anchor's caption.
+    // Offline the group stands in the key pad's room: shift pixels (or shiftOf's, or with
+    // pitchFrom the anchor caption's distance below that control: the next row at the rows' own
+    // pitch) below the anchor group (caption below caption, text below the value control, widen
+    // pixels wider, with textBeforeBox ending before the anchor's box; the box below the anchor's
+    // box, or with boxBesideText its own box on the text's line in its own size), text2
+    // secondShift below the anchor's value. Placed once a window, before the rows are first laid
+    // out, so a group that is a row stacks with the rows; the text then keeps its distance to the
+    // group's caption as the anchor's value keeps it to the anchor's caption.
     AreaGroup anchor{};
     int shift = 0;
     int (*shiftOf)(const CSettingsPage& page) = nullptr;
+    UINT pitchFrom = 0;
     int secondShift = 0;
     int widen = 0;
+    bool textBeforeBox = false;
     bool boxBesideText = false;
 
     // ---- Live level and Reset ------------------------------------------------------------------

@@ -233,6 +233,8 @@ struct PageRow
     PageRule shownWhen{};
     PageRule enabledWhen{};
     PageRule reportedWhen{};
+    // enabledWhen takes the value controls alone: the Select box stays as the lookup left it.
+    bool enablesValueOnly = false;
     // The value control of another row of the page whose place this row takes: exactly one of the
     // two is shown, this one when its shownWhen holds, else the other; this row's controls stand
     // where the other's do (caption on caption, control on control, Select box on Select box).
@@ -246,6 +248,9 @@ struct PageRow
     // Select box on Select box; a second button beside the first); a row without a value control
     // puts its first further control on the other's value control (a button where a list is).
     UINT standsInFor = 0;
+    // Whether the row stands in at all (empty: whenever the other row is not shown; a rule that
+    // tells a row hidden for now from one that is not there).
+    PageRule standsInWhen{};
     // Whether the row belongs to the page for this device (empty: always). A row that does not has
     // its controls hidden, no Select box, no re-read and no report line (as RowApplies says).
     PageRule appliesWhen{};

@@ -635,6 +635,12 @@ void CSettingsPage::UpdateControlLayout()
     placeAreaGroup();
     layRows();
     showArea();
+    if (m_ownKeyPad) {
+        // The engine's pad drives the camera online only; offline its room is the page's.
+        m_ownKeyPad->Show(m_bOnline);
+        if (m_bOnline)
+            Invalidate();  // the disc behind the pad
+    }
     ArrangeGroups();
 }
 
@@ -669,15 +675,24 @@ void CSettingsPage::layRows()
             continue;  // hidden by UpdateControlLayout
         if (!row.shownWhen.Empty() || row.sharesPlaceWith || placeSharer(row))
             ShowRow(row, shown[indexOf(row)] != 0);
-        if (!row.enabledWhen.Empty())
-            EnableRow(row, rowEnabled(row));
+        if (row.enabledWhen.Empty())
+            continue;
+        const bool enabled = rowEnabled(row);
+        if (row.enablesValueOnly) {
+            EnableControl(row.control, enabled);
+            EnableControl(row.control2, enabled);
+        } else {
+            EnableRow(row, enabled);
+        }
     }
     // The row whose place a row takes now (sharing it, or standing in for a row not shown).
     auto hostOf = [&](const PageRow& row) -> const PageRow* {
         const PageRow* other = row.sharesPlaceWith ? RowOf(row.sharesPlaceWith)
                                : row.standsInFor   ? RowOf(row.standsInFor)
                                                    : nullptr;
-        if (!other || other == &row || (!row.sharesPlaceWith && shown[indexOf(*other)]))
+        if (!other || other == &row)
+            return nullptr;
+        if (!row.sharesPlaceWith && (shown[indexOf(*other)] || !RuleHolds(row.standsInWhen)))
             return nullptr;
         return other;
     };

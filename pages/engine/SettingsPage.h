@@ -296,8 +296,8 @@ protected:
     // ---- The camera key pad (CameraKeyPad.h) ---------------------------------------------------
     // A page hands its camera key pad to the engine in its constructor, in one of two ways:
     // - the engine owns it (with the pad's "Setup" caption): the engine binds it before
-    //   BindOtherControls and leaves a camera menu left open when the window opens (the arrows
-    //   then wait for the first centre press);
+    //   BindOtherControls, shows it online only and leaves a camera menu left open when the window
+    //   opens (the arrows then wait for the first centre press);
     // - the page keeps it as its own member: the page binds it and says what the window's opening
     //   does, and destroys its window in its own destructor, while the pad is whole (with
     //   leavesMenuOnClose false the window's going only lets a held key go).

@@ -8,6 +8,7 @@
 #include "tests/pages/fixed/PageControls.h"
 #include "tests/pages/fixed/PageRig.h"
 
+#include "ui-klt/controls/KLTLabel.h"
 #include "ui-klt/controls/KLTProgressBar.h"
 
 #include <cstring>
@@ -67,6 +68,21 @@ const AreaSet kAreas{
                false}},
 };
 
+// The group one row below the anchor at the rows' own pitch (the anchor caption's distance below
+// the list's), its text as wide as the anchor's box allows and in a label of the pages' look.
+const AreaSet kPitchedAreas{
+    .caption = {IDC_FIXED_AREA_LIST_CAPTION, IDS_AREA_SELECT},
+    .list = IDC_FIXED_AREA_LIST,
+    .count = 3,
+    .group = {IDC_FIXED_VMD_SIZE_CAPTION, IDC_FIXED_VMD_SIZE, IDC_FIXED_VMD_SIZE_SELECT},
+    .textIsLabel = true,
+    .rect = [](CSettingsPage&, int area) -> const std::int32_t* { return g_rects[area]; },
+    .anchor = {IDC_FIXED_STATE_CAPTION, IDC_FIXED_STATE_ON, IDC_FIXED_STATE_SELECT},
+    .pitchFrom = IDC_FIXED_AREA_LIST_CAPTION,
+    .widen = 1000,
+    .textBeforeBox = true,
+};
+
 const PageRule kOnline{.test = [](const CSettingsPage& page) { return page.Online(); }};
 const PageRow kRows[] = {
     {.caption = {IDC_FIXED_VMD_MODE_CAPTION, IDS_VMD_MODE}, .kind = PageControl::List, .control = IDC_FIXED_VMD_MODE,
@@ -87,11 +103,12 @@ const PageDescriptor kPage{.title = IDS_VMD_3, .keepsPlaces = true, .unusedContr
 class AreaPage : public CSettingsPage
 {
 public:
-    explicit AreaPage(CWnd* parent) : CSettingsPage(parent, "Mode 1 (VMD)", IDD_FIXED_CAMERA_PAGES_243, kPolicy)
+    explicit AreaPage(CWnd* parent, const AreaSet& areas = kAreas)
+        : CSettingsPage(parent, "Mode 1 (VMD)", IDD_FIXED_CAMERA_PAGES_243, kPolicy)
     {
         SetDescriptor(kPage);
         SetRows(kRows);
-        UseAreaSet(kAreas);
+        UseAreaSet(areas);
         UseLivePoll("VMDDelay", 1000, 500);
     }
 
@@ -190,6 +207,27 @@ TEST_F(AreaSetOffline, TheRectangleGroupStandsBelowTheAnchorRowOffline)
     ChooseListItem(page, IDC_FIXED_VMD_MODE, 1);  // laid out again: the group stays
     check("after a change");
     SaveShot(Grab(page), "area_set_offline");
+}
+
+TEST_F(AreaSetOffline, AGroupAtTheRowsPitchEndsItsTextBeforeTheBoxAndWordsItInALabel)
+{
+    AreaPage page(&host, kPitchedAreas);
+    ASSERT_TRUE(Show(page, IDD_FIXED_CAMERA_PAGES_243, host));
+    const CRect caption = rectOf(page, IDC_FIXED_STATE_CAPTION), on = rectOf(page, IDC_FIXED_STATE_ON),
+                box = rectOf(page, IDC_FIXED_STATE_SELECT);
+    const int pitch = caption.top - rectOf(page, IDC_FIXED_AREA_LIST_CAPTION).top;
+    ASSERT_GT(pitch, 0);
+    ASSERT_GT(on.right + 1000, box.left) << "the widening would run over the box";
+    EXPECT_EQ(rectOf(page, IDC_FIXED_VMD_SIZE_CAPTION),
+              CRect(caption.left, caption.top + pitch, caption.right, caption.bottom + pitch));
+    EXPECT_EQ(rectOf(page, IDC_FIXED_VMD_SIZE), CRect(on.left, on.top + pitch, box.left - 2, on.bottom + pitch));
+    EXPECT_EQ(rectOf(page, IDC_FIXED_VMD_SIZE_SELECT), CRect(box.left, box.top + pitch, box.right, box.bottom + pitch));
+
+    CKLTLabel* label = Control<CKLTLabel>(page, IDC_FIXED_VMD_SIZE);
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->GetTextRef().str(), "(0,1) - (2,3)");
+    ChooseListItem(page, IDC_FIXED_AREA_LIST, 2);
+    EXPECT_EQ(label->GetTextRef().str(), "(20,21) - (22,23)");
 }
 
 TEST_F(AreaSetOffline, ABoxSetsTheFlagOfEveryAreaOrOfTheChosenOne)

@@ -426,6 +426,59 @@ TEST_F(PageAsData, ARowStandsInAHiddenRowsPlaceInItsOwnSizeAndGoesBackWhenItShow
     }
 }
 
+// A row with a rule of its own stands in only while the rule holds: the other row hidden for now
+// leaves its place empty, and the row stays at its own.
+TEST_F(PageAsData, ARowStandsInOnlyWhileItsOwnRuleHolds)
+{
+    static const PageRow kRows[] = {
+        kRuleRows[0],
+        {.setting = "Delay", .caption = {IDC_FIXED_DELAY_CAPTION, 2706}, .kind = PageControl::List,
+         .control = IDC_FIXED_DELAY, .choices = {{0, 0, "0 s"}, {1, 0, "1 s"}}, .select = IDC_FIXED_DELAY_SELECT,
+         .at = &kSlot[2], .shownWhen = {.setting = "Mode", .values = {2}}},
+        {.setting = "IR", .caption = {IDC_FIXED_IR_CAPTION, 448}, .kind = PageControl::Pair,
+         .control = IDC_FIXED_ENHANCED, .control2 = IDC_FIXED_NORMAL, .choices = {{1, 450}, {0, 449}},
+         .select = IDC_FIXED_IR_SELECT, .at = &kSlot[4], .standsInFor = IDC_FIXED_DELAY,
+         .standsInWhen = {.setting = "Mode", .values = {0}}},
+    };
+    static const PageDescriptor kKept{.title = 440, .keepsPlaces = true};
+    g_values[0] = 2;
+    DescribedPage page(&host, kKept, kRows);
+    ASSERT_TRUE(Show(page, kTemplate, host));
+    const CRect home = rectOf(page, IDC_FIXED_ENHANCED), place = rectOf(page, IDC_FIXED_DELAY);
+    ASSERT_NE(home.TopLeft(), place.TopLeft());
+    struct Case
+    {
+        int mode;
+        bool delayShown, standsIn;
+    };
+    for (const Case c : {Case{1, false, false}, Case{0, false, true}, Case{2, true, false}, Case{1, false, false}}) {
+        ChooseListItem(page, IDC_FIXED_DAY_NIGHT_MODE, c.mode);
+        EXPECT_EQ(IsShown(page, IDC_FIXED_DELAY), c.delayShown) << c.mode;
+        EXPECT_EQ(rectOf(page, IDC_FIXED_ENHANCED).TopLeft(), c.standsIn ? place.TopLeft() : home.TopLeft()) << c.mode;
+    }
+}
+
+// A rule that takes the value controls alone enables and disables the list and leaves its Select
+// box as the lookup left it.
+TEST_F(PageAsData, ARuleForTheValueAloneLeavesTheSelectBoxAsItWas)
+{
+    static const PageRow kRows[] = {
+        kRuleRows[0],
+        {.setting = "Delay", .caption = {IDC_FIXED_DELAY_CAPTION, 2706}, .kind = PageControl::List,
+         .control = IDC_FIXED_DELAY, .choices = {{0, 0, "0 s"}, {1, 0, "1 s"}}, .select = IDC_FIXED_DELAY_SELECT,
+         .at = &kSlot[2], .enabledWhen = {.setting = "Mode", .values = {2}}, .enablesValueOnly = true},
+    };
+    static const PageDescriptor kPlain{.title = 440};
+    g_values[0] = 2;
+    DescribedPage page(&host, kPlain, kRows);
+    ASSERT_TRUE(Show(page, kTemplate, host));
+    for (const int mode : {2, 1, 0, 2}) {
+        ChooseListItem(page, IDC_FIXED_DAY_NIGHT_MODE, mode);
+        EXPECT_EQ(IsEnabled(page, IDC_FIXED_DELAY), mode == 2) << mode;
+        EXPECT_TRUE(IsEnabled(page, IDC_FIXED_DELAY_SELECT)) << mode;
+    }
+}
+
 TEST_F(PageAsData, ARuleNeverEnablesASettingTheModelSwitchesOff)
 {
     UseModelRows("INSERT INTO Model VALUES ('tp', 'Dome', 'TP1', '', 'TCam', 0, 1);"
