@@ -15,22 +15,11 @@ class CCameraQuarnCameraID : public CPlatformPage
 {
 public:
     static constexpr int kTemplate = IDD_PLATFORM_CONNECTION_PAGES_430;
-    // The text's bytes, without its terminating zero.
-    static constexpr int kIdLength = 17;
 
     CCameraQuarnCameraID(CWnd* parent, const std::string& name, int resourceId = kTemplate);
-
-    // The stored text as the page shows it (blanks kept).
-    CString StoredId();
 
 protected:
     void BindOtherControls() override;
     void ArrangeGroups() override;
-    bool OnOtherControl(UINT controlId, LPARAM value, bool& failed) override;
     void ReadFromDevice() override;
-    void WriteReportLines(ReportContext& context) override;
-
-private:
-    // The text field of the binding chosen now (20 bytes), nullptr without one.
-    char* idField();
 };

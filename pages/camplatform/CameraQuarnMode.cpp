@@ -3,20 +3,14 @@
 #include "binding/calyx/CalyxDefaults.h"
 #include "binding/fixed/CameraSteps.h"
 #include "core/MessageDialogs.h"
-#include "pages-zrv/report/ReportMarkup.h"
 #include "pages/PageFactory.h"
 #include "pages/PageServices.h"
 #include "platform/Clock.h"
-#include "platform/DeviceText.h"
 #include "platform/res/Resources.h"
 #include "session/ConfigImage.h"
 #include "session/WorkerThread.h"
 #include "ui-klt/controls/KLTComboBox.h"
-#include "ui-klt/controls/KLTEditBox.h"
 #include "ui-klt/wrappers/ComboEditWrappers.h"
-
-#include <algorithm>
-#include <cstring>
 
 namespace {
 
@@ -51,16 +45,45 @@ const PageDescriptor kPage{.title = IDS_MODE,
                           .groupText = [](const CSettingsPage& page) { const int mode = page.Index(); return LoadStringById((mode >= 1 && mode <= 6) ? kModeTitles[mode - 1] : kModeTitles[0]); },
                           .unusedControls = {IDC_PLATFORM_QUARN_MODE_MODE_SELECT, IDC_PLATFORM_RESTORE_SELECT}};
 
+CCameraQuarnMode& quarnMode(CSettingsPage& page) { return static_cast<CCameraQuarnMode&>(page); }
+
+// Ten characters, padded with blanks; the Rux 5085 family shows its mode names in capitals and
+// digits only.
+const PageText kName{
+    .field = [](CSettingsPage& page, int) {
+        CCameraQuarnMode& p = quarnMode(page);
+        if (!p.SettingsArea())
+            return PageTextField{};
+        const int m = p.ModeIndex();
+        return PageTextField{p.CalyxBinding() ? p.Plexa()->Mode[m].ModeName : p.Camera()->Mode[m].ModeId,
+                             sizeof(PlexaModeRecord::ModeName)};
+    },
+    .length = CCameraQuarnMode::kNameLength,
+    .pattern = "[0-9A-Z ]*",
+    .patternWhen = {.test = [](const CSettingsPage& page) { return static_cast<const CCameraQuarnMode&>(page).Rux(); }},
+    .upload = [](CSettingsPage& page, int, const char* text) {
+        CCameraQuarnMode& p = quarnMode(page);
+        return p.CalyxBinding() ? CCalyxSteps(p.Image()).UploadCalyxModeId(text, p.ModeIndex())
+                                : CCameraSteps(p.Image()).UploadCameraModeId(p.ModeIndex(), text);
+    },
+    .download = [](CSettingsPage& page, int, char* buffer, int size) {
+        CCameraQuarnMode& p = quarnMode(page);
+        return p.CalyxBinding() ? CCalyxSteps(p.Image()).DownloadCalyxModeId(p.ModeIndex(), buffer, size)
+                                : CCameraSteps(p.Image()).DownloadCameraModeId(p.ModeIndex(), buffer, size);
+    },
+};
+static_assert(sizeof(PlexaModeRecord::ModeName) == sizeof(CAMERA_MODE_STRUCT::ModeId));
+
 } // namespace
 
 CCameraQuarnMode::CCameraQuarnMode(CWnd* parent, const std::string& name, int resourceId)
     : CPlatformPage(parent, name, resourceId)
 {
     // The name, the current mode and the copy target live in fields of their own per binding
-    // (FieldOf, SelectByteOf); the page writes them itself.
+    // (the name's text, FieldOf, SelectByteOf).
     static const PageRow kRows[] = {
-        {.setting = "ModeId", .caption = {IDC_PLATFORM_NAME_CAPTION, IDS_MODE_ID}, .select = IDC_PLATFORM_NAME_SELECT,
-         .report = ReportAs::Nothing, .extras = {IDC_PLATFORM_NAME}},
+        {.setting = "ModeId", .caption = {IDC_PLATFORM_NAME_CAPTION, IDS_MODE_ID}, .control = IDC_PLATFORM_NAME,
+         .select = IDC_PLATFORM_NAME_SELECT, .text = kName},
         // The camera's current mode can only be chosen on the connected camera; once it runs another
         // mode the page reads that mode's name.
         {.setting = "Mode", .caption = {IDC_PLATFORM_QUARN_MODE_MODE_CAPTION, IDS_CAMERA_MODE},
@@ -83,13 +106,6 @@ CCameraQuarnMode::CCameraQuarnMode(CWnd* parent, const std::string& name, int re
 }
 
 // ---- Fields of both bindings -------------------------------------------------------------------------
-
-char* CCameraQuarnMode::NameField()
-{
-    if (!SettingsArea())
-        return nullptr;
-    return CalyxBinding() ? Plexa()->Mode[ModeIndex()].ModeName : Camera()->Mode[ModeIndex()].ModeId;
-}
 
 std::int32_t* CCameraQuarnMode::FieldOf(const PageRow& r)
 {
@@ -131,31 +147,6 @@ bool CCameraQuarnMode::UploadRow(const PageRow& r, int value)
     return true;
 }
 
-// ---- Showing --------------------------------------------------------------------------------------------
-
-void CCameraQuarnMode::BindOtherControls()
-{
-    CEditWrapper& edit = AddEdit(IDC_PLATFORM_NAME);
-    if (edit.Ctrl()) {
-        edit->SetMaxLength(kNameLength);
-        edit->SetAlignment(0);
-        // The Rux 5085 family shows its mode names in capitals and digits only.
-        if (Rux())
-            edit->SetValidationPattern("[0-9A-Z ]*");
-    }
-}
-
-void CCameraQuarnMode::showName()
-{
-    const char* field = NameField();
-    CEditWrapper* edit = Edit(IDC_PLATFORM_NAME);
-    if (!field || !edit || !edit->Ctrl())
-        return;
-    edit->Ctrl()->SetText(devicetext::Show(field, kNameLength));
-}
-
-void CCameraQuarnMode::ArrangeGroups() { showName(); }
-
 // ---- Changes -----------------------------------------------------------------------------------------------
 
 LRESULT CCameraQuarnMode::OnSettingChanged(UINT controlId, LPARAM value)
@@ -171,45 +162,6 @@ LRESULT CCameraQuarnMode::OnSettingChanged(UINT controlId, LPARAM value)
         return 0;
     }
     return CPlatformPage::OnSettingChanged(controlId, value);
-}
-
-bool CCameraQuarnMode::OnOtherControl(UINT controlId, LPARAM, bool& failed)
-{
-    if (controlId == IDC_PLATFORM_NAME) {
-        failed = !writeName();
-        return true;
-    }
-    return false;
-}
-
-bool CCameraQuarnMode::writeName()
-{
-    char* field = NameField();
-    if (!field)
-        return true;
-    CString typed;
-    if (CEditWrapper* edit = Edit(IDC_PLATFORM_NAME))
-        edit->GetEditText(typed);
-    std::string bytes;  // the name's code-page bytes; the box refuses what the code page lacks
-    if (!devicetext::FromTyped(typed, bytes))
-        return false;
-    // Ten characters: the name, then blanks; the terminator after the tenth.
-    char buffer[kNameLength + 1];
-    std::memset(buffer, ' ', kNameLength);
-    buffer[kNameLength] = 0;
-    std::memcpy(buffer, bytes.data(), std::min(bytes.size(), std::size_t(kNameLength)));
-    bool ok = true;
-    if (Online()) {
-        ok = CalyxBinding() ? CCalyxSteps(Image()).UploadCalyxModeId(buffer, ModeIndex())
-                            : CCameraSteps(Image()).UploadCameraModeId(ModeIndex(), buffer);
-        if (!ok) {
-            std::memset(buffer, ' ', kNameLength);
-            std::memcpy(buffer, field, strnlen(field, kNameLength));
-        }
-    }
-    std::memcpy(field, buffer, kNameLength);
-    field[kNameLength] = 0;
-    return ok;
 }
 
 void CCameraQuarnMode::askCopy(int target)
@@ -320,36 +272,12 @@ bool CCameraQuarnMode::restorePlexaOnline()
 
 void CCameraQuarnMode::ReadFromDevice()
 {
-    char* field = NameField();
-    if (!field)
-        return;
-    const int m = ModeIndex();
+    DownloadRow(row(IDC_PLATFORM_NAME));
     std::int32_t* current = FieldOf(row(IDC_PLATFORM_MODE_LIST));
-    if (CalyxBinding()) {
-        CCalyxSteps steps(Image());
-        steps.DownloadCalyxModeId(m, field, kNameLength + 1);
-        int value = 0;
-        if (current && steps.GetCalyxCurrentMode(&value))
-            *current = value;
-    } else {
-        CCameraSteps steps(Image());
-        steps.DownloadCameraModeId(m, field, kNameLength + 1);
-        int value = 0;
-        if (current && steps.GetCameraCurrentMode(value))
-            *current = value;
-    }
-    field[kNameLength] = 0;
-}
-
-// ---- Report ----------------------------------------------------------------------------------------------------
-
-void CCameraQuarnMode::WriteReportLines(ReportContext& context)
-{
-    const char* field = NameField();
-    if (!field || !LineRule("ModeId"))
-        return;
-    // A name is the camera's text: a "$" in it must not start a markup code.
-    Print(context, "%r$t%s$n", IDS_MODE_ID, EscapeMarkup(devicetext::Show(field, kNameLength)).c_str());
+    int value = 0;
+    if (current && (CalyxBinding() ? CCalyxSteps(Image()).GetCalyxCurrentMode(&value)
+                                   : CCameraSteps(Image()).GetCameraCurrentMode(value)))
+        *current = value;
 }
 
 REGISTER_PAGE_CLASS(CCameraQuarnMode);

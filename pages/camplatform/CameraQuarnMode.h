@@ -25,24 +25,15 @@ public:
     LRESULT OnSettingChanged(UINT controlId, LPARAM value) override;
     std::int32_t* FieldOf(const PageRow& row) override;
     BYTE* SelectByteOf(const PageRow& row) override;
-    // The name of the page's mode as the block holds it (10 bytes, terminated).
-    char* NameField();
     // The answer Yes to the restore's question: the mode's defaults, and the line when they are in.
     void Restore();
 
 protected:
-    void BindOtherControls() override;
-    void ArrangeGroups() override;
-    bool OnOtherControl(UINT controlId, LPARAM value, bool& failed) override;
     bool UploadRow(const PageRow& row, int value) override;
     void ReadFromDevice() override;
     void OnQuestionAnswer(int tag, int button) override;
-    void WriteReportLines(ReportContext& context) override;
 
 private:
-    void showName();
-    // The typed name written (online) and stored; false when the camera refused it.
-    bool writeName();
     void askCopy(int target);
     void copyMode();
     bool restoreDefaults();

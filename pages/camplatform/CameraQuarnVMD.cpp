@@ -3,27 +3,15 @@
 #include "pages/engine/AreaSet.h"
 
 #include "adapters/DeviceControl.h"
-#include "pages-zrv/report/ReportMarkup.h"
 #include "pages/PageFactory.h"
-#include "platform/DeviceText.h"
 #include "platform/win/Window.h"
 #include "session/ConfigImage.h"
 
 #include <algorithm>
-#include <cstring>
-#include <string>
 
 namespace {
 
 constexpr UINT kOffText = IDS_OFF_3, kSilentText = IDS_SILENT, kOsdText = IDS_OSD;
-
-// A text from the camera as the report prints it: all its characters, trailing blanks too, and
-// markup-escaped ("$" would start a code).
-CString reportText(const char* field, int size)
-{
-    return EscapeMarkup(devicetext::Show(field, std::size_t(size)));
-}
-
 
 // Offline the rectangle takes the set-up group's room (the area set's anchor) and the rows below a
 // hidden one move up.
@@ -53,6 +41,35 @@ AreaFlag stateFlag(const CSettingsPage& page, int area)
 {
     return {fourAreas(page) ? CameraSelect::ModeFlag(vmd(page).ModeIndex(), CameraSelect::VMDAreaState) + area : -1};
 }
+
+// The alarm text of an area of the page's mode (the Calyx binding and the single-area cameras have
+// one): 17 characters, blank-padded; the four-area cameras take digits, capitals and blanks.
+const PageText kAlarmText{
+    .field = [](CSettingsPage& page, int area) {
+        const CCameraQuarnVMD& p = vmd(page);
+        if (!p.SettingsArea())
+            return PageTextField{};
+        const int m = p.ModeIndex();
+        if (p.CalyxBinding())
+            return PageTextField{p.Plexa()->Mode[m].OSDAlarmText, sizeof(PlexaModeRecord::OSDAlarmText)};
+        return PageTextField{p.Camera()->Mode[m].OSDAlarmText[p.FourAreas() ? std::clamp(area, 0, kCameraMotionAreas - 1) : 0],
+                             sizeof(CAMERA_MODE_STRUCT::OSDAlarmText[0])};
+    },
+    .length = CCameraQuarnVMD::kTextLength,
+    .pattern = "[0-9A-Z ]*",
+    .patternWhen = {.test = fourAreas},
+    .upload = [](CSettingsPage& page, int area, const char* text) {
+        const CCameraQuarnVMD& p = vmd(page);
+        return p.CalyxBinding() ? CCalyxSteps(p.Image()).UploadCalyxOSDAlarmText(0, text, p.ModeIndex())
+                                : CCameraSteps(p.Image()).UploadCameraOSDAlarmText(p.ModeIndex(), p.FourAreas() ? area : 0, text);
+    },
+    .download = [](CSettingsPage& page, int area, char* buffer, int size) {
+        const CCameraQuarnVMD& p = vmd(page);
+        return p.CalyxBinding() ? CCalyxSteps(p.Image()).DownloadCalyxOSDAlarmText(0, buffer, p.ModeIndex(), size)
+                                : CCameraSteps(p.Image()).DownloadCameraOSDAlarmText(p.ModeIndex(), area, buffer, size);
+    },
+    .trimsShown = true,
+};
 
 // The rectangles are edited on the camera: the list chooses the area the editor opens for.
 const AreaSet kAreas{
@@ -118,10 +135,11 @@ CCameraQuarnVMD::CCameraQuarnVMD(CWnd* parent, const std::string& name, int reso
          .shownWhen = kSensitivityShown,
          // The four-area cameras show their one sensitivity's number; the others only the slider.
          .dragOnlyWhen = {.test = fourAreas}, .sliderOnlyWhen = {.test = [](const CSettingsPage& page) { return !fourAreas(page); }}},
-        // The alarm text: an edit box of the page (OnOtherControl) with its Select box.
+        // The chosen area's alarm text. The camera's area editor stays open when it is written: the
+        // text is not one of its settings.
         {.setting = "OSDAlarmText", .caption = {IDC_PLATFORM_TEXT_CAPTION, IDS_OSD_ALARM_TEXT},
-         .select = IDC_PLATFORM_TEXT_SELECT,
-         .report = ReportAs::Nothing, .extras = {IDC_PLATFORM_TEXT}},
+         .control = IDC_PLATFORM_TEXT, .select = IDC_PLATFORM_TEXT_SELECT, .report = ReportAs::Nothing,
+         .text = kAlarmText},
         // The rectangles are edited on the camera; the page shows the chosen one and carries the
         // Select flags of all four.
         // Online the key pad stands where the rectangle does offline: the rows below stay.
@@ -214,66 +232,8 @@ bool CCameraQuarnVMD::UploadRow(const PageRow& row, int value)
     return true;
 }
 
-char* CCameraQuarnVMD::alarmTextField(int area)
-{
-    if (!SettingsArea())
-        return nullptr;
-    const int m = ModeIndex();
-    if (CalyxBinding())
-        return Plexa()->Mode[m].OSDAlarmText;
-    return Camera()->Mode[m].OSDAlarmText[FourAreas() ? std::clamp(area, 0, kCameraMotionAreas - 1) : 0];
-}
-
-int CCameraQuarnVMD::alarmTextSize() const
-{
-    return CalyxBinding() ? int(sizeof(PlexaModeRecord::OSDAlarmText)) : int(sizeof(CAMERA_MODE_STRUCT::OSDAlarmText[0]));
-}
-
-CString CCameraQuarnVMD::AlarmText(int area)
-{
-    const char* field = alarmTextField(area);
-    if (!field)
-        return CString();
-    CString text = devicetext::Show(field, std::size_t(std::min(kTextLength, alarmTextSize())));
-    text.TrimRight(' ');
-    return text;
-}
-
-bool CCameraQuarnVMD::writeAlarmText(bool& failed)
-{
-    char* field = alarmTextField(ChosenArea());
-    CEditWrapper* edit = Edit(IDC_PLATFORM_TEXT);
-    if (!field || !edit)
-        return true;
-    CString typed;
-    edit->GetEditText(typed);
-    std::string bytes;
-    if (!devicetext::FromTyped(typed, bytes))
-        bytes = std::string(field, strnlen(field, std::size_t(kTextLength)));  // the box refused it already
-    // The camera takes 17 characters, blank-padded.
-    bytes.resize(std::size_t(kTextLength), ' ');
-    if (Online() && View()) {
-        const bool ok = CalyxBinding() ? CCalyxSteps(Image()).UploadCalyxOSDAlarmText(0, bytes.c_str(), ModeIndex())
-                                       : CCameraSteps(Image()).UploadCameraOSDAlarmText(
-                                             ModeIndex(), FourAreas() ? ChosenArea() : 0, bytes.c_str());
-        if (!ok) {
-            failed = true;
-            bytes.assign(field, strnlen(field, std::size_t(kTextLength)));
-            bytes.resize(std::size_t(kTextLength), ' ');
-        }
-    }
-    devicetext::Store(field, std::size_t(alarmTextSize()), bytes, std::size_t(kTextLength));
-    return !failed;
-}
-
 void CCameraQuarnVMD::BindOtherControls()
 {
-    CEditWrapper& text = AddEdit(IDC_PLATFORM_TEXT);
-    if (CKLTEditBox* box = text.Ctrl()) {
-        box->SetMaxLength(kTextLength);
-        if (FourAreas())
-            box->SetValidationPattern("[0-9A-Z ]*");
-    }
     m_pad.Bind(IDC_PLATFORM_QUARN_VMD_SETUP_CAPTION, IDS_SETUP_4);
     AddCaption(IDC_PLATFORM_MOTION_CAPTION, IDS_MOTION_3);
 }
@@ -289,21 +249,9 @@ BOOL CCameraQuarnVMD::OnInitDialog()
 
 void CCameraQuarnVMD::ArrangeGroups()
 {
-    if (CEditWrapper* e = Edit(IDC_PLATFORM_TEXT); e && e->Ctrl())
-        e->Ctrl()->SetText(AlarmText(ChosenArea()).c_str());
     m_pad.Show(Online());
     if (Online())
         Invalidate();  // the disc behind the pad
-}
-
-bool CCameraQuarnVMD::OnOtherControl(UINT controlId, LPARAM value, bool& failed)
-{
-    (void)value;
-    if (controlId != IDC_PLATFORM_TEXT)
-        return false;
-    // The editor stays open: the text is not one of its settings.
-    writeAlarmText(failed);
-    return true;
 }
 
 void CCameraQuarnVMD::ReadFromDevice()
@@ -312,18 +260,13 @@ void CCameraQuarnVMD::ReadFromDevice()
         return;
     const int m = ModeIndex();
     // A read that fails leaves its value as it was.
-    auto readText = [](char* field, int size, auto read) {
-        char buffer[32] = {};
-        if (read(buffer, std::min(int(sizeof buffer), size)))
-            devicetext::Store(field, std::size_t(size), std::string(buffer, strnlen(buffer, std::size_t(size))));
-    };
+    const PageRow& text = *RowOf(IDC_PLATFORM_TEXT);
     if (CalyxBinding()) {
         CCalyxSteps steps(Image());
         PlexaModeRecord& r = Plexa()->Mode[m];
         ReadInto(r.VMDMode, [&](int& v) { return steps.DownloadCalyxVMDMode(&v, m); });
         ReadInto(r.VMDSensitivity[0], [&](int& v) { return steps.DownloadCalyxVMDSensitivity(0, &v, m); });
-        readText(r.OSDAlarmText, int(sizeof r.OSDAlarmText),
-                 [&](char* b, int n) { return steps.DownloadCalyxOSDAlarmText(0, b, m, n); });
+        ReadText(text, 0);
         return;
     }
     CCameraSteps steps(Image());
@@ -335,8 +278,7 @@ void CCameraQuarnVMD::ReadFromDevice()
             ReadInto(r.VMDAreaState[area], [&](int& v) { return steps.DownloadCameraVMDAreaState(m, area, v); });
         else
             ReadInto(r.VMDMode, [&](int& v) { return steps.DownloadCameraVMDMode(m, v); });
-        readText(r.OSDAlarmText[area], int(sizeof r.OSDAlarmText[area]),
-                 [&](char* b, int n) { return steps.DownloadCameraOSDAlarmText(m, area, b, n); });
+        ReadText(text, area);
     }
     ReadInto(r.VMDSensitivity[0], [&](int& v) { return steps.DownloadCameraVMDSensitivity(m, 0, v); });
 }
@@ -360,13 +302,9 @@ void CCameraQuarnVMD::WriteReportLines(ReportContext& context)
                 return ChoiceMarkup(*RowOf(IDC_PLATFORM_MODE), Camera()->Mode[m].VMDAreaState[area]);
             return OnOffMarkup(calyx ? Plexa()->Mode[m].VMDAreaState[0] : Camera()->Mode[m].VMDAreaState[0]);
         });
-    if (LineRule("OSDAlarmText")) {
-        const int texts = four ? kCameraMotionAreas : 1;
-        const int size = std::min(kTextLength, alarmTextSize());
-        for (int area = 0; area < texts; ++area)
-            if (const char* field = alarmTextField(area))
-                Print(context, "%r$t%s$n", IDS_OSD_ALARM_TEXT, reportText(field, size).c_str());
-    }
+    if (LineRule("OSDAlarmText"))
+        for (int area = 0; area < (four ? kCameraMotionAreas : 1); ++area)
+            PrintText(context, *RowOf(IDC_PLATFORM_TEXT), area);
 }
 
 REGISTER_PAGE_CLASS(CCameraQuarnVMD);

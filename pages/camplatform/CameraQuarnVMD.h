@@ -32,8 +32,6 @@ public:
 
     int AreaIndex() const { return ChosenArea(); }
     bool FourAreas() const;
-    // The stored alarm text of an area of the page's mode (the Calyx binding has one).
-    CString AlarmText(int area);
     // The live level the bar shows (-1 without the bar).
     int Level() { return AreaLevel(); }
 
@@ -43,13 +41,9 @@ protected:
     bool UploadRow(const PageRow& row, int value) override;
     void BindOtherControls() override;
     void ArrangeGroups() override;
-    bool OnOtherControl(UINT controlId, LPARAM value, bool& failed) override;
     void ReadFromDevice() override;
     void WriteReportLines(ReportContext& context) override;
 
 private:
     Binding padBinding() const;
-    char* alarmTextField(int area);
-    int alarmTextSize() const;
-    bool writeAlarmText(bool& failed);
 };

@@ -10,6 +10,8 @@
 #include "platform/CString.h"
 #include "platform/win/WinDefs.h"
 
+#include <cstddef>
+#include <cstdint>
 #include <vector>
 
 class CSettingsPage;
@@ -115,6 +117,29 @@ struct PageRule
     bool Empty() const { return !test && !setting; }
 };
 
+// A text the device holds as code-page bytes in a fixed field (a camera's ID, a mode's name, an
+// alarm text), edited in its row's box (the row's control); TextRow.cpp does the rest once.
+struct PageTextField
+{
+    char* bytes = nullptr;  // nullptr: the page's view has none
+    std::size_t size = 0;
+};
+struct PageText
+{
+    // The field of an item (the area set's chosen area; 0 on a page without one).
+    PageTextField (*field)(CSettingsPage& page, int item) = nullptr;
+    int length = 0;  // the characters (bytes) the device takes; the box takes no more
+    char pad = ' ';  // fills a shorter text up to length ('\0': zeros)
+    // The characters the box takes, while patternWhen holds (nullptr: any the code page has).
+    const char* pattern = nullptr;
+    PageRule patternWhen{};
+    // The device steps: the text padded to length and terminated; a read into buffer (the field's
+    // text beforehand, which a step the model switches off leaves) of at most size bytes.
+    bool (*upload)(CSettingsPage& page, int item, const char* text) = nullptr;
+    bool (*download)(CSettingsPage& page, int item, char* buffer, int size) = nullptr;
+    bool trimsShown = false;  // the box shows the text without its trailing blanks
+};
+
 // How the report's section of a page begins. Each kind reproduces one shape the pages print
 // ("columns": "$K(2)" when the page opens columns; "group": the group heading, "title": the page
 // heading; stops: the context's tab stops):
@@ -186,6 +211,26 @@ struct PageDescriptor
     bool linesWithoutRule = false;
     // Controls of the template the page never shows (hidden whenever the page is laid out).
     std::vector<UINT> unusedControls{};
+};
+
+// A value held in some bits of its field's word (the 4-bit slots of an options word): slot n
+// (1-based) is bits n*bits-bits up to n*bits-1; the slot a row shows is its slider's position.
+struct PageSlot
+{
+    UINT slider = 0;  // 0: the row's value is the whole word
+    int bits = 0;
+
+    int Of(std::int32_t word, int n) const { return int((std::uint32_t(word) >> shift(n)) & mask()); }
+    // The word with slot n set to value (cut to the slot's bits); every other bit stays.
+    std::int32_t With(std::int32_t word, int n, int value) const
+    {
+        const std::uint32_t m = mask() << shift(n);
+        return std::int32_t((std::uint32_t(word) & ~m) | ((std::uint32_t(value) << shift(n)) & m));
+    }
+
+private:
+    unsigned shift(int n) const { return unsigned(bits * (n - 1)); }
+    std::uint32_t mask() const { return (1u << unsigned(bits)) - 1u; }
 };
 
 struct PageRange
@@ -280,8 +325,17 @@ struct PageRow
     // A slider's range by the page's device or values (a model that reaches further, the range of
     // the setting the slider stands for now), taken again whenever the value is shown; unset: range.
     PageRange (*rangeOf)(const CSettingsPage& page) = nullptr;
+    // The row's value is a slot of its field's word, chosen by a slider of the page: the row shows
+    // that slot's bits, and a change sets them alone and stores and writes the whole word.
+    PageSlot slot{};
+    // A list whose items carry their choices' values (a notification's value is the value, not
+    // the position, and is taken as it comes): values tell items apart, so texts may repeat.
+    bool valuesAsItemData = false;
     // A Command row's button.
     PageCommand command{};
     // A Reading row's value.
     PageReading reading{};
+    // A text row's text (kind None, its box the control): bound, shown, stored, written, re-read and
+    // reported by the engine.
+    PageText text{};
 };

@@ -281,6 +281,8 @@ void CSettingsPage::bindRow(const PageRow& row)
         if (CLineWrapper* w = bindWrapper<CLineWrapper>(row.caption.control))
             w->SetText(CaptionTextOf(row));
     }
+    if (row.text.field)
+        bindText(row);
     const std::vector<PageChoice>& choices = ChoicesOf(row);
     switch (row.kind) {
     case PageControl::Slider:
@@ -490,7 +492,23 @@ void CSettingsPage::SetSelectFlag(const PageRow& row, bool selected)
 int CSettingsPage::ValueOf(const PageRow& row)
 {
     const std::int32_t* field = FieldOf(row);
-    return field ? *field : 0;
+    return field ? heldValue(row, *field) : 0;
+}
+
+int CSettingsPage::SlotShown(const PageRow& row)
+{
+    CSliderEditWrapper* w = Slider(row.slot.slider);
+    return std::clamp(w ? w->GetPos() : 1, 1, 32 / row.slot.bits);
+}
+
+int CSettingsPage::heldValue(const PageRow& row, std::int32_t word)
+{
+    return row.slot.slider ? row.slot.Of(word, SlotShown(row)) : word;
+}
+
+int CSettingsPage::itemCount(const PageRow& row, CComboWrapper& list)
+{
+    return row.valuesAsItemData && list.Ctrl() ? list.Ctrl()->GetCount() : list.GetCount();
 }
 
 int CSettingsPage::ValueOfControl(UINT control)
@@ -544,18 +562,26 @@ CString CSettingsPage::ChoiceText(const PageRow& row, int value) const
 void CSettingsPage::fillList(const PageRow& row, CComboWrapper& list, const int* unlisted)
 {
     list.ResetContent();
-    for (const PageChoice& c : ChoicesOf(row)) {
-        if (c.textId)
-            list.AddStringId(c.textId);
+    // Items that carry their values are told apart by them: their texts may repeat.
+    CKLTComboBox* valued = row.valuesAsItemData ? list.Ctrl() : nullptr;
+    if (valued)
+        valued->SetUniqueTexts(FALSE);
+    auto add = [&](const CString& text, int value) {
+        if (valued)
+            valued->AddItem(text.c_str(), value);
         else
-            list.AddString(c.text ? c.text : "");
-    }
+            list.AddString(text.c_str());
+    };
+    for (const PageChoice& c : ChoicesOf(row))
+        add(c.textId ? KLTFormatResourceText(LoadStringById(c.textId), nullptr) : CString(c.text ? c.text : ""), c.value);
     if (unlisted)
-        list.AddString(KLTFormatResourceText(LoadStringById(kUnlistedValueTextId), unlisted).c_str());
+        add(KLTFormatResourceText(LoadStringById(kUnlistedValueTextId), unlisted), *unlisted);
 }
 
 void CSettingsPage::ShowValue(const PageRow& row)
 {
+    if (row.text.field)
+        return showText(row);
     if (row.kind == PageControl::Reading) {
         if (CEditWrapper* w = Edit(row.control); w && w->Ctrl() && row.reading.text)
             w->Ctrl()->SetText(row.reading.text(*this));
@@ -564,7 +590,7 @@ void CSettingsPage::ShowValue(const PageRow& row)
     const std::int32_t* field = FieldOf(row);
     if (!field)
         return;
-    const int value = *field;
+    const int value = heldValue(row, *field);
     switch (row.kind) {
     case PageControl::Slider:
         if (CSliderEditWrapper* w = Slider(row.control); w && w->Ctrl()) {
@@ -586,10 +612,12 @@ void CSettingsPage::ShowValue(const PageRow& row)
             // changes nothing, choosing a choice replaces the value.
             fillList(row, *w, &value);
             position = count;
-        } else if (w->GetCount() != count) {
+        } else if (itemCount(row, *w) != count) {
             fillList(row, *w, nullptr);  // the extra item goes, or the choices changed
         }
-        w->Ctrl()->SelectByItemData(position);
+        w->Ctrl()->SelectByItemData(!row.valuesAsItemData ? position
+                                    : position < count  ? ChoicesOf(row)[size_t(position)].value
+                                                        : value);
         break;
     }
     case PageControl::Pair: {
@@ -787,6 +815,8 @@ bool CSettingsPage::UploadRow(const PageRow& row, int value)
 
 bool CSettingsPage::changeRow(const PageRow& row, LPARAM notified, UINT controlId)
 {
+    if (row.text.field)
+        return changeText(row);
     std::int32_t* field = FieldOf(row);
     const std::vector<PageChoice>& choices = ChoicesOf(row);
     int value = 0;
@@ -799,6 +829,13 @@ bool CSettingsPage::changeRow(const PageRow& row, LPARAM notified, UINT controlI
         break;
     }
     case PageControl::List: {
+        if (row.valuesAsItemData) {
+            // The value the item carries; the extra item of a value no choice stands for changes nothing.
+            value = int(notified);
+            if (ChoiceIndex(row, value) < 0 && field && value == heldValue(row, *field))
+                return true;
+            break;
+        }
         const int position = int(notified);
         if (position < 0 || position >= int(choices.size()))
             return true;
@@ -820,6 +857,8 @@ bool CSettingsPage::changeRow(const PageRow& row, LPARAM notified, UINT controlI
     case PageControl::None: return true;
     }
 
+    if (row.slot.slider && field)
+        value = row.slot.With(*field, SlotShown(row), value);  // the whole word with the slot's bits
     bool failed = false;
     if (!m_bOnline) {
         if (field)
@@ -856,7 +895,7 @@ bool CSettingsPage::changeRow(const PageRow& row, LPARAM notified, UINT controlI
         if (row.kind == PageControl::Pair)
             ShowValue(row);
         else if (CComboWrapper* w = row.kind == PageControl::List ? List(row.control) : nullptr;
-                 w && w->GetCount() != int(choices.size()))
+                 w && itemCount(row, *w) != int(choices.size()))
             ShowValue(row);  // the extra item of a value no choice stood for goes
         if (row.rereadsOnChange && m_bOnline)
             StartReload();
@@ -928,9 +967,9 @@ void CSettingsPage::applyChange(UINT controlId, LPARAM value)
         // (Once a control for the transfer: a slider dragged meanwhile says it once.)
         if (controlId != m_nBusyLineControl) {
             m_nBusyLineControl = controlId;
-            // A command is no setting: the line without a caption.
+            // A command is no setting: the line without a caption; a text's box says it so too.
             const PageRow* row = RowOf(controlId);
-            if (row && row->kind == PageControl::Command)
+            if (row && (row->kind == PageControl::Command || row->text.field))
                 row = nullptr;
             m_pView->PostStatusLine(row ? LoadStringById(CaptionTextOf(*row)) + ": " + LoadStringById(kBusyRowTextId)
                                         : LoadStringById(kBusyTextId),
@@ -956,6 +995,9 @@ void CSettingsPage::applyChange(UINT controlId, LPARAM value)
                 break;
             }
         }
+        for (const PageRow& r : m_rows)
+            if (r.slot.slider && r.slot.slider == controlId)
+                ShowValue(r);  // the slot the slider chooses now
         if (!handled && !areaControl(controlId, value, failed))
             OnOtherControl(controlId, value, failed);
     }
@@ -1015,6 +1057,8 @@ void CSettingsPage::onWorkerTimer()
 
 bool CSettingsPage::DownloadRow(const PageRow& row)
 {
+    if (row.text.field)
+        return ReadText(row, ChosenArea());
     std::int32_t* field = FieldOf(row);
     const PageSetting* setting = SettingOf(row);
     if (!field || !setting)
@@ -1521,6 +1565,10 @@ void CSettingsPage::WriteReportLines(ReportContext& context)
             continue;
         if (!m_pDescriptor->linesWithoutRule && !(row.reportEntry ? LineRule(row.reportEntry) : LineRuleOf(row)))
             continue;
+        if (row.text.field) {
+            PrintText(context, row, ChosenArea());
+            continue;
+        }
         const std::int32_t* field = FieldOf(row);
         if (!field)
             continue;

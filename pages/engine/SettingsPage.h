@@ -141,6 +141,8 @@ public:
     // The value a row holds (0 without a field).
     int ValueOf(const PageRow& row);
     int ValueOfControl(UINT control);
+    // The slot a slot row's slider shows (1 up to the slots of a word).
+    int SlotShown(const PageRow& row);
     // The choices of a row: its list by the device when its choicesOf says so (as the shutter speeds
     // by standard), else its own; of those, the ones the page offers (PageChoice::offered).
     virtual const std::vector<PageChoice>& ChoicesOf(const PageRow& row) const;
@@ -159,6 +161,8 @@ public:
     int ChosenArea() const;
     int AreaCount() const;
     int AreaLevel();
+    // A text row's text of an item (TextRow.cpp) as the box shows it, its trailing blanks kept.
+    CString TextOf(const PageRow& row, int item);
 
 protected:
     // ---- Hooks ----------------------------------------------------------------------------------
@@ -184,6 +188,9 @@ protected:
     // The re-read's reads of the rows (what ReadFromDevice does by default): every row that applies,
     // in the descriptor's read order; true when each read answered.
     bool ReadRows();
+    // A text row's read and report line for one item (the engine's do the chosen area's).
+    bool ReadText(const PageRow& row, int item);
+    void PrintText(ReportContext& context, const PageRow& row, int item);
     // A row's Select flag as the box shows it (a wide flag: its whole word), and its setting.
     bool SelectFlagSet(const PageRow& row);
     void SetSelectFlag(const PageRow& row, bool selected);
@@ -391,6 +398,10 @@ private:
     void applyChange(UINT controlId, LPARAM value);
 
     void bindRow(const PageRow& row);
+    // The text rows (TextRow.cpp): the box, the text shown, a finished entry stored and written.
+    void bindText(const PageRow& row);
+    void showText(const PageRow& row);
+    bool changeText(const PageRow& row);
     // The rows' rules: shown, enabled, sharing a place; the rows stacked without gaps.
     void layRows();
     const PageRow* placeSharer(const PageRow& row) const;
@@ -433,6 +444,9 @@ private:
     void finishEntry(HWND focus);
     void cancelEntry(HWND focus);
     void fillList(const PageRow& row, CComboWrapper& list, const int* unlisted);
+    // A row's value in its field's word (its slot's bits, or the word).
+    int heldValue(const PageRow& row, std::int32_t word);
+    static int itemCount(const PageRow& row, CComboWrapper& list);
     size_t indexOf(const PageRow& row) const;
 
     const CPagePolicy& m_policy;

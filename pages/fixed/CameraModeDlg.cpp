@@ -3,16 +3,11 @@
 #include "pages/PageFactory.h"
 
 #include "binding/fixed/CameraSteps.h"
-#include "pages-zrv/report/ReportMarkup.h"
 #include "pages/PageServices.h"
 #include "platform/Clock.h"
-#include "platform/DeviceText.h"
 #include "session/ConfigImage.h"
 #include "ui-klt/controls/KLTComboBox.h"
-#include "ui-klt/controls/KLTEditBox.h"
 
-#include <algorithm>
-#include <cstring>
 #include <string>
 
 namespace {
@@ -46,55 +41,23 @@ CString CutToBytes(const CString& text, int maxBytes)
 
 // ---- Shared part -------------------------------------------------------------------------------------
 
-void CCameraModePageBase::BindOtherControls()
+PageText CCameraModePageBase::NameText(char pad, const char* pattern)
 {
-    AddCaption(m_ids.caption, IDS_MODE_ID);
-    CEditWrapper& edit = AddEdit(m_ids.box);
-    if (edit.Ctrl()) {
-        edit->SetMaxLength(kNameLength);
-        if (m_ids.asciiOnly)
-            edit->SetValidationPattern("[\\x20-\\x7e]*");  // printable ASCII
-        edit->SetAlignment(0);
-    }
-}
-
-bool CCameraModePageBase::writeName(const CString& text)
-{
-    if (!Settings())
-        return true;
-    // Bounded in bytes, so that a name never runs past its field; refused, the stored name stays.
-    CAMERA_MODE_STRUCT& mode = Mode();
-    const char pad = m_ids.pad;
-    char buffer[kNameLength + 1] = {};
-    std::memset(buffer, pad, kNameLength);
-    std::memcpy(buffer, text.c_str(), std::min(std::size_t(text.GetLength()), std::size_t(kNameLength)));
-    bool ok = true;
-    if (Online() && !Camera().UploadCameraModeId(ModeIndex(), buffer)) {
-        ok = false;
-        std::memset(buffer, pad, kNameLength);
-        std::memcpy(buffer, mode.ModeId, strnlen(mode.ModeId, kNameLength));
-    }
-    std::memcpy(mode.ModeId, buffer, kNameLength + 1);
-    return ok;
-}
-
-void CCameraModePageBase::ArrangeGroups()
-{
-    if (CEditWrapper* edit = Edit(m_ids.box); Settings() && edit && edit->Ctrl())
-        edit->Ctrl()->SetText(devicetext::Show(Mode().ModeId));
-}
-
-bool CCameraModePageBase::OnOtherControl(UINT controlId, LPARAM, bool& failed)
-{
-    if (controlId == m_ids.box) {
-        CString text;
-        if (CEditWrapper* edit = Edit(m_ids.box))
-            edit->GetEditText(text);
-        std::string bytes;  // the name's code-page bytes; a character without one writes nothing
-        failed = !devicetext::FromTyped(text, bytes) || !writeName(CString(bytes));
-        return true;
-    }
-    return false;
+    return {.field = [](CSettingsPage& p, int) {
+                CCameraModePageBase& mode = static_cast<CCameraModePageBase&>(p);
+                return mode.Settings() ? PageTextField{mode.Mode().ModeId, sizeof mode.Mode().ModeId} : PageTextField{};
+            },
+            .length = kNameLength,
+            .pad = pad,
+            .pattern = pattern,
+            .upload = [](CSettingsPage& p, int, const char* text) {
+                CCameraModePageBase& mode = static_cast<CCameraModePageBase&>(p);
+                return mode.Camera().UploadCameraModeId(mode.ModeIndex(), text);
+            },
+            .download = [](CSettingsPage& p, int, char* buffer, int size) {
+                CCameraModePageBase& mode = static_cast<CCameraModePageBase&>(p);
+                return mode.Camera().DownloadCameraModeId(mode.ModeIndex(), buffer, size);
+            }};
 }
 
 PageCommand CCameraModePageBase::RestoreCommand()
@@ -112,26 +75,17 @@ void CCameraModePageBase::RestoreMode()
         View()->PostStatusLine(LoadStringById(kResetDoneText), false);
 }
 
-void CCameraModePageBase::ReadFromDevice()
-{
-    if (!Settings())
-        return;
-    CAMERA_MODE_STRUCT& m = Mode();
-    Camera().DownloadCameraModeId(ModeIndex(), m.ModeId, int(sizeof m.ModeId));
-}
-
 // ---- Current-mode page ----------------------------------------------------------------------------------
 
 // The current mode's record is mode record 0 (the page's name gives 0); its name is padded with
 // blanks, as the built-in defaults write them.
 CCameraCurrentModeDlg::CCameraCurrentModeDlg(CWnd* parent, const std::string& name, int resourceId)
-    : CCameraModePageBase(parent, name, resourceId,
-                          {IDC_FIXED_CURRENT_MODE_NAME_CAPTION, IDC_FIXED_CURRENT_MODE_NAME, ' ', false})
+    : CCameraModePageBase(parent, name, resourceId)
 {
     SetDescriptor(kCurrentModePage);
-    // The row carries the name's model-table lookup (its group: the name box).
-    static const PageRow kRows[] = {{.setting = "ModeId", .report = ReportAs::Nothing,
-        .extras = {IDC_FIXED_CURRENT_MODE_NAME}},
+    static const PageRow kRows[] = {
+        {.setting = "ModeId", .caption = {IDC_FIXED_CURRENT_MODE_NAME_CAPTION, IDS_MODE_ID},
+         .control = IDC_FIXED_CURRENT_MODE_NAME, .text = NameText(' ', nullptr)},
         {.kind = PageControl::Command, .control = IDC_FIXED_CURRENT_MODE_RESTORE, .report = ReportAs::Nothing,
          .command = RestoreCommand()}};
     SetRows(kRows);
@@ -141,7 +95,6 @@ void CCameraCurrentModeDlg::BindOtherControls()
 {
     AddCaption(IDC_FIXED_CURRENT_MODE_MODE_CAPTION, IDS_CURRENT_MODE_2);
     AddList(IDC_FIXED_MODE_LIST, {IDS_MODE_1_2, IDS_MODE_2_2, IDS_MODE_3_2});
-    CCameraModePageBase::BindOtherControls();
 }
 
 void CCameraCurrentModeDlg::UpdateControlLayout()
@@ -179,7 +132,8 @@ bool CCameraCurrentModeDlg::OnOtherControl(UINT controlId, LPARAM value, bool& f
         StartReload();  // shows the mode and name the camera now reports
         return true;
     }
-    return CCameraModePageBase::OnOtherControl(controlId, value, failed);
+    (void)failed;
+    return false;
 }
 
 bool CCameraCurrentModeDlg::Restore()
@@ -196,13 +150,12 @@ bool CCameraCurrentModeDlg::Restore()
 
 // The name is followed by zeros; the box takes printable ASCII only.
 CCameraModeDlg::CCameraModeDlg(CWnd* parent, const std::string& name, int resourceId)
-    : CCameraModePageBase(parent, name, resourceId,
-                          {IDC_FIXED_MODE_NAME_CAPTION, IDC_FIXED_MODE_NAME, '\0', true})
+    : CCameraModePageBase(parent, name, resourceId)
 {
     SetDescriptor(kModePage);
     static const PageRow kRows[] = {
-        {.setting = "ModeId", .select = IDC_FIXED_SELECT, .at = CAMERA_SETTING(ModeId), .report = ReportAs::Nothing,
-         .extras = {IDC_FIXED_MODE_NAME}},
+        {.setting = "ModeId", .caption = {IDC_FIXED_MODE_NAME_CAPTION, IDS_MODE_ID}, .control = IDC_FIXED_MODE_NAME,
+         .select = IDC_FIXED_SELECT, .at = CAMERA_SETTING(ModeId), .text = NameText('\0', "[\\x20-\\x7e]*")},
         {.kind = PageControl::Command, .control = IDC_FIXED_MODE_RESTORE, .report = ReportAs::Nothing,
          .command = RestoreCommand()}};
     SetRows(kRows);
@@ -216,13 +169,6 @@ bool CCameraModeDlg::Restore()
     UpdateControlLayout();
     SelectControlPageAgain();
     return true;
-}
-
-void CCameraModeDlg::WriteReportLines(ReportContext& context)
-{
-    if (!LineRule("ModeId"))
-        return;
-    Print(context, "%r$t%s$n", IDS_MODE_ID, EscapeMarkup(devicetext::Show(Mode().ModeId)).c_str());
 }
 
 REGISTER_PAGE_CLASS(CCameraCurrentModeDlg);

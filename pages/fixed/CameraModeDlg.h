@@ -7,42 +7,25 @@
 #include "pages/fixed/FixedCameraPage.h"
 #include "resources/ResourceIds.h"
 
-// The shared part: the name box with its caption, the restore button's command (a question, a
-// button that follows the worker's busy flag), and the name the box shows and writes.
+// The shared part: the restore button's command (a question, a button that follows the worker's
+// busy flag); the name box is a text row of each page.
 class CCameraModePageBase : public CFixedCameraPage
 {
 public:
-    struct NameIds
-    {
-        UINT caption, box;
-        char pad;        // pads a name to its ten characters
-        bool asciiOnly;  // the box takes printable ASCII only
-    };
-    CCameraModePageBase(CWnd* parent, const std::string& name, int resourceId, const NameIds& ids)
-        : CFixedCameraPage(parent, name, resourceId), m_ids(ids)
-    {
-    }
+    using CFixedCameraPage::CFixedCameraPage;
     // The answer Yes to the restore's question: the restore, and its line when it succeeded.
     void RestoreMode();
 
 protected:
-    void BindOtherControls() override;
-    // The stored name of the page's mode in the name box (its bytes up to a zero or the field's end).
-    void ArrangeGroups() override;
-    bool OnOtherControl(UINT controlId, LPARAM value, bool& failed) override;
-    void ReadFromDevice() override;
     // What the restore button does; true when the restore succeeded.
     virtual bool Restore() = 0;
 
     static constexpr int kRestoreTag = 100;
     // The restore button's row: a command that asks first.
     static PageCommand RestoreCommand();
-
-private:
-    // Writes an entered name into the page's mode record, padded to its ten characters; true when
-    // it was kept.
-    bool writeName(const CString& text);
-    NameIds m_ids;
+    // The name of the page's mode: ten characters padded with pad; the box takes pattern (nullptr:
+    // any character of the code page).
+    static PageText NameText(char pad, const char* pattern);
 };
 
 class CCameraCurrentModeDlg : public CCameraModePageBase
@@ -68,7 +51,6 @@ public:
     CCameraModeDlg(CWnd* parent, const std::string& name, int resourceId = kTemplate);
 
 protected:
-    void WriteReportLines(ReportContext& context) override;
     bool Restore() override;
 };
 

@@ -15,6 +15,7 @@ constexpr UINT kNoDeviceText = IDS_THERE_IS_NO_COMPATIBLE_DEVICE,
     kOtherDeviceText = IDS_DEVICE_TYPE_IN_MEMORY_DOES_NOT_MATCH;
 constexpr int kInformationIcon = 0, kWarningIcon = 1;
 constexpr int kIlluminatorFixed = 2;
+constexpr int kAlarmDownloadOperation = 17;  // the worker's download of the alarm settings
 
 bool switchable(const CSettingsPage& page)
 {
@@ -123,7 +124,7 @@ void CHolmCameraMultiAlarmSettings::RequestAlarmDownload()
     }
     const bool view = s->IsCurrentViewOnline();
     if (view || s->OnlineMatchesOffline())
-        s->RequestWorkerOperation(kAlarmDownload, view ? 1 : 0);
+        s->RequestWorkerOperation(kAlarmDownloadOperation, view ? 1 : 0);
     else
         PageMessageDialog(s, kWarningIcon, kMessageButtonsOk, kOtherDeviceText, CString(), 0);
 }

@@ -17,7 +17,7 @@ void CTarnAdvancedPage::ShowStoredNumber(UINT slider, int value)
 // ---- Advanced page 1 ---------------------------------------------------------------------------------
 
 namespace {
-using Page1 = CTarnAdvanced1Dlg;
+constexpr int kMinimumHeight = 8, kMaximumHeight = 100;
 
 // The fixed-camera models have motion detection and no tracker, every other model the reverse.
 
@@ -31,7 +31,7 @@ const PageRow kRows1[] = {
      .at = TARN_SETTING(CameraMotionDetection), .report = ReportAs::Choice, .enabledWhen = {.test = TarnFixedCamera},
      .reportedWhen = {.test = TarnFixedCamera}},
     {.caption = {IDC_TARN_HEIGHT_CAPTION}, .kind = PageControl::Slider, .control = IDC_TARN_HEIGHT,
-     .range = {Page1::kMinimumHeight, Page1::kMaximumHeight}, .select = IDC_TARN_HEIGHT_SELECT,
+     .range = {kMinimumHeight, kMaximumHeight}, .select = IDC_TARN_HEIGHT_SELECT,
      .at = TARN_SETTING(CameraHeight)},
     {.caption = {IDC_TARN_SENSITIVITY_CAPTION}, .kind = PageControl::Slider, .control = IDC_TARN_SENSITIVITY,
      .range = {0, 20}, .select = IDC_TARN_SENSITIVITY_SELECT, .at = TARN_SETTING(SeekroSensitivity)},
@@ -67,11 +67,13 @@ REGISTER_PAGE_CLASS(CTarnAdvanced1Dlg);
 
 namespace {
 using Page2 = CTarnAdvanced2Dlg;
+constexpr int kPeriodEditWidth = 34;
 
-CString periodText(CSettingsPage&, int value)
+// The seconds of a stored index; an index outside the table is the number itself.
+CString periodText(CSettingsPage&, int index)
 {
     CString text;
-    text.Format("%d", CTarnAdvanced2Dlg::PeriodSeconds(value));
+    text.Format("%d", index >= 0 && index <= Page2::kLastPeriod ? Page2::kPeriods[index] : index);
     return text;
 }
 
@@ -94,11 +96,6 @@ enum Row2 { kTimeoutRow, kPeriodRow };
 CTarnAdvanced2Dlg::CTarnAdvanced2Dlg(CWnd* parent, const std::string& name, int resourceId)
     : CTarnAdvancedPage(parent, name, resourceId, kRows2, kPage2)
 {
-}
-
-int CTarnAdvanced2Dlg::PeriodSeconds(int index)
-{
-    return index >= 0 && index <= kLastPeriod ? kPeriods[index] : index;
 }
 
 void CTarnAdvanced2Dlg::BindOtherControls()

@@ -31,8 +31,6 @@
 #include "pages/tarn/TarnPolicy.h"
 #include "resources/ResourceIds.h"
 
-#include <deque>
-#include <functional>
 #include <optional>
 #include <span>
 #include <vector>
@@ -101,18 +99,7 @@ protected:
     void WriteReportLines(ReportContext& context) override;
 
 private:
-    struct Choices
-    {
-        std::deque<std::string> texts;  // stable storage of the literal texts
-        std::vector<PageChoice> items;
-        void Clear() { texts.clear(); items.clear(); }
-        void Add(int value, UINT textId) { items.push_back({value, textId, nullptr}); }
-        void Add(int value, const CString& text)
-        {
-            texts.push_back(text.str());
-            items.push_back({value, 0, texts.back().c_str()});
-        }
-    };
+    using Choices = tarnalarm::Choices;
     const PageRow& typeRow() const { return m_side.rows[0]; }
     const PageRow& dataRow() const { return m_side.rows[1]; }
     int storedType() const;

@@ -101,18 +101,12 @@ bool LowPressureWatched(const CSettingsPage& page)
 
 int GetOptionSlot(std::int32_t word, int slot)
 {
-    if (slot < 1 || slot > 8)
-        return kNone;
-    return int((std::uint32_t(word) >> (4 * (slot - 1))) & 15u);
+    return slot < 1 || slot > 8 ? kNone : kSlot.Of(word, slot);
 }
 
 std::int32_t SetOptionSlot(std::int32_t word, int slot, int value)
 {
-    if (slot < 1 || slot > 8)
-        return word;
-    const unsigned shift = unsigned(4 * (slot - 1));
-    const std::uint32_t mask = 15u << shift;
-    return std::int32_t((std::uint32_t(word) & ~mask) | ((std::uint32_t(value) << shift) & mask));
+    return slot < 1 || slot > 8 ? word : kSlot.With(word, slot, value);
 }
 
 Layout MakeLayout(bool lumoModel, bool holmModel, int deviceType, std::int32_t alarmInputOutputNumber)

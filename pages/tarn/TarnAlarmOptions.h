@@ -16,6 +16,8 @@
 #include "session/blocks/TarnSettings.h"
 
 #include <cstdint>
+#include <deque>
+#include <string>
 #include <vector>
 
 class CSettingsPage;
@@ -23,6 +25,8 @@ class CSettingsPage;
 namespace tarnalarm {
 
 constexpr int kSlots = 4;
+// A slot's bits in the word (the slider that shows one is the rule page's).
+constexpr PageSlot kSlot{.bits = 4};
 constexpr int kEntries = tarn::kAlarmInputs;  // the same twelve on both sides
 constexpr int kNone = 15;
 
@@ -88,6 +92,21 @@ struct Item
 {
     int data;     // the slot value the item stands for
     CString text;
+};
+
+// The choices of a list whose texts the page words itself (entry texts, numbers): the texts stay
+// in place for the choices that point to them.
+struct Choices
+{
+    std::deque<std::string> texts;
+    std::vector<PageChoice> items;
+    void Clear() { texts.clear(); items.clear(); }
+    void Add(int value, UINT textId) { items.push_back({value, textId, nullptr}); }
+    void Add(int value, const CString& text)
+    {
+        texts.push_back(text.str());
+        items.push_back({value, 0, texts.back().c_str()});
+    }
 };
 
 // The scenes the block marks stored, in order (of the first scenes: 64 on a Holm Z41 of type 27),

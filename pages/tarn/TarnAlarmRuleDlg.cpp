@@ -10,18 +10,12 @@
 #include "ui-klt/controls/KLTSliderEdit.h"
 
 #include <algorithm>
+#include <functional>
 
 using namespace tarnalarm;
 
 namespace {
 constexpr int kTitleLength = 20;
-
-// The rule pages of a device: the index comes from "AlarmRule n", kept within the twelve rules.
-const CDomePolicy& rulePolicy()
-{
-    static const CDomePolicy policy(tarn::kAlarmRules);
-    return policy;
-}
 
 // The model's keys are the dome steps' own, so that the page, its report and the step agree on
 // whether a setting is there.
@@ -31,34 +25,68 @@ constexpr const char* kOutputsKey = "AlarmRuleOutputs";
 constexpr const char* kPeriodKey = "AlarmRuleOutputPeriod";
 
 using Page = CTarnAlarmAlarmRuleDlg;
-// Every value of the page is stored and written by the page itself (slot words, periods); the
-// rows carry the lookups, the enabling, the Select boxes and the Yes/No pair.
+// The Select box of the four periods: one flag of the rule's.
+const TarnSetting kPeriodFlag = [] {
+    TarnSetting s;
+    s.flag = TarnFlag::AlarmRuleOutputPeriod;
+    s.flagPerIndex = true;
+    return s;
+}();
+enum RowIndex { kEnabledRow, kInputsRow, kOutputsRow, kPeriodRow };
+// 12 to 14 name no entry: they show as "None".
+int slotPosition(const CSettingsPage& page, const PageRow& row, int value)
+{
+    return page.ChoiceIndex(row, NamesEntry(value) ? value : kNone);
+}
+// The periods are stored and written by the page itself (one of four by the output slot shown).
 const PageRow kRows[] = {
     {.setting = kEnabledKey, .caption = {IDC_TARN_ENABLED_CAPTION, IDS_ENABLED}, .kind = PageControl::Pair,
      .control = IDC_TARN_YES, .control2 = IDC_TARN_NO, .choices = {{1, IDS_YES}, {0, IDS_NO}},
-     .select = IDC_TARN_ENABLED_SELECT, .report = ReportAs::Nothing,
+     .select = IDC_TARN_ENABLED_SELECT, .at = TARN_INDEXED(AlarmRuleEnabled), .report = ReportAs::Nothing,
      // The dome runs a rule whose switch holds 1: any other value is off, on the page and in the report.
      .positionOfValue = [](const CSettingsPage&, int value) { return value == 1 ? 0 : 1; }},
-    {.setting = kInputsKey, .caption = {IDC_TARN_INPUTS_CAPTION, IDS_INPUT_OPTIONS}, .select = IDC_TARN_INPUT_SELECT,
-     .report = ReportAs::Nothing, .extras = {IDC_TARN_INPUT_SLOT, IDC_TARN_INPUT}},
+    {.setting = kInputsKey, .caption = {IDC_TARN_INPUTS_CAPTION, IDS_INPUT_OPTIONS}, .kind = PageControl::List,
+     .control = IDC_TARN_INPUT, .select = IDC_TARN_INPUT_SELECT, .at = TARN_INDEXED(AlarmRuleInputs),
+     .report = ReportAs::Nothing,
+     .positionOfValue = [](const CSettingsPage& p, int v) { return slotPosition(p, kRows[kInputsRow], v); },
+     .extras = {IDC_TARN_INPUT_SLOT}, .slot = {IDC_TARN_INPUT_SLOT, kSlot.bits}, .valuesAsItemData = true},
     // The output slot slider stays usable: it also shows the periods.
-    {.setting = kOutputsKey, .caption = {IDC_TARN_OUTPUTS_CAPTION, IDS_OUTPUT_OPTIONS}, .select = IDC_TARN_OUTPUT_SELECT,
-     .report = ReportAs::Nothing, .extras = {IDC_TARN_OUTPUT}},
-    {.setting = kPeriodKey, .select = IDC_TARN_ALARM_ALARM_RULE_PERIOD_SELECT, .report = ReportAs::Nothing,
-     .extras = {IDC_TARN_ALARM_ALARM_RULE_PERIOD}},
+    {.setting = kOutputsKey, .caption = {IDC_TARN_OUTPUTS_CAPTION, IDS_OUTPUT_OPTIONS}, .kind = PageControl::List,
+     .control = IDC_TARN_OUTPUT, .select = IDC_TARN_OUTPUT_SELECT, .at = TARN_INDEXED(AlarmRuleOutputs),
+     .report = ReportAs::Nothing,
+     .positionOfValue = [](const CSettingsPage& p, int v) { return slotPosition(p, kRows[kOutputsRow], v); },
+     .slot = {IDC_TARN_OUTPUT_SLOT, kSlot.bits}, .valuesAsItemData = true},
+    {.setting = kPeriodKey, .select = IDC_TARN_ALARM_ALARM_RULE_PERIOD_SELECT, .at = &kPeriodFlag,
+     .report = ReportAs::Nothing, .extras = {IDC_TARN_ALARM_ALARM_RULE_PERIOD}},
     // The title belongs to the dome, not to the configuration: its controls stay hidden.
     {.select = IDC_TARN_ALARM_ALARM_RULE_TITLE_SELECT, .report = ReportAs::Nothing,
      .extras = {IDC_TARN_TITLE_LABEL, IDC_TARN_ALARM_ALARM_RULE_TITLE},
      .appliesWhen = {.test = [](const CSettingsPage&) { return false; }}},
 };
-enum RowIndex { kEnabledRow, kInputsRow, kOutputsRow, kPeriodRow };
 // The first rule opens the report's group of rules; each rule's lines end its own columns.
 const PageDescriptor kPage = {.group = IDS_ALARM_RULES, .head = ReportHead::FolderItem, .tail = ReportTail::None,
                               .titleText = [](const CSettingsPage& p) { return Page::RuleCaption(p.Index() + 1); }};
+
+// A slot list's items and, before "None", each entry a slot of the rule names that no item stands
+// for (an entry set up as nothing), worded as the report words it. Entries may share a text (two
+// auxiliary options of one number): items, not texts, count.
+void fill(Choices& choices, std::vector<Item> items, std::int32_t word,
+          const std::function<CString(int value)>& text)
+{
+    for (int s = 1; s <= kSlots; ++s) {
+        const int value = GetOptionSlot(word, s);
+        if (NamesEntry(value) && std::none_of(items.begin(), items.end(), [&](const Item& i) { return i.data == value; }))
+            items.push_back({value, text(value)});
+    }
+    std::stable_sort(items.begin(), items.end(), [](const Item& a, const Item& b) { return a.data < b.data; });
+    choices.Clear();
+    for (const Item& item : items)
+        choices.Add(item.data, item.text);
+}
 } // namespace
 
 CTarnAlarmAlarmRuleDlg::CTarnAlarmAlarmRuleDlg(CWnd* parent, const std::string& name, int resourceId)
-    : CDomePage(parent, name, resourceId, rulePolicy())
+    : CSettingsPage(parent, name, resourceId, CTarnPolicy::Options())
 {
     SetRows(kRows);
     SetDescriptor(kPage);
@@ -69,39 +97,31 @@ CString CTarnAlarmAlarmRuleDlg::RuleCaption(int n)
     return n >= 1 && n <= tarn::kAlarmRules ? LoadStringById(IDS_ALARM_RULE_1 + UINT(n - 1)) : CString();
 }
 
-std::int32_t* CTarnAlarmAlarmRuleDlg::FieldOf(const PageRow& row)
+const std::vector<PageChoice>& CTarnAlarmAlarmRuleDlg::ChoicesOf(const PageRow& row) const
 {
-    TARN_SETTINGS_STRUCT* b = Block(*this);
-    if (!b || &row != &kRows[kEnabledRow])
-        return nullptr;
-    return &b->AlarmRuleEnabled[Rule()];
-}
-
-BYTE* CTarnAlarmAlarmRuleDlg::SelectByteOf(const PageRow& row)
-{
-    // The rows' flags in row order, each the first of twelve; one flag for the four periods.
-    static constexpr int kFlags[] = {TarnFlag::AlarmRuleEnabled, TarnFlag::AlarmRuleInputs, TarnFlag::AlarmRuleOutputs,
-                                     TarnFlag::AlarmRuleOutputPeriod};
-    const auto index = size_t(&row - kRows);
-    return SelectFlags() && index < std::size(kFlags) ? SelectFlags() + kFlags[index] + Rule() : nullptr;
-}
-
-int CTarnAlarmAlarmRuleDlg::slotShown(UINT slider)
-{
-    CSliderEditWrapper* w = Slider(slider);
-    return w ? std::clamp(w->GetPos(), 1, kSlots) : 1;
+    if (&row == &kRows[kInputsRow])
+        return m_inputs.items;
+    if (&row == &kRows[kOutputsRow])
+        return m_outputs.items;
+    return CSettingsPage::ChoicesOf(row);
 }
 
 // ---- Window ----------------------------------------------------------------------------------------
 
-void CTarnAlarmAlarmRuleDlg::addList(UINT id, const std::vector<Item>& items, bool uniqueTexts)
+BOOL CTarnAlarmAlarmRuleDlg::OnInitDialog()
 {
-    CComboWrapper& w = AddList(id, {});
-    if (!w.Ctrl())
-        return;
-    w.Ctrl()->SetUniqueTexts(uniqueTexts);
-    for (const Item& item : items)
-        w.Ctrl()->AddItem(item.text.c_str(), LPARAM(item.data));
+    // The lists are those of the block and the device as the window opens.
+    m_inputs.Clear();
+    m_outputs.Clear();
+    if (const TARN_SETTINGS_STRUCT* b = Block(*this)) {
+        const Layout l = PageLayout(*this);
+        fill(m_inputs, InputItems(*b, l), b->AlarmRuleInputs[Rule()], [&](int v) { return InputText(*b, l, v); });
+        fill(m_outputs, OutputItems(*b, l), b->AlarmRuleOutputs[Rule()], [&](int v) { return OutputText(*b, l, v); });
+    }
+    CSettingsPage::OnInitDialog();
+    // Online, the periods the dome holds now replace those of the block once the window is up.
+    SetTimer(kReadPeriodsTimer, 0);
+    return TRUE;
 }
 
 void CTarnAlarmAlarmRuleDlg::BindOtherControls()
@@ -123,60 +143,25 @@ void CTarnAlarmAlarmRuleDlg::BindOtherControls()
         title.Ctrl()->SetMaxLength(kTitleLength);
         title.Ctrl()->SetAlignment(2);
     }
-
-    // Entries may share a text (two auxiliary options of one number): items, not texts, count.
-    const TARN_SETTINGS_STRUCT* b = Block(*this);
-    const Layout l = PageLayout(*this);
-    AddSlider(IDC_TARN_INPUT_SLOT, 1, kSlots);
-    addList(IDC_TARN_INPUT, b ? InputItems(*b, l) : std::vector<Item>{}, false);
-    AddSlider(IDC_TARN_OUTPUT_SLOT, 1, kSlots);
-    addList(IDC_TARN_OUTPUT, b ? OutputItems(*b, l) : std::vector<Item>{}, false);
-    std::vector<Item> periods;
-    for (int code : PeriodCodes())
-        periods.push_back({code, PeriodText(code)});
-    // The period list's unique texts keep "Not Applicable" from appearing twice.
-    addList(IDC_TARN_ALARM_ALARM_RULE_PERIOD, periods, true);
     for (UINT id : {IDC_TARN_INPUT_SLOT, IDC_TARN_OUTPUT_SLOT})
-        if (CSliderEditWrapper* w = Slider(id); w && w->Ctrl())
-            w->Ctrl()->SetPos(1);
-}
-
-BOOL CTarnAlarmAlarmRuleDlg::OnInitDialog()
-{
-    CDomePage::OnInitDialog();
-    // Online, the periods the dome holds now replace those of the block once the window is up.
-    SetTimer(kReadPeriodsTimer, 0);
-    return TRUE;
+        if (CSliderEditWrapper& w = AddSlider(id, 1, kSlots); w.Ctrl())
+            w.Ctrl()->SetPos(1);
+    // The period list's unique texts keep "Not Applicable" from appearing twice.
+    CComboWrapper& periods = AddList(IDC_TARN_ALARM_ALARM_RULE_PERIOD, {});
+    if (periods.Ctrl()) {
+        periods.Ctrl()->SetUniqueTexts(TRUE);
+        for (int code : PeriodCodes())
+            periods.Ctrl()->AddItem(PeriodText(code).c_str(), LPARAM(code));
+    }
 }
 
 void CTarnAlarmAlarmRuleDlg::ArrangeGroups()
 {
-    showInputSlot();
-    showOutputSlot();
+    updateOutputPeriod();
     updateYes();
 }
 
 // ---- Showing ----------------------------------------------------------------------------------------
-
-void CTarnAlarmAlarmRuleDlg::showSlot(UINT list, std::int32_t word, int slot)
-{
-    // 12 to 14 name no entry: they show as "None".
-    if (CComboWrapper* w = List(list); w && w->Ctrl())
-        w->Ctrl()->SelectByItemData(NamesEntry(GetOptionSlot(word, slot)) ? GetOptionSlot(word, slot) : kNone);
-}
-
-void CTarnAlarmAlarmRuleDlg::showInputSlot()
-{
-    if (const TARN_SETTINGS_STRUCT* b = Block(*this))
-        showSlot(IDC_TARN_INPUT, b->AlarmRuleInputs[Rule()], slotShown(IDC_TARN_INPUT_SLOT));
-}
-
-void CTarnAlarmAlarmRuleDlg::showOutputSlot()
-{
-    if (const TARN_SETTINGS_STRUCT* b = Block(*this))
-        showSlot(IDC_TARN_OUTPUT, b->AlarmRuleOutputs[Rule()], slotShown(IDC_TARN_OUTPUT_SLOT));
-    updateOutputPeriod();
-}
 
 int CTarnAlarmAlarmRuleDlg::shownPeriod(int slot) const
 {
@@ -198,7 +183,7 @@ void CTarnAlarmAlarmRuleDlg::updateOutputPeriod()
     if (!w || !w->Ctrl())
         return;
     CKLTComboBox& list = *w->Ctrl();
-    const int code = shownPeriod(slotShown(IDC_TARN_OUTPUT_SLOT));
+    const int code = shownPeriod(outputSlotShown());
     const bool applies = code != kPeriodNotApplicable;
     if (applies) {
         list.DeleteItemByData(kPeriodNotApplicable);
@@ -235,66 +220,26 @@ void CTarnAlarmAlarmRuleDlg::updateYes()
 
 // ---- Changes ----------------------------------------------------------------------------------------
 
-bool CTarnAlarmAlarmRuleDlg::UploadRow(const PageRow& row, int value)
+void CTarnAlarmAlarmRuleDlg::AfterChange(const PageRow& row, int)
 {
-    if (&row != &kRows[kEnabledRow] || !View())
-        return true;
-    return CTarnTransfers(Image()).UploadTarnAlarmRuleEnabled(Rule(), value);
+    if (TARN_SETTINGS_STRUCT* b = Block(*this); b && &row == &kRows[kOutputsRow]) {
+        const int slot = outputSlotShown();
+        if (!Online())
+            b->AlarmRuleOutputPeriod[Rule()][slot - 1] = shownPeriod(slot);  // the slot's period now fits its output
+        // The dome decides the period of the new output: read it back once this handler is done.
+        SetTimer(kReadShownPeriodTimer, 0);
+    }
+    updateYes();
 }
 
 bool CTarnAlarmAlarmRuleDlg::OnOtherControl(UINT controlId, LPARAM value, bool&)
 {
     switch (controlId) {
-    case IDC_TARN_INPUT: chooseInput(int(value)); return true;
-    case IDC_TARN_OUTPUT: chooseOutput(int(value)); return true;
     case IDC_TARN_ALARM_ALARM_RULE_PERIOD: choosePeriod(int(value)); return true;
-    case IDC_TARN_INPUT_SLOT: showInputSlot(); return true;
-    case IDC_TARN_OUTPUT_SLOT: showOutputSlot(); return true;
+    case IDC_TARN_INPUT_SLOT: return true;  // the engine shows the slot
+    case IDC_TARN_OUTPUT_SLOT: updateOutputPeriod(); return true;
     default: return false;  // the hidden title and its box
     }
-}
-
-template <class Write>
-bool CTarnAlarmAlarmRuleDlg::keep(std::int32_t& field, std::int32_t value, Write write)
-{
-    const std::int32_t previous = field;
-    field = value;
-    if (!Online() || !View())
-        return true;
-    CTarnTransfers steps(Image());
-    if (write(steps))
-        return true;
-    field = previous;  // the dome did not take it: the page shows what it still holds
-    return false;
-}
-
-void CTarnAlarmAlarmRuleDlg::chooseInput(int value)
-{
-    TARN_SETTINGS_STRUCT* b = Block(*this);
-    if (!b || value < 0 || value > kNone)
-        return;
-    std::int32_t& word = b->AlarmRuleInputs[Rule()];
-    if (!keep(word, SetOptionSlot(word, slotShown(IDC_TARN_INPUT_SLOT), value),
-              [&](CTarnTransfers& steps) { return steps.UploadTarnAlarmRuleInputs(Rule(), word); }))
-        showInputSlot();
-    updateYes();
-}
-
-void CTarnAlarmAlarmRuleDlg::chooseOutput(int value)
-{
-    TARN_SETTINGS_STRUCT* b = Block(*this);
-    if (!b || value < 0 || value > kNone)
-        return;
-    const int slot = slotShown(IDC_TARN_OUTPUT_SLOT);
-    std::int32_t& word = b->AlarmRuleOutputs[Rule()];
-    if (!keep(word, SetOptionSlot(word, slot, value),
-              [&](CTarnTransfers& steps) { return steps.UploadTarnAlarmRuleOutputs(Rule(), word); }))
-        showOutputSlot();
-    else if (!Online())
-        b->AlarmRuleOutputPeriod[Rule()][slot - 1] = shownPeriod(slot);  // the slot's period now fits its output
-    updateYes();
-    // The dome decides the period of the new output: read it back once this handler is done.
-    SetTimer(kReadShownPeriodTimer, 0);
 }
 
 void CTarnAlarmAlarmRuleDlg::choosePeriod(int code)
@@ -302,10 +247,14 @@ void CTarnAlarmAlarmRuleDlg::choosePeriod(int code)
     TARN_SETTINGS_STRUCT* b = Block(*this);
     if (!b || code < kPeriodFollow || code > kPeriodNotApplicable)
         return;
-    const int slot = slotShown(IDC_TARN_OUTPUT_SLOT);
-    if (!keep(b->AlarmRuleOutputPeriod[Rule()][slot - 1], code,
-              [&](CTarnTransfers& steps) { return steps.UploadTarnAlarmRuleOutputPeriod(Rule(), slot - 1, code); }))
+    const int slot = outputSlotShown();
+    std::int32_t& period = b->AlarmRuleOutputPeriod[Rule()][slot - 1];
+    const std::int32_t previous = period;
+    period = code;
+    if (Online() && View() && !CTarnTransfers(Image()).UploadTarnAlarmRuleOutputPeriod(Rule(), slot - 1, code)) {
+        period = previous;  // the dome did not take it: the page shows what it still holds
         updateOutputPeriod();
+    }
 }
 
 // ---- Reads ------------------------------------------------------------------------------------------
@@ -324,7 +273,7 @@ void CTarnAlarmAlarmRuleDlg::readPeriods(bool all)
             steps.DownloadTarnAlarmRuleOutputPeriod(Rule(), s, &b->AlarmRuleOutputPeriod[Rule()][s]);
         Image().m_bQuiet = 0;
     } else {
-        const int s = slotShown(IDC_TARN_OUTPUT_SLOT) - 1;
+        const int s = outputSlotShown() - 1;
         steps.DownloadTarnAlarmRuleOutputPeriod(Rule(), s, &b->AlarmRuleOutputPeriod[Rule()][s]);
     }
 }

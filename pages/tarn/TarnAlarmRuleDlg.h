@@ -3,26 +3,25 @@
 // output period of each of its four output slots. The sliders choose which slot the lists show;
 // the lists hold slot values (entry indexes, 15 "None") and period codes as item data.
 //
-// What this page does beyond the engine's rows:
-// - a slot choice changes only its own 4 bits of the rule's options word, and the whole word is
-//   written (the register holds the low 16 bits);
+// What this page does beyond the engine's rows (the switch and the two slot lists: a slot choice
+// changes only its own 4 bits of the rule's options word, and the whole word is stored and
+// written; a refused write puts the previous word back):
 // - online, the four output periods are read from the dome once the window is up (quiet), and the
 //   shown slot's period again after every output choice;
 // - an output that takes no period shows "Not Applicable", disabled; the stored period of a slot is
 //   made to fit its output only when the user changes that slot, never by showing the page;
 // - Yes is enabled while the rule names an input option and an output option that are set up
 //   (a type other than "None") and the model has the rule switch;
-// - a refused write puts the previous word back on the page and in the block (the dome policy);
 // - the report lists the four slots of each side with the lists' own texts.
 #pragma once
 
-#include "pages/zephra/DomePage.h"
 #include "pages/tarn/TarnAlarmOptions.h"
+#include "pages/tarn/TarnPolicy.h"
 #include "resources/ResourceIds.h"
 
 #include <string>
 
-class CTarnAlarmAlarmRuleDlg : public CDomePage
+class CTarnAlarmAlarmRuleDlg : public CSettingsPage
 {
 public:
     static constexpr int kTemplate = IDD_TARN_ALARM_PAGES_326;
@@ -37,37 +36,31 @@ public:
     static CString RuleCaption(int n);
 
     BOOL OnInitDialog() override;
-    std::int32_t* FieldOf(const PageRow& row) override;
-    BYTE* SelectByteOf(const PageRow& row) override;
+    // The slot lists: the entries of the page's device, "None" last.
+    const std::vector<PageChoice>& ChoicesOf(const PageRow& row) const override;
 
 protected:
     void BindOtherControls() override;
     void ArrangeGroups() override;
-    bool UploadRow(const PageRow& row, int value) override;
+    void AfterChange(const PageRow& row, int value) override;
+    // A re-read reads nothing: the periods have reads of their own, the rule's words are the block's.
+    void ReadFromDevice() override {}
     bool OnOtherControl(UINT controlId, LPARAM value, bool& failed) override;
     void OnOtherTimer(UINT_PTR timerId) override;
     void WriteReportLines(ReportContext& context) override;
 
 private:
-    // The slot a slider shows (1 to 4).
-    int slotShown(UINT slider);
+    // The slot the output slider shows (1 to 4).
+    int outputSlotShown() { return SlotShown(*RowOf(IDC_TARN_OUTPUT)); }
     // The period a slot (1 to 4) shows: online what the block holds; offline 16 for an output
     // without a period, and "Follow" for one that takes a period but holds 16.
     int shownPeriod(int slot) const;
-    void showSlot(UINT list, std::int32_t word, int slot);
-    void showInputSlot();
-    void showOutputSlot();
     void updateOutputPeriod();
     // Yes follows the options the rule names (an input and an output that are set up) and the
     // model's entry of the rule switch.
     void updateYes();
-    // Stores a value, writes it online, and puts the previous one back when the dome refuses it;
-    // true when the value stays.
-    template <class Write> bool keep(std::int32_t& field, std::int32_t value, Write write);
-    void chooseInput(int value);
-    void chooseOutput(int value);
     void choosePeriod(int code);
     void readPeriods(bool all);
-    // Binds a list of items (the item data their values); uniqueTexts: a text is listed once.
-    void addList(UINT id, const std::vector<tarnalarm::Item>& items, bool uniqueTexts);
+
+    tarnalarm::Choices m_inputs, m_outputs;
 };

@@ -23,8 +23,9 @@ bool outdoorBalance(const CSettingsPage& page)
     return TarnDome(page) && (page.Caps().holmZ41 || page.Caps().holmZ17 || page.Caps().fenn);
 }
 // The report words the gain and sharpness by the family of the configuration it describes: a fixed
-// camera's gain in force and its own sharpness.
-bool reportFixed(const CSettingsPage& page) { return static_cast<const CTarnPage&>(page).ReportFixedCamera(); }
+// camera's gain in force and its own sharpness (the offline configuration's model, which the
+// report's header names).
+bool reportFixed(const CSettingsPage& page) { return page.View() && page.View()->Capabilities(false).tarnFixedCamera; }
 bool reportDome(const CSettingsPage& page) { return !reportFixed(page); }
 bool reportMaxGain(const CSettingsPage& page)
 {
@@ -106,10 +107,16 @@ void CTarnCamera1Dlg::ArrangeGroups()
     if (!row || !FixedCamera())
         return;
     // The row changed meaning with gain control: its caption, Select flag and the entry that
-    // enables it are those of the gain now in force (its value is, by the row's settingOf).
+    // enables it, looked up now, are those of the gain now in force (its value is, by the row's
+    // settingOf); the box shows a greyed tick when the entry switches the setting off.
     if (CLineWrapper* caption = Caption(IDC_TARN_GAIN_CAPTION))
         caption->SetText(CaptionTextOf(*row));
-    ApplyEntry(*row, fixedGainInForce(*this) ? "FixedGain" : "MaxGainLevel");
+    const bool available = Available(fixedGainInForce(*this) ? "FixedGain" : "MaxGainLevel");
+    EnableRow(*row, available);
+    if (CCheckboxWrapper* box = SelectBox(row->select)) {
+        const BYTE* byte = SelectByteOf(*row);
+        box->SetCheck(!available || (byte && *byte != 0));
+    }
 }
 
 bool CTarnCamera1Dlg::UploadRow(const PageRow& row, int value)

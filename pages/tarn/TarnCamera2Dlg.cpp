@@ -4,6 +4,8 @@
 #include "session/ConfigImage.h"
 
 namespace {
+// Items an 18x colour model's shutter list leaves out (the slow shutters).
+constexpr int kSlowShutterPositions = 6;
 // The shutters of a video row (0: 60 Hz, 1: 50 Hz) in list order: the value is the denominator of
 // the exposure time; the first six are slow shutters, exposures of several field times.
 const std::vector<PageChoice> kShutters[2] = {
@@ -18,8 +20,8 @@ const std::vector<PageChoice> kShutters[2] = {
 };
 // An 18x colour model has none of the slow shutters.
 const std::vector<PageChoice> kFastShutters[2] = {
-    {kShutters[0].begin() + CTarnCamera2Dlg::kSlowShutterPositions, kShutters[0].end()},
-    {kShutters[1].begin() + CTarnCamera2Dlg::kSlowShutterPositions, kShutters[1].end()},
+    {kShutters[0].begin() + kSlowShutterPositions, kShutters[0].end()},
+    {kShutters[1].begin() + kSlowShutterPositions, kShutters[1].end()},
 };
 // The slowest automatic shutter offers the four shortest slow shutters, shortest first.
 const std::vector<PageChoice> kSlowest[2] = {

@@ -8,16 +8,26 @@ namespace {
 constexpr int kIlluminatorAuto = 2;
 
 using P3 = CTarnCamera3Dlg;
-const CTarnCamera3Dlg& page3(const CSettingsPage& page) { return static_cast<const CTarnCamera3Dlg&>(page); }
-bool holm(const CSettingsPage& page) { return page3(page).HolmModel(); }
+bool holm(const CSettingsPage& page) { return page.Caps().holmZ41 || page.Caps().holmZ17 || page.Caps().holmZ41Tessel; }
 bool holmAutoIlluminator(const CSettingsPage& page)
 {
     return holm(page) && page.SettingsArea() && page.SettingsArea()->Tarn.IlluminatorSetup == kIlluminatorAuto;
 }
-bool preCompTaken(const CSettingsPage& page) { return page3(page).BoardTakes(IDC_TARN_PRE_COMP); }
+// Whether the main board of the dome takes the setting of a row's control (true offline): the same
+// boards the dome's steps write to, elsewhere a step would send nothing.
+bool boardTakes(const CSettingsPage& page, UINT control)
+{
+    if (!page.Online() || !page.View())
+        return true;
+    const int board = page.View()->GetTarnBoardKind();
+    if (control == IDC_TARN_PRE_COMP)
+        return board == 1 || board == 3 || board == 4 || board == 5;
+    return control != IDC_TARN_VARREL || board == 2;
+}
+bool preCompTaken(const CSettingsPage& page) { return boardTakes(page, IDC_TARN_PRE_COMP); }
 // The Holm models carry no Varrel line or audio.
-bool varrelTaken(const CSettingsPage& page) { return !holm(page) && page3(page).BoardTakes(IDC_TARN_VARREL); }
-bool irAuto(const CSettingsPage& page) { return page3(page).IrAuto(); }
+bool varrelTaken(const CSettingsPage& page) { return !holm(page) && boardTakes(page, IDC_TARN_VARREL); }
+bool irAuto(const CSettingsPage& page) { return static_cast<const CTarnCamera3Dlg&>(page).IrAuto(); }
 // The washer is a command to the running dome: it has no meaning in a configuration.
 bool online(const CSettingsPage& page) { return page.Online(); }
 // The one-shot stroke again, while the wiper is set to it (and the model has the wiper).
@@ -70,34 +80,16 @@ CTarnCamera3Dlg::CTarnCamera3Dlg(CWnd* parent, const std::string& name, int reso
 {
 }
 
-bool CTarnCamera3Dlg::HolmModel() const
-{
-    return Caps().holmZ41 || Caps().holmZ17 || Caps().holmZ41Tessel;
-}
-
 BOOL CTarnCamera3Dlg::OnInitDialog()
 {
     m_bIrAuto = SettingsArea() && SettingsArea()->Tarn.IlluminatorSetup == kIlluminatorAuto;
     return CTarnPage::OnInitDialog();
 }
 
-bool CTarnCamera3Dlg::BoardTakes(UINT control) const
-{
-    // The same boards the dome's steps write to: elsewhere a step would send nothing.
-    if (!Online() || !View())
-        return true;
-    const int board = View()->GetTarnBoardKind();
-    if (control == IDC_TARN_PRE_COMP)
-        return board == 1 || board == 3 || board == 4 || board == 5;
-    if (control == IDC_TARN_VARREL)
-        return board == 2;
-    return true;
-}
-
 bool CTarnCamera3Dlg::UploadRow(const PageRow& row, int value)
 {
     // A board that does not take the setting gets nothing: the change is not kept.
-    if (!BoardTakes(row.control))
+    if (!boardTakes(*this, row.control))
         return false;
     return CTarnPage::UploadRow(row, value);
 }

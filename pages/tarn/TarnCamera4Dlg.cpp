@@ -12,25 +12,25 @@ constexpr int kNoiseLevels = 5;
 int levelOfPosition(const CSettingsPage&, int position) { return position + 1; }
 int positionOfLevel(const CSettingsPage&, int value) { return std::clamp(value - 1, 0, kNoiseLevels - 1); }
 
-const CTarnCamera4Dlg& page4(const CSettingsPage& page) { return static_cast<const CTarnCamera4Dlg&>(page); }
-// The Holm Z41 of type 27 has no stabilisation.
-bool stabilisation(const CSettingsPage& page) { return !page.Caps().holmZ41Tessel; }
-bool noiseMode(const CSettingsPage& page) { return page4(page).NoiseReductionModel(); }
-// When the page opens the level follows the model family alone; once the mode is clicked, the mode.
-bool noiseLevel(const CSettingsPage& page)
-{
-    const CONFIG_SETTINGS_AREA* area = page.SettingsArea();
-    return noiseMode(page) && (!page4(page).NoiseModeClicked() || (area && area->Tarn.NoiseReductionMode != 0));
-}
-} // namespace
-
-int CTarnCamera4Dlg::ThresholdOfPosition(const CSettingsPage&, int position) { return kThresholdBase + kThresholdStep * position; }
-int CTarnCamera4Dlg::PositionOfThreshold(const CSettingsPage&, int value)
+// Threshold slider: position p stands for 10 + 5p IRE; below 10 shows at 0.
+int thresholdOfPosition(const CSettingsPage&, int position) { return kThresholdBase + kThresholdStep * position; }
+int positionOfThreshold(const CSettingsPage&, int value)
 {
     return value < kThresholdBase ? 0 : std::min((value - kThresholdBase) / kThresholdStep, kThresholdPositions - 1);
 }
 
-namespace {
+// The Holm Z41 of type 27 has no stabilisation.
+bool stabilisation(const CSettingsPage& page) { return !page.Caps().holmZ41Tessel; }
+// Noise reduction: the Holm and Fenn models.
+bool noiseMode(const CSettingsPage& page) { return page.Caps().holmZ41 || page.Caps().holmZ17 || page.Caps().fenn; }
+// When the page opens the level follows the model family alone; once the mode is clicked, the mode.
+bool noiseLevel(const CSettingsPage& page)
+{
+    const CONFIG_SETTINGS_AREA* area = page.SettingsArea();
+    const bool clicked = static_cast<const CTarnCamera4Dlg&>(page).NoiseModeClicked();
+    return noiseMode(page) && (!clicked || (area && area->Tarn.NoiseReductionMode != 0));
+}
+
 // The rows in the report's order; stabilisation and noise reduction are not reported.
 const PageRow kRows[] = {
     {.caption = {IDC_TARN_WDR_CAPTION}, .kind = PageControl::Pair, .control = IDC_TARN_WDR_ON,
@@ -42,8 +42,7 @@ const PageRow kRows[] = {
     {.caption = {IDC_TARN_CAMERA4_THRESHOLD_CAPTION}, .kind = PageControl::Slider,
      .control = IDC_TARN_CAMERA4_THRESHOLD, .range = {0, kThresholdPositions - 1},
      .select = IDC_TARN_CAMERA4_THRESHOLD_SELECT, .at = TARN_SETTING(NightModeThreshold),
-     .valueOfPosition = CTarnCamera4Dlg::ThresholdOfPosition, .positionOfValue = CTarnCamera4Dlg::PositionOfThreshold,
-     .boxNumber = CTarnCamera4Dlg::ThresholdOfPosition},
+     .valueOfPosition = thresholdOfPosition, .positionOfValue = positionOfThreshold, .boxNumber = thresholdOfPosition},
     {.caption = {IDC_TARN_COLOR_CAPTION}, .kind = PageControl::Pair, .control = IDC_TARN_COLOR_ON,
      .control2 = IDC_TARN_COLOR_OFF, .choices = kTarnOnOff, .select = IDC_TARN_COLOR_SELECT,
      .at = TARN_SETTING(NightModeColor), .report = ReportAs::Choice},
@@ -68,11 +67,6 @@ const PageDescriptor kPage = {.title = IDS_SETTING_GROUP_3, .closesColumns = tru
 CTarnCamera4Dlg::CTarnCamera4Dlg(CWnd* parent, const std::string& name, int resourceId)
     : CTarnPage(parent, name, resourceId, kRows, kPage)
 {
-}
-
-bool CTarnCamera4Dlg::NoiseReductionModel() const
-{
-    return Caps().holmZ41 || Caps().holmZ17 || Caps().fenn;
 }
 
 void CTarnCamera4Dlg::AfterChange(const PageRow& row, int)

@@ -18,6 +18,27 @@ CString PeriodText(int position)
 } // namespace tarnptz
 
 namespace {
+// The PTZ pages' base: a list row without choices of its own lists the periods.
+class CTarnPTZPage : public CTarnPage
+{
+public:
+    CTarnPTZPage(CWnd* parent, const std::string& name, int resourceId) : CTarnPage(parent, name, resourceId)
+    {
+        for (int p = 0; p < tarnptz::kPeriods; ++p)
+            m_periodTexts.push_back(tarnptz::PeriodText(p).str());
+        for (int p = 0; p < tarnptz::kPeriods; ++p)
+            m_periods.push_back({p, 0, m_periodTexts[size_t(p)].c_str()});
+    }
+    const std::vector<PageChoice>& ChoicesOf(const PageRow& row) const override
+    {
+        return row.kind == PageControl::List && row.choices.empty() ? m_periods : CTarnPage::ChoicesOf(row);
+    }
+
+private:
+    std::vector<std::string> m_periodTexts;
+    std::vector<PageChoice> m_periods;
+};
+
 constexpr int kLumo = 13;
 // A Lumo has no custom tour.
 bool customTour(const CSettingsPage& page) { return page.DeviceType() != kLumo; }
@@ -60,20 +81,6 @@ const PageDescriptor kPtz1 = {.title = IDS_SETTING_GROUP_1_7, .group = IDS_PTZ_2
 const PageDescriptor kPtz2 = {.title = IDS_SETTING_GROUP_2_7, .head = ReportHead::TitleOnly,
                               .tail = ReportTail::DetailClosed};
 } // namespace
-
-CTarnPTZPage::CTarnPTZPage(CWnd* parent, const std::string& name, int resourceId)
-    : CTarnPage(parent, name, resourceId)
-{
-    for (int p = 0; p < tarnptz::kPeriods; ++p)
-        m_periodTexts.push_back(tarnptz::PeriodText(p).str());
-    for (int p = 0; p < tarnptz::kPeriods; ++p)
-        m_periods.push_back({p, 0, m_periodTexts[size_t(p)].c_str()});
-}
-
-const std::vector<PageChoice>& CTarnPTZPage::ChoicesOf(const PageRow& row) const
-{
-    return row.kind == PageControl::List && row.choices.empty() ? m_periods : CTarnPage::ChoicesOf(row);
-}
 
 REGISTER_TABLE_PAGE(CTarnPTZ1Dlg, CTarnPTZPage, IDD_TARN_PTZ_OPTION_PAGES_299, kPtz1, kPtz1Rows);
 REGISTER_TABLE_PAGE(CTarnPTZ2Dlg, CTarnPTZPage, IDD_TARN_PTZ_OPTION_PAGES_302, kPtz2, kPtz2Rows);

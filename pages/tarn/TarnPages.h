@@ -51,8 +51,6 @@ class CTarnCamera2Dlg : public CTarnPage
 {
 public:
     static constexpr int kTemplate = IDD_TARN_CAMERA_PAGES_296;
-    // Items an 18x colour model's shutter list leaves out (the slow shutters).
-    static constexpr int kSlowShutterPositions = 6;
 
     CTarnCamera2Dlg(CWnd* parent, const std::string& name, int resourceId = kTemplate);
 
@@ -83,9 +81,6 @@ public:
 
     BOOL OnInitDialog() override;
     bool IrAuto() const { return m_bIrAuto; }
-    // Whether the main board of the dome takes the setting of a row's control (true offline).
-    bool BoardTakes(UINT control) const;
-    bool HolmModel() const;
 
 protected:
     bool UploadRow(const PageRow& row, int value) override;
@@ -105,11 +100,6 @@ public:
     static constexpr int kTemplate = IDD_TARN_PAGES_399;
     CTarnCamera4Dlg(CWnd* parent, const std::string& name, int resourceId = kTemplate);
 
-    // Threshold slider: position p stands for 10 + 5p IRE; below 10 shows at 0.
-    static int ThresholdOfPosition(const CSettingsPage&, int position);
-    static int PositionOfThreshold(const CSettingsPage&, int value);
-
-    bool NoiseReductionModel() const;
     // Whether the noise-reduction mode was clicked since the page opened.
     bool NoiseModeClicked() const { return m_bNoiseModeClicked; }
 
@@ -147,18 +137,6 @@ constexpr int kPeriods = 16;
 CString PeriodText(int position);
 }
 
-// The PTZ pages' base: a list row without choices of its own lists the periods.
-class CTarnPTZPage : public CTarnPage
-{
-public:
-    CTarnPTZPage(CWnd* parent, const std::string& name, int resourceId);
-    const std::vector<PageChoice>& ChoicesOf(const PageRow& row) const override;
-
-private:
-    std::vector<std::string> m_periodTexts;
-    std::vector<PageChoice> m_periods;
-};
-
 
 // The Tarn miscellaneous page: the dome's password, address, baud rate and automatic baud, and the
 // thermal camera's address of the Holm Z17. Numbers are typed into four-digit boxes and written
@@ -180,7 +158,6 @@ public:
 
     // The code the dome is known to use (-1 before the page was first shown).
     int ConfirmedBaudCode() const { return m_nConfirmedBaud; }
-    bool QuestionPending() const { return m_nPendingBaud >= 0; }
 
 protected:
     void BindOtherControls() override;
@@ -229,7 +206,6 @@ class CTarnAdvanced1Dlg : public CTarnAdvancedPage
 {
 public:
     static constexpr int kTemplate = IDD_TARN_ADVANCED_PAGES_401;
-    static constexpr int kMinimumHeight = 8, kMaximumHeight = 100;
 
     CTarnAdvanced1Dlg(CWnd* parent, const std::string& name, int resourceId = kTemplate);
 
@@ -241,15 +217,11 @@ class CTarnAdvanced2Dlg : public CTarnAdvancedPage
 {
 public:
     static constexpr int kTemplate = IDD_TARN_ADVANCED_PAGES_405;
-    static constexpr int kPeriodEditWidth = 34;
     // Seconds of each period index.
     static constexpr int kPeriods[] = {30, 60, 120, 180, 240, 300, 600, 900, 1200, 1500, 1800};
     static constexpr int kLastPeriod = int(std::size(kPeriods)) - 1;
 
     CTarnAdvanced2Dlg(CWnd* parent, const std::string& name, int resourceId = kTemplate);
-
-    // The seconds of a stored index; an index outside the table is the number itself.
-    static int PeriodSeconds(int index);
 
 protected:
     void BindOtherControls() override;
@@ -274,7 +246,6 @@ class CHolmCameraMultiAlarmSettings : public CTarnPage
 public:
     static constexpr int kTemplate = IDD_HOLM_PAGES_446;
     static constexpr int kQuestionTag = 100;
-    static constexpr int kAlarmDownload = 17;  // the worker's operation
     CHolmCameraMultiAlarmSettings(CWnd* parent, const std::string& name, int resourceId = kTemplate);
 
     LRESULT OnSettingChanged(UINT controlId, LPARAM value) override;

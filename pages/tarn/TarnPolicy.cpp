@@ -42,9 +42,10 @@ BYTE* CTarnPolicy::SelectFlagOf(CSettingsPage& page, const TarnSetting& s) const
 {
     if (s.record)
         return page.SelectFlags() && s.record->select >= 0 ? page.SelectFlags() + s.record->SelectAt(-1) : nullptr;
-    if (!page.SelectFlags() || s.flag < 0 || (s.indexed && !indexInRange(page)))
+    const bool perIndex = s.indexed || s.flagPerIndex;
+    if (!page.SelectFlags() || s.flag < 0 || (perIndex && !indexInRange(page)))
         return nullptr;
-    return page.SelectFlags() + s.flag + (s.indexed ? page.Index() : 0);
+    return page.SelectFlags() + s.flag + (perIndex ? page.Index() : 0);
 }
 
 // Offline: nothing, and success.
@@ -79,8 +80,6 @@ bool CTarnPolicy::DownloadOf(CSettingsPage& page, const TarnSetting& s, int& val
 // ---- The pages' base ------------------------------------------------------------------------------
 
 bool CTarnPage::FixedCamera() const { return Caps().tarnFixedCamera; }
-
-bool CTarnPage::ReportFixedCamera() const { return View() && View()->Capabilities(false).tarnFixedCamera; }
 
 int CTarnPage::VideoRow() const
 {
@@ -124,14 +123,4 @@ void CTarnPage::OnLookup(const PageRow& row)
     if (Found(row) && State(row) == 0)
         if (CCheckboxWrapper* box = SelectBox(row.select))
             box->SetCheck(TRUE);
-}
-
-void CTarnPage::ApplyEntry(const PageRow& row, const char* setting)
-{
-    const bool available = Available(setting);
-    EnableRow(row, available);
-    if (CCheckboxWrapper* box = SelectBox(row.select)) {
-        const BYTE* byte = SelectByteOf(row);
-        box->SetCheck(!available || (byte && *byte != 0));
-    }
 }

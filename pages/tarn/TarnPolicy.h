@@ -41,9 +41,11 @@
 struct TarnSetting : PageSetting
 {
     const TarnRecord* record = nullptr;
-    // Without a record: an array of options (element = the page's index), or a Select flag alone.
+    // Without a record: an array of options (element = the page's index), or a Select flag alone
+    // (one of the page's index with flagPerIndex).
     std::int32_t (TARN_SETTINGS_STRUCT::*indexed)[tarn::kAlarmInputs] = nullptr;
     int flag = -1;
+    bool flagPerIndex = false;
     bool (CTarnTransfers::*indexedUp)(int, int) = nullptr;
     bool (CTarnTransfers::*indexedDown)(int, int*) = nullptr;
 };
@@ -112,9 +114,6 @@ public:
 
     // The model family of the page's view: a Tarn fixed camera.
     bool FixedCamera() const;
-    // The model family the report words its lines by: that of the offline configuration, whose
-    // model the report's header names.
-    bool ReportFixedCamera() const;
     // The video standard of the page's view: 0 NTSC (60 Hz), 1 any other (50 Hz).
     int VideoRow() const;
     // The entry of a setting name for the model of the page's view, looked up now: true when the
@@ -133,10 +132,6 @@ protected:
     void ReadFromDevice() override;
     // A setting the model switches off shows a greyed tick, whatever its flag.
     void OnLookup(const PageRow& row) override;
-    // Enables a row by the entry of a setting name looked up now (a row that changed meaning), and
-    // sets its Select box from its Select byte in force; the box shows a greyed tick when the
-    // entry switches the setting off.
-    void ApplyEntry(const PageRow& row, const char* setting);
 };
 
 // The model family of a page's view, for row rules and choices: a Tarn fixed camera, or a dome.

@@ -162,6 +162,22 @@ TEST_F(TarnRulePage, OfflineASelectTickSetsTheRulesOwnFlag)
     }
 }
 
+// A slot naming an entry set up as nothing (type 0, from a file or a dome) shows that entry as the
+// report words it, not the item the list showed for the slot before.
+TEST_F(TarnRulePage, ASlotNamingAnEntrySetUpAsNothingShowsItAsTheReportWordsIt)
+{
+    ClearRules();
+    GoOffline();
+    Offline().AlarmRuleInputs[0] = 0xFF73;  // slot 1: Alarm Input 4; slot 2: entry 8, of type 0
+    Page page(&host, "AlarmRule 1");
+    ASSERT_TRUE(Show(page, Page::kTemplate, host));
+    EXPECT_EQ(ListText(page, IDC_TARN_INPUT), "Alarm Input 4");
+    MoveSlider(page, IDC_TARN_INPUT_SLOT, 2);
+    EXPECT_EQ(ListText(page, IDC_TARN_INPUT), "Input Option 8");
+    EXPECT_NE(Report(page).find("2$tInput Option 8$n"), std::string::npos) << Report(page);
+    EXPECT_EQ(Offline().AlarmRuleInputs[0], 0xFF73) << "showing changes nothing";
+}
+
 // ---- Online ---------------------------------------------------------------------------------------
 
 TEST_F(TarnRulePage, OnlineEnablingAndASlotChoiceAreWrittenToTheDome)

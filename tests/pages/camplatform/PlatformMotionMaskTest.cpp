@@ -205,6 +205,21 @@ TEST_F(OfflineRig, FourAreaVariantEditsTheAreaStatesAndItsVMDBoxSetsTheirFlags)
     EXPECT_EQ(box->GetMaxLength(), 17);
 }
 
+// A text with a character the code page cannot hold (set in the box by other means than typing)
+// stores nothing: the area's text stays as it was, as on every text page.
+TEST_F(OfflineRig, AnAlarmTextOutsideTheCodePageLeavesTheStoredText)
+{
+    SetOffline(9, "RUX-5085");
+    CAMERA_MODE_STRUCT& m = image.CameraBlock(false).Mode[4];
+    m = {};
+    std::strcpy(m.OSDAlarmText[0], "DOOR");
+    VMD page(&host, "Mode 4 (VMD)");
+    ASSERT_TRUE(Show(page, VMD::kTemplate, host));
+    EXPECT_EQ(EditText(page, IDC_PLATFORM_TEXT), "DOOR");
+    EnterText(page, IDC_PLATFORM_TEXT, "GATE \xD0\x96");
+    EXPECT_EQ(std::string(m.OSDAlarmText[0], sizeof m.OSDAlarmText[0]), std::string("DOOR") + std::string(14, '\0'));
+}
+
 TEST(VMDLivePoll, ThePeriodComesFromTheProfileWithAFloorOf500)
 {
     EXPECT_EQ(VMD::kPollMinimumMs, 500);

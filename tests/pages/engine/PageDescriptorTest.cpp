@@ -8,6 +8,7 @@
 #include "pages/fixed/CameraDayNightDlg.h"
 #include "tests/pages/fixed/PageControls.h"
 #include "tests/pages/fixed/PageRig.h"
+#include "ui-klt/controls/KLTSliderEdit.h"
 #include "ui-klt/dialogs/MsgDlg.h"
 
 #include <string>
@@ -903,3 +904,62 @@ TEST_F(PageAsData, AReadingIsReadAfterTheSettingsAndAtEveryTickAndShownReadOnly)
 }
 
 } // namespace
+
+// A row whose value is a 4-bit slot of its field's word, the slot chosen by a slider of the page,
+// on a list whose items carry their values: the list shows the slot the slider chooses, a choice
+// sets that slot's bits alone and the whole word is stored (and written online), a slot no choice
+// stands for shows its number, and texts may repeat.
+const PageRow kSlotRows[] = {
+    {.setting = "Word", .caption = {IDC_FIXED_DAY_NIGHT_MODE_CAPTION, 440}, .kind = PageControl::List,
+     .control = IDC_FIXED_DAY_NIGHT_MODE,
+     .choices = {{1, 0, "one"}, {2, 0, "two"}, {7, 0, "two"}, {15, 0, "none"}}, .at = &kSlot[0],
+     .slot = {IDC_FIXED_DAY_NIGHT_LEVEL, 4}, .valuesAsItemData = true},
+};
+class SlotPage : public DescribedPage
+{
+public:
+    explicit SlotPage(CWnd* parent) : DescribedPage(parent, kRulesPage, kSlotRows) {}
+
+protected:
+    void BindOtherControls() override
+    {
+        if (CSliderEditWrapper& w = AddSlider(IDC_FIXED_DAY_NIGHT_LEVEL, 1, 4); w.Ctrl())
+            w.Ctrl()->SetPos(1);
+    }
+};
+
+TEST_F(PageAsData, ASlotRowShowsAndSetsTheSlotItsSliderChoosesAndStoresTheWholeWord)
+{
+    g_values[0] = 0x12349F21;  // slots 1 to 4: 1, 2, 15, 9
+    SlotPage page(&host);
+    ASSERT_TRUE(Show(page, kTemplate, host));
+    EXPECT_EQ(ListCount(page, IDC_FIXED_DAY_NIGHT_MODE), 4) << "a repeated text is an item of its own";
+    struct Case
+    {
+        int slot;
+        const char* shown;
+    };
+    for (const Case c : {Case{1, "one"}, Case{2, "two"}, Case{3, "none"}, Case{4, "9 (not a choice)"}}) {
+        MoveSlider(page, IDC_FIXED_DAY_NIGHT_LEVEL, c.slot);
+        EXPECT_EQ(ListText(page, IDC_FIXED_DAY_NIGHT_MODE), c.shown) << c.slot;
+    }
+    ChooseListItem(page, IDC_FIXED_DAY_NIGHT_MODE, 9);
+    EXPECT_EQ(g_values[0], 0x12349F21) << "the extra item changes nothing";
+    ChooseListItem(page, IDC_FIXED_DAY_NIGHT_MODE, 7);
+    EXPECT_EQ(g_values[0], 0x12347F21) << "slot 4 alone";
+    EXPECT_EQ(ListCount(page, IDC_FIXED_DAY_NIGHT_MODE), 4) << "the extra item goes";
+    MoveSlider(page, IDC_FIXED_DAY_NIGHT_LEVEL, 2);
+    ChooseListItem(page, IDC_FIXED_DAY_NIGHT_MODE, 15);
+    EXPECT_EQ(g_values[0], 0x12347FF1);
+    EXPECT_TRUE(g_uploads.empty()) << "offline nothing is written";
+
+    session.Identity(true).deviceType = 9;
+    session.Identity(true).model = "KRM0495";
+    session.SetCurrentViewOnline(true);
+    SlotPage online(&host);
+    ASSERT_TRUE(Show(online, kTemplate, host));
+    MoveSlider(online, IDC_FIXED_DAY_NIGHT_LEVEL, 3);
+    ChooseListItem(online, IDC_FIXED_DAY_NIGHT_MODE, 2);
+    EXPECT_EQ(g_uploads, (std::vector<std::pair<int, int>>{{0, 0x123472F1}})) << "the whole word is written";
+    EXPECT_EQ(g_values[0], 0x123472F1);
+}
