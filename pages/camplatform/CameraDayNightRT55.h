@@ -20,8 +20,4 @@ public:
 
 protected:
     void ReadFromDevice() override;
-    void WriteReportLines(ReportContext& context) override;
-
-private:
-    const PageRow& row(UINT control) const { return *RowOf(control); }
 };

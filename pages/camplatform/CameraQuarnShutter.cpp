@@ -40,7 +40,7 @@ const std::vector<PageChoice>& speeds(const CSettingsPage& page)
 bool defaultShutterFree(const CSettingsPage& p)
 {
     const auto& page = static_cast<const Page&>(p);
-    const int wdr = page.WdrBlcMode();
+    const int wdr = page.Stored(PLATFORM_MODE(WDRBLCMode));
     return !p.RuleHolds({"Shutter", {2}}) && (!(wdr == 2 || wdr == 3) || (!page.CalyxBinding() && p.DeviceType() == 10));
 }
 
@@ -94,13 +94,6 @@ CCameraQuarnShutter::CCameraQuarnShutter(CWnd* parent, const std::string& name, 
     SetRows(kRows);
     SetDescriptor(kPage);
     UseLivePoll("ActualShutterAGCDelay", kPollDefaultMs, kPollMinimumMs);
-}
-
-int CCameraQuarnShutter::WdrBlcMode() const
-{
-    if (!SettingsArea())
-        return 0;
-    return CalyxBinding() ? Plexa()->Mode[ModeIndex()].WDRBLCMode : Camera()->Mode[ModeIndex()].WDRBLCMode;
 }
 
 void CCameraQuarnShutter::AfterChange(const PageRow& r, int value)

@@ -22,8 +22,6 @@ public:
     // The live values last read (the fixed-camera binding also keeps them in the camera block).
     int ActualShutter() const { return m_nActualShutter; }
     int ActualAGC() const { return m_nActualAGC; }
-    // The mode's wide dynamic range / backlight compensation mode (0 without a configuration).
-    int WdrBlcMode() const;
     // Reads the live values (online, with the re-read and at every tick of the live poll; a failed
     // read keeps the value as it was).
     void ReadLiveValues();

@@ -1,7 +1,6 @@
 #include "pages/camplatform/CameraQuarnWhiteBalance.h"
 
 #include "pages/PageFactory.h"
-#include "ui-klt/controls/KLTSliderEdit.h"
 
 namespace {
 
@@ -31,6 +30,13 @@ bool greenFree(const CSettingsPage& p) { return colourFree(p) && balanceIs(p, {p
 // The speed line under ATW, where the list holds it.
 bool speedReported(const CSettingsPage& p) { return !page(p).IndoorOutdoor() && balanceIs(p, {kAtw}); }
 const std::vector<PageChoice>& balances(const CSettingsPage& p) { return page(p).IndoorOutdoor() ? kIndoorOutdoorModes : kModes; }
+// The red, green and blue range: the manual gains' (the indoor/outdoor variant has no other), else
+// the paint offsets'.
+PageRange colourRange(const CSettingsPage& p)
+{
+    return page(p).IndoorOutdoor() || balanceIs(p, {kManual}) ? PageRange{-kGainRange, kGainRange}
+                                                              : PageRange{-kPaintRange, kPaintRange};
+}
 // The indoor/outdoor variant is set with the sliders alone, and its saturation reaches higher.
 PageRange saturationRange(const CSettingsPage& p) { return page(p).IndoorOutdoor() ? PageRange{-15, 15} : PageRange{-15, 5}; }
 const PageRule kIndoorOutdoor{.test = [](const CSettingsPage& p) { return page(p).IndoorOutdoor(); }};
@@ -69,19 +75,19 @@ CCameraQuarnWhiteBalance::CCameraQuarnWhiteBalance(CWnd* parent, const std::stri
          .at = PLATFORM_MODE(ColorSpeed), .report = ReportAs::Choice, .enabledWhen = {.test = speedFree},
          .reportedWhen = {.test = speedReported}},
         {.setting = "RGain", .caption = {IDC_PLATFORM_RED_CAPTION, IDS_R_GAIN}, .kind = PageControl::Slider,
-         .control = IDC_PLATFORM_RED, .range = {-kPaintRange, kPaintRange}, .select = IDC_PLATFORM_RED_SELECT,
+         .control = IDC_PLATFORM_RED, .select = IDC_PLATFORM_RED_SELECT,
          .at = PLATFORM_MODE(RGain), .shownWhen = {.test = redBlueShown}, .enabledWhen = {.test = colourFree},
          .reportedWhen = {.test = redBlueShown}, .dragOnlyWhen = kIndoorOutdoor, .settingOf = redSetting,
-         .selectsAlso = {PLATFORM_MODE(AutoRedPaint), PLATFORM_MODE(HoldRedPaint)}},
+         .selectsAlso = {PLATFORM_MODE(AutoRedPaint), PLATFORM_MODE(HoldRedPaint)}, .rangeOf = colourRange},
         {.setting = "GGain", .caption = {IDC_PLATFORM_GREEN_CAPTION, IDS_G_GAIN}, .kind = PageControl::Slider,
-         .control = IDC_PLATFORM_GREEN, .range = {-kGainRange, kGainRange}, .select = IDC_PLATFORM_GREEN_SELECT,
+         .control = IDC_PLATFORM_GREEN, .select = IDC_PLATFORM_GREEN_SELECT,
          .at = PLATFORM_MODE(GGain), .shownWhen = {.test = greenShown}, .enabledWhen = {.test = greenFree},
-         .reportedWhen = {.test = greenShown}},
+         .reportedWhen = {.test = greenShown}, .rangeOf = colourRange},
         {.setting = "BGain", .caption = {IDC_PLATFORM_BLUE_CAPTION, IDS_B_GAIN}, .kind = PageControl::Slider,
-         .control = IDC_PLATFORM_BLUE, .range = {-kPaintRange, kPaintRange}, .select = IDC_PLATFORM_BLUE_SELECT,
+         .control = IDC_PLATFORM_BLUE, .select = IDC_PLATFORM_BLUE_SELECT,
          .at = PLATFORM_MODE(BGain), .shownWhen = {.test = redBlueShown}, .enabledWhen = {.test = colourFree},
          .reportedWhen = {.test = redBlueShown}, .dragOnlyWhen = kIndoorOutdoor, .settingOf = blueSetting,
-         .selectsAlso = {PLATFORM_MODE(AutoBluePaint), PLATFORM_MODE(HoldBluePaint)}},
+         .selectsAlso = {PLATFORM_MODE(AutoBluePaint), PLATFORM_MODE(HoldBluePaint)}, .rangeOf = colourRange},
         {.setting = "Saturation", .caption = {IDC_PLATFORM_SATURATION_CAPTION, IDS_SATURATION},
          .kind = PageControl::Slider, .control = IDC_PLATFORM_SATURATION, .select = IDC_PLATFORM_SATURATION_SELECT,
          .at = PLATFORM_MODE(Saturation), .enabledWhen = {.test = colourFree}, .dragOnlyWhen = kIndoorOutdoor,
@@ -96,12 +102,6 @@ bool CCameraQuarnWhiteBalance::IndoorOutdoor() const
     return !CalyxBinding() && Rux();
 }
 
-int CCameraQuarnWhiteBalance::balance()
-{
-    const std::int32_t* field = CPlatformPage::FieldOf(row(IDC_PLATFORM_BALANCE));
-    return field ? *field : 0;
-}
-
 // ---- Showing ---------------------------------------------------------------------------------------
 
 bool CCameraQuarnWhiteBalance::ColourShown() const
@@ -110,27 +110,13 @@ bool CCameraQuarnWhiteBalance::ColourShown() const
     // knows the mode's day/night colour.
     if (!View() || !Online() || CalyxBinding() || !Caps().platformCamera || !SettingsArea())
         return true;
-    return Camera()->Mode[ModeIndex()].DayNightColor != 1;
+    return Stored(PLATFORM_CAMERA(DayNightColor)) != 1;
 }
 
 void CCameraQuarnWhiteBalance::ArrangeGroups()
 {
-    const bool indoorOutdoor = IndoorOutdoor();
-    const int value = balance();
-    // Ranges first, then the positions in them.
-    const int range = (indoorOutdoor || value == kManual) ? kGainRange : kPaintRange;
-    for (UINT id : {UINT(IDC_PLATFORM_RED), UINT(IDC_PLATFORM_GREEN), UINT(IDC_PLATFORM_BLUE)})
-        if (CSliderEditWrapper* s = Slider(id))
-            s->SetRange(-range, range);
-    ShowValue(row(IDC_PLATFORM_RED));
-    ShowValue(row(IDC_PLATFORM_BLUE));
-    if (value == kManual)
-        ShowValue(row(IDC_PLATFORM_GREEN));
-    else if (CSliderEditWrapper* s = Slider(IDC_PLATFORM_GREEN); s && s->Ctrl())
-        s->Ctrl()->SetPos(0);
-
     // A model without the speed keeps its caption disabled too.
-    EnableControl(IDC_PLATFORM_SPEED_CAPTION, speedFree(*this) && State(row(IDC_PLATFORM_SPEED)) != 0);
+    EnableControl(IDC_PLATFORM_SPEED_CAPTION, speedFree(*this) && State(*RowOf(IDC_PLATFORM_SPEED)) != 0);
 }
 
 // ---- Re-read ----------------------------------------------------------------------------------------

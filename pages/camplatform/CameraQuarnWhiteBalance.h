@@ -27,8 +27,4 @@ public:
 protected:
     void ArrangeGroups() override;
     void ReadFromDevice() override;
-
-private:
-    int balance();
-    const PageRow& row(UINT control) const { return *RowOf(control); }
 };

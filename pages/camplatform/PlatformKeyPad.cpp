@@ -40,17 +40,5 @@ CPlatformPadPage::CPlatformPadPage(CWnd* parent, const std::string& name, int re
       m_pad(*this, ids, m_link, [this] { return m_link.MenuValue(); })
 {
     m_pad.SetArrowRule(CCameraKeyPad::ArrowRule::PressOnDownReleaseOnUp);
-}
-
-BOOL CPlatformPadPage::PreTranslateMessage(MSG* msg)
-{
-    m_pad.PreTranslate(msg);
-    return CPlatformPage::PreTranslateMessage(msg);
-}
-
-BOOL CPlatformPadPage::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result)
-{
-    if ((message != WM_PAINT || PadShown()) && m_pad.HandleMessage(message, wParam, result))
-        return TRUE;
-    return CPlatformPage::OnWndMsg(message, wParam, lParam, result);
+    UseKeyPad(m_pad);
 }

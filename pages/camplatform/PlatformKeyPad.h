@@ -53,10 +53,11 @@ private:
 };
 
 // The base of the pages the pad belongs to: the pad (the engine's camera key pad on the link above;
-// an arrow holds its key while its button is down) sees the page's mouse presses before the
-// dialog, the buttons' clicks are its own, online the disc behind it is painted while the pad
-// stands on the page, and the page's end leaves the camera's menu. A page whose pad drives a menu
-// destroys its window in its own destructor, so that the menu is left while the page is whole.
+// an arrow holds its key while its button is down) is handed to the engine, which gives it the
+// page's mouse presses before the dialog and the buttons' clicks, paints the disc behind it online
+// while the pad is shown, and leaves the camera's menu before every write of a row and when the
+// window goes. A page whose pad drives a menu destroys its window in its own destructor, so that
+// the menu is left while the page is whole.
 class CPlatformPadPage : public CPlatformPage
 {
 public:
@@ -65,15 +66,9 @@ public:
     CPlatformPadPage(CWnd* parent, const std::string& name, int resourceId, CCameraKeyPad::Ids ids,
                      CPlatformKeyLink::Hooks hooks);
 
-    BOOL PreTranslateMessage(MSG* msg) override;
-    BOOL OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) override;
     CCameraKeyPad& Pad() { return m_pad; }
 
 protected:
-    // Whether the pad stands on the page now (its disc is painted online).
-    virtual bool PadShown() { return true; }
-    void OnPageDestroyed() override { m_pad.LeaveMenu(); }
-
     CPlatformKeyLink m_link;
     CCameraKeyPad m_pad;
 };

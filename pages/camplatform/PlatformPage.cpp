@@ -125,6 +125,12 @@ bool NotRuxModel(const CSettingsPage& page) { return !page.Caps().rux; }
 CAMERA_SETTINGS_STRUCT* CPlatformPage::Camera() const { return SettingsArea() ? &SettingsArea()->Camera : nullptr; }
 PLEXA_SETTINGS_STRUCT* CPlatformPage::Plexa() const { return SettingsArea() ? &SettingsArea()->CalyxFamily.Plexa : nullptr; }
 
+int CPlatformPage::Stored(const PageSetting* setting) const
+{
+    const std::int32_t* field = Policy().Field(const_cast<CPlatformPage&>(*this), *setting);
+    return field ? *field : 0;
+}
+
 void CPlatformPage::DownloadSetting(const PageSetting* setting)
 {
     if (std::int32_t* field = Policy().Field(*this, *setting)) {

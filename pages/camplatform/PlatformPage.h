@@ -117,6 +117,8 @@ public:
     bool CalyxBinding() const { return CPlatformPolicy::CalyxBinding(*this); }
     // Whether the model of the page's view is of the Rux 5085 family (its own lists and limits).
     bool Rux() const;
+    // The value a setting holds in the binding the page's view uses now (0 without a field).
+    int Stored(const PageSetting* setting) const;
     // The camera block of the page's view (the fixed-camera binding) and the Plexa block (Calyx).
     CAMERA_SETTINGS_STRUCT* Camera() const;
     PLEXA_SETTINGS_STRUCT* Plexa() const;

@@ -39,7 +39,6 @@ const AreaSet kMasks{
     .choose = [](CSettingsPage& page, int mask) { masks(page).ShowMask(mask); },
     // The Rux 5085 family reads the new mask (a failed read re-reads the page).
     .afterChoice = [](CSettingsPage& page) { return !page.Online() || !ruxCamera(page) || masks(page).ReadShownMask(true); },
-    .leaveMenu = [](CSettingsPage& page) { masks(page).Pad().LeaveMenu(); },
     .group = {IDC_PLATFORM_SIZE_CAPTION, IDC_PLATFORM_SIZE, IDC_PLATFORM_SIZE_SELECT},
     .text2 = IDC_PLATFORM_SIZE2,
     .rect = [](CSettingsPage& page, int mask) { return masks(page).Outline(mask); },
@@ -187,12 +186,9 @@ bool CQuarnBraskPrivacyMask::UploadRow(const PageRow& row, int value)
         CCameraSteps steps(Image());
         return Rux() ? steps.UploadCameraPrivacyZonePatternsAreaAt(m, value) : steps.UploadCameraPrivacyZonePatterns(value);
     }
-    if (row.control == IDC_PLATFORM_ACTIVE_ON) {
-        // The camera takes no setting while the mask's menu is open.
-        m_pad.LeaveMenu();
+    if (row.control == IDC_PLATFORM_ACTIVE_ON)
         return binding == Binding::Calyx ? CCalyxSteps(Image()).UploadCalyxPrivacyMask(value, m)
                                          : CCameraSteps(Image()).UploadCameraPrivacyMaskAt(m, value);
-    }
     if (row.control == IDC_PLATFORM_MOSAIC_ON && binding == Binding::Camera)
         return CCameraSteps(Image()).UploadCameraPrivacyMosaicAt(m, value);
     return true;
@@ -244,7 +240,7 @@ BOOL CQuarnBraskPrivacyMask::OnInitDialog()
 void CQuarnBraskPrivacyMask::ArrangeGroups()
 {
     // The pad drives the shown mask's menu: only while that mask is active, and online.
-    m_pad.Show(Online() && PadShown());
+    m_pad.Show(Online() && maskActive());
     if (m_hWnd)
         Invalidate();  // the disc behind the pad follows the pad
 }
@@ -295,7 +291,7 @@ void CQuarnBraskPrivacyMask::ReadFromDevice()
     }
 }
 
-bool CQuarnBraskPrivacyMask::PadShown()
+bool CQuarnBraskPrivacyMask::maskActive() const
 {
     const std::int32_t* active = activeField(ShownMask());
     return active && *active != 0;

@@ -6,8 +6,9 @@
 // show as text below Mask Active. The page never draws the masks or edits their coordinates.
 //
 // The fixed-camera binding (types 9, 10) keeps its Select flags of this page as 32-bit words,
-// read and written whole; the Calyx binding (type 8) as bytes. Setting Mask Active closes an open
-// mask menu first; so do a change of the shown mask and the page's end.
+// read and written whole; the Calyx binding (type 8) as bytes. Every write closes an open mask
+// menu first (the camera takes no setting while it is open); so do a change of the shown mask and
+// the page's end.
 #pragma once
 
 #include "pages/camplatform/PlatformKeyPad.h"
@@ -47,11 +48,11 @@ protected:
     void BindOtherControls() override;
     void ArrangeGroups() override;
     void ReadFromDevice() override;
-    // The pad stands on the page while the shown mask is active.
-    bool PadShown() override;
     void WriteReportLines(ReportContext& context) override;
 
 private:
     std::int32_t* maskIndexField() const;
     std::int32_t* activeField(int mask) const;
+    // The pad stands on the page while the shown mask is active.
+    bool maskActive() const;
 };

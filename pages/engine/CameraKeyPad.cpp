@@ -49,6 +49,7 @@ void CCameraKeyPad::Bind(UINT captionId, UINT captionText)
 
 void CCameraKeyPad::Show(bool show)
 {
+    m_bShown = show;
     for (UINT id : {m_caption, m_ids.up, m_ids.down, m_ids.left, m_ids.right, m_ids.centre})
         m_page.ShowControl(id, show);
 }
@@ -217,7 +218,7 @@ bool CCameraKeyPad::HandleMessage(UINT message, WPARAM wParam, LRESULT* result)
             *result = 0;
         return true;  // the pad acts on the mouse presses
     }
-    if (message == WM_PAINT && m_page.Online()) {
+    if (message == WM_PAINT && m_page.Online() && m_bShown) {
         PaintDisc();
         if (result)
             *result = 0;

@@ -97,6 +97,7 @@ public:
     // Binds the caption and the five buttons with their pictures (released, pressed; the released
     // one also when disabled). Call while the page binds its controls.
     void Bind(UINT captionId, UINT captionText);
+    // Shows or hides the caption and the buttons; the disc behind them is painted only while shown.
     void Show(bool show);
     void EnableArrows(bool enable);
     bool IsPadButton(UINT id) const { return keyOf(id) != 0; }
@@ -113,7 +114,7 @@ public:
     void LetGo();
 
     // The page's message hook: the pad buttons' click notifications (the pad acts on the mouse
-    // presses) and, online, the disc behind the arrows. True when the message was handled. A lost
+    // presses) and, online while the pad is shown, the disc behind the arrows. True when the message was handled. A lost
     // capture or the page hidden lets a held key go.
     bool HandleMessage(UINT message, WPARAM wParam, LRESULT* result);
     // The disc behind the four arrows (client coordinates of the page).
@@ -135,5 +136,6 @@ private:
     UINT m_caption = 0;
     bool m_bDoubleClickReleases = false;
     bool m_bDoubleClickMark = false;
+    bool m_bShown = true;
     int m_nHeldKey = 0;
 };

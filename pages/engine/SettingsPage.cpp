@@ -593,8 +593,13 @@ void CSettingsPage::ShowValue(const PageRow& row)
     const int value = heldValue(row, *field);
     switch (row.kind) {
     case PageControl::Slider:
-        if (CSliderEditWrapper* w = Slider(row.control); w && w->Ctrl())
+        if (CSliderEditWrapper* w = Slider(row.control); w && w->Ctrl()) {
+            if (row.rangeOf) {
+                const PageRange range = row.rangeOf(*this);  // the range first, then the position in it
+                w->SetRange(range.minimum, range.maximum);
+            }
             w->Ctrl()->SetPos(row.positionOfValue ? row.positionOfValue(*this, value) : value);
+        }
         break;
     case PageControl::List: {
         CComboWrapper* w = List(row.control);

@@ -2,9 +2,16 @@
 
 #include "platform/win/Window.h"
 
+namespace {
+// The settings report has no alarm state part: no section, not even the columns' opening.
+const PageDescriptor kPage{.reportedWhen = {.test = [](const CSettingsPage&) { return false; }},
+                           .unreportedOpensColumns = false};
+} // namespace
+
 CAlarmBellPage::CAlarmBellPage(CWnd* parent, const std::string& name, int resourceId, std::span<const AlarmBellRow> rows)
     : CDomePage(parent, name, resourceId), m_bells(rows)
 {
+    SetDescriptor(kPage);
 }
 
 CAlarmBellPage::~CAlarmBellPage()

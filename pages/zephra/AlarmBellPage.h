@@ -40,8 +40,6 @@ public:
     void RefreshAlarmStates();
     // What a row shows now (the picture's id), for the tests.
     int BellOf(size_t row) const;
-    // The settings report has no alarm state part.
-    void WriteReport(ReportContext context) override { (void)context; }
 
 protected:
     // Whether the row's alarm is active (any non-zero state).

@@ -455,6 +455,16 @@ protected:
     {
         return device.WaitUntil([&] { return menuTraffic(device, from).size() >= expected.size(); });
     }
+    // The privacy page shown and read, the camera's first mask active or not.
+    bool showMasks(Mask& page, int firstActive)
+    {
+        image.CameraBlock(true).PrivacyMask[0] = firstActive;
+        camera.SetValue(0x40, 0x300, firstActive);
+        if (!Show(page, Mask::kTemplate, host))
+            return false;
+        FireTimer(page, kPageReloadTimer);
+        return true;
+    }
 };
 
 TEST_F(PlatformPadOnline, CentreTwiceThenLeavingThePageClosesTheAreaEditor)
@@ -625,11 +635,8 @@ TEST_F(PlatformPadOnline, RuxMaskActiveOnForTheThirdMaskAndItsFiveStepMenu)
 
 TEST_F(PlatformPadOnline, ADoubleClickOnAnArrowOfTheMaskPadPressesAndReleasesTwice)
 {
-    image.CameraBlock(true).PrivacyMask[0] = 1;
-    camera.SetValue(0x40, 0x300, 1);
     Mask page(&host, "PrivacyMask");
-    ASSERT_TRUE(Show(page, Mask::kTemplate, host));
-    FireTimer(page, kPageReloadTimer);
+    ASSERT_TRUE(showMasks(page, 1));
     ASSERT_TRUE(IsShown(page, IDC_PLATFORM_QUARN_BRASK_PRIVACY_MASK_CENTRE));
     const size_t from = device.Executed().size();
     mouse(page, IDC_PLATFORM_QUARN_BRASK_PRIVACY_MASK_UP, WM_LBUTTONDOWN);
@@ -642,4 +649,45 @@ TEST_F(PlatformPadOnline, ADoubleClickOnAnArrowOfTheMaskPadPressesAndReleasesTwi
     SaveShot(Grab(page), "platform_privacy_online");
 }
 
+TEST_F(PlatformPadOnline, TheMaskPadsDiscIsDrawnOnlyWhileThePadStandsForAnActiveMask)
+{
+    for (const int active : {0, 1}) {
+        Mask page(&host, "PrivacyMask");
+        ASSERT_TRUE(showMasks(page, active));
+        EXPECT_EQ(IsShown(page, IDC_PLATFORM_QUARN_BRASK_PRIVACY_MASK_CENTRE), active == 1);
+        EXPECT_EQ(PadDiscOutlined(page, IDC_PLATFORM_QUARN_BRASK_PRIVACY_MASK_LEFT, IDC_PLATFORM_QUARN_BRASK_PRIVACY_MASK_RIGHT,
+                                  IDC_PLATFORM_QUARN_BRASK_PRIVACY_MASK_UP, IDC_PLATFORM_QUARN_BRASK_PRIVACY_MASK_DOWN),
+                  active == 1)
+            << "mask active: " << active;
+    }
+}
+
+// The camera takes no setting while a mask's menu is open: the pattern, like the mask's state, is
+// written once the menu is closed.
+TEST_F(PlatformPadOnline, APatternChangeClosesAnOpenMaskMenuBeforeItIsWritten)
+{
+    Mask page(&host, "PrivacyMask");
+    ASSERT_TRUE(showMasks(page, 1));
+    const size_t from = device.Executed().size();
+    click(page, IDC_PLATFORM_QUARN_BRASK_PRIVACY_MASK_CENTRE);
+    ChooseListItem(page, IDC_PLATFORM_QUARN_BRASK_PRIVACY_MASK_PATTERN, 2);
+    const std::vector<std::string> expected = {"enter 2005", "press 5", "release 5", "press 5", "release 5"};
+    ASSERT_TRUE(waitTraffic(expected, from));
+    EXPECT_EQ(menuTraffic(device, from), expected);
+    EXPECT_EQ(session.CameraPageValue(), 0);
+    EXPECT_EQ(camera.Value(0x40, 0x2F0), 2);
+    EXPECT_EQ(image.CameraBlock(true).PrivacyZonePatterns, 2);
+    // The pattern's write follows the last key of the closing.
+    const auto executed = device.Executed();
+    size_t lastKey = 0, patternWrite = 0;
+    for (size_t i = from; i < executed.size(); ++i) {
+        const auto& m = executed[i].message;
+        const int reg = m.size() >= 3 ? (m[0] << 8) | m[1] : -1;
+        if (executed[i].group == 0x20 && reg == 0x191)
+            lastKey = i;
+        else if (executed[i].group == 0x40 && reg == 0x2F0 && !patternWrite)
+            patternWrite = i;
+    }
+    EXPECT_GT(patternWrite, lastKey);
+}
 } // namespace

@@ -697,6 +697,15 @@ TEST_F(PageAsData, AListsChoicesAndASlidersRangeFollowThePagesDevice)
         EXPECT_EQ(ListText(page, T::kMode).find("not a choice") != std::string::npos, !wide);
         EXPECT_EQ(SliderPos(page, T::kLevel), wide ? 12 : 5);
     }
+    // The range is taken again whenever the value is shown: one chosen by the page's values
+    // follows them within a showing.
+    g_wide = false;
+    DescribedPage page(&host, kFieldsPage, kDeviceRows);
+    ASSERT_TRUE(Show(page, kTemplate, host));
+    EXPECT_EQ(SliderPos(page, T::kLevel), 5);
+    g_wide = true;
+    page.UpdateControlLayout();
+    EXPECT_EQ(SliderPos(page, T::kLevel), 12);
     g_wide = false;
 }
 
