@@ -301,7 +301,8 @@ struct PageRow
     // The choices by the page's device (a model's own list, the speeds of a video standard);
     // unset: choices.
     const std::vector<PageChoice>& (*choicesOf)(const CSettingsPage& page) = nullptr;
-    // A slider's range by the page's device (a model that reaches further); unset: range.
+    // A slider's range by the page's device or values (a model that reaches further, gains wider
+    // than paints), set again whenever the value is shown; unset: range.
     PageRange (*rangeOf)(const CSettingsPage& page) = nullptr;
     // A Command row's button.
     PageCommand command{};

@@ -121,7 +121,7 @@ void CSettingsPage::SetRows(std::span<const PageRow> rows)
     m_rows = rows;
     m_bRowRules = std::any_of(rows.begin(), rows.end(), [](const PageRow& row) {
         return !row.shownWhen.Empty() || !row.enabledWhen.Empty() || row.sharesPlaceWith != 0 || row.standsInFor != 0 ||
-               row.selectFollowsSetting;
+               row.selectFollowsSetting || row.rangeOf;
     });
 }
 
@@ -571,8 +571,14 @@ void CSettingsPage::ShowValue(const PageRow& row)
     const int value = *field;
     switch (row.kind) {
     case PageControl::Slider:
-        if (CSliderEditWrapper* w = Slider(row.control); w && w->Ctrl())
+        if (CSliderEditWrapper* w = Slider(row.control); w && w->Ctrl()) {
+            if (row.rangeOf) {
+                // The range first, then the position in it: a range by the page's values follows them.
+                const PageRange range = row.rangeOf(*this);
+                w->SetRange(range.minimum, range.maximum);
+            }
             w->Ctrl()->SetPos(row.positionOfValue ? row.positionOfValue(*this, value) : value);
+        }
         break;
     case PageControl::List: {
         CComboWrapper* w = List(row.control);
