@@ -417,13 +417,22 @@ void CSettingsPage::UseLivePoll(const char* profileKey, int defaultMs, int minim
     m_livePoll.minimumMs = minimumMs;
 }
 
+int CSettingsPage::StoredPollPeriod(const IPageSession* view, const char* key, int defaultMs, int minimumMs)
+{
+    return std::max(view ? view->Services().SettingInt(key, defaultMs) : defaultMs, minimumMs);
+}
+
+int CSettingsPage::StoredLivePollPeriod() const
+{
+    return m_livePoll.key ? StoredPollPeriod(m_pView, m_livePoll.key, m_livePoll.defaultMs, m_livePoll.minimumMs) : 0;
+}
+
 void CSettingsPage::startLivePoll()
 {
     m_livePoll.period = 0;
     if (!m_livePoll.key || !m_bOnline || !m_pView)
         return;
-    m_livePoll.period =
-        UINT(std::max(m_pView->Services().SettingInt(m_livePoll.key, m_livePoll.defaultMs), m_livePoll.minimumMs));
+    m_livePoll.period = UINT(StoredLivePollPeriod());
     SetTimer(kPageLiveTimer, m_livePoll.period);
 }
 

@@ -2,7 +2,6 @@
 
 #include "pages/engine/TablePage.h"
 
-
 namespace {
 
 // Older models have no colour section (the columns it would have opened stay).

@@ -71,7 +71,7 @@ CCameraLockingDlg::CCameraLockingDlg(CWnd* parent, const std::string& name, int 
     : CCameraLockingBase(parent, name, resourceId)
 {
     SetDescriptor(kPage);
-    SetLivePoll("DetectedSyncDelay", 1000, 1000);
+    UseLivePoll("DetectedSyncDelay", 1000, 1000);
     // Device types 9 and 10 report the source they detected.
     static const PageReading kDetected{
         .read = [](CSettingsPage& p) {
@@ -161,7 +161,7 @@ CCameraMidLockingDlg::CCameraMidLockingDlg(CWnd* parent, const std::string& name
 {
     const int type = DeviceType();
     SetDescriptor(type == 9 || type == 10 || type == 8 ? kPage : kInstallerPage);
-    SetLivePoll("DetectedSyncDelay", 1000, 1000);
+    UseLivePoll("DetectedSyncDelay", 1000, 1000);
     // Device type 8 reports the source it detected through the Calyx steps.
     static const PageReading kDetected{
         .read = [](CSettingsPage& p) {

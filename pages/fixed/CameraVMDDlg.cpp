@@ -152,7 +152,7 @@ CCameraVMDDlg::CCameraVMDDlg(CWnd* parent, const std::string& name, int resource
 {
     SetDescriptor(kPage);
     SetRows(kRows);
-    SetLivePoll("VMDDelay", 1000, kMinimumPollPeriod);
+    UseLivePoll("VMDDelay", 1000, kMinimumPollPeriod);
     UseAreaSet(m_variant == Variant::Mid ? kMidAreas : m_variant == Variant::DN ? kDNAreas : kFullAreas);
     if (m_variant == Variant::Mid)
         UseFirstSeriesModes();
