@@ -1,23 +1,16 @@
 #include "pages/control/CameraNavDlg.h"
 
 #include "adapters/DeviceControl.h"
-#include "pages/MainDialogPageLink.h"
 #include "pages/PageFactory.h"
-#include "pages/PageServices.h"
-#include "pages/control/AuxDlg.h"
-#include "pages/engine/SettingsPage.h"
-#include "platform/win/PaintDC.h"
 #include "session/PageSessionView.h"
 
-BEGIN_MESSAGE_MAP(CCameraNavDlg, CDialog)
-ON_WM_PAINT()
+BEGIN_MESSAGE_MAP(CCameraNavDlg, CControlPanel)
 ON_WM_DESTROY()
 ON_BN_CLICKED(IDC_CONTROL_NAV_AUX, &CCameraNavDlg::OnAux)
 END_MESSAGE_MAP()
 
 CCameraNavDlg::CCameraNavDlg(CWnd* parent, const std::string& name, int resourceId)
-    : CDialog(UINT(resourceId), parent), ZRV_Page(this, name, resourceId), m_pSession(PageViewFor(parent)),
-      m_pContainer(PageContainerFor(parent))
+    : CControlPanel(parent, name, resourceId)
 {
 }
 
@@ -32,18 +25,11 @@ BOOL CCameraNavDlg::OnInitDialog()
         m_pad[i].Attach(buttons[i], this);
         m_pad[i].SetPictures(CCameraKeyPad::kPictures[i].up, CCameraKeyPad::kPictures[i].down);
     }
-    m_aux.Attach(IDC_CONTROL_NAV_AUX, this);
-    if (m_aux.Ctrl())
-        m_aux->SetText("AUX");
-
-    if (m_pSession) {
-        // The model rows the session selected last decide whether the device takes AUX commands.
-        ConfigEntry entry;
-        if (m_pSession->GetConfigEntry("Aux", entry))
-            m_aux.Enable(entry.State != 0 ? TRUE : FALSE);
-        // Close a camera menu another page left open.
+    // Whether the device takes AUX commands.
+    BindAux(IDC_CONTROL_NAV_AUX, "Aux");
+    // Close a camera menu another page left open.
+    if (m_pSession)
         CCameraKeyPad::CloseMenu(*m_pSession, 3, [this](int key, int action) { SendKey(key, action); });
-    }
     return TRUE;
 }
 
@@ -96,21 +82,16 @@ void CCameraNavDlg::ReleaseHeldKey()
     SendKey(CCameraKeyPad::KeyOf(kPad, held), CCameraKeyPad::kRelease);
 }
 
-BOOL CCameraNavDlg::PreTranslateMessage(MSG* msg)
+void CCameraNavDlg::OnPanelMessage(const MSG& msg, UINT id)
 {
-    const UINT id = msg->hwnd ? UINT(::GetDlgCtrlID(static_cast<HWND>(msg->hwnd))) : 0;
-    FollowLeftButton(PageMainDialog(m_pContainer), msg->message);
-    const CCameraKeyPad::Click click = CCameraKeyPad::ClickOf(msg->message, m_bDoubleClickMark);
+    const CCameraKeyPad::Click click = CCameraKeyPad::ClickOf(msg.message, m_bDoubleClickMark);
     if (click == CCameraKeyPad::Click::Press)
         SendPadKeyPress(id);
     else if (click == CCameraKeyPad::Click::Release)
         SendPadKeyRelease(id);
     // The button came up where the page did not see it (capture lost): let the key go.
-    if (msg->message == WM_MOUSEMOVE && m_heldButton != 0 && (msg->wParam & MK_LBUTTON) == 0)
+    if (msg.message == WM_MOUSEMOVE && m_heldButton != 0 && (msg.wParam & MK_LBUTTON) == 0)
         ReleaseHeldKey();
-    if (msg->message == WM_KEYDOWN && (msg->wParam == VK_RETURN || msg->wParam == VK_ESCAPE))
-        return TRUE;
-    return CDialog::PreTranslateMessage(msg);
 }
 
 void CCameraNavDlg::OnDestroy()
@@ -119,16 +100,5 @@ void CCameraNavDlg::OnDestroy()
     ReleaseHeldKey();
     CDialog::OnDestroy();
 }
-
-void CCameraNavDlg::OnPaint()
-{
-    CPaintDC dc(this);
-    CRect client;
-    GetClientRect(&client);
-    dc.FillSolidRect(&client, kPageDialogColour);
-    CCameraKeyPad::PaintDisc(dc, *this, kPad);
-}
-
-void CCameraNavDlg::OnAux() { OpenAuxDialog(m_pSession, m_pContainer); }
 
 REGISTER_PAGE_CLASS(CCameraNavDlg);

@@ -4,16 +4,12 @@
 // auxiliary-command keypad. The page holds no setting and writes no report section.
 #pragma once
 
-#include "pages-zrv/pages/ZRV_Page.h"
+#include "pages/control/ControlPanel.h"
 #include "pages/engine/CameraKeyPad.h"
 #include "resources/ResourceIds.h"
-#include "ui-klt/wrappers/ButtonWrappers.h"
 #include "ui-klt/wrappers/LabelWrappers.h"
 
-class IPageSession;
-class IPageContainer;
-
-class CCameraNavDlg : public CDialog, public ZRV_Page
+class CCameraNavDlg : public CControlPanel
 {
     DECLARE_MESSAGE_MAP()
 public:
@@ -25,9 +21,6 @@ public:
     explicit CCameraNavDlg(CWnd* parent, const std::string& name = "Control2", int resourceId = kTemplate);
 
     BOOL OnInitDialog() override;
-    BOOL PreTranslateMessage(MSG* msg) override;
-    void OnPaint();
-    void OnAux();
     void OnDestroy();
 
     void SendPadKeyPress(UINT id);
@@ -36,14 +29,15 @@ public:
     UINT HeldKeyButton() const { return m_heldButton; }
 
 private:
+    // A pad button's press or release sends its key; a move with the button up lets a held key go.
+    void OnPanelMessage(const MSG& msg, UINT id) override;
+    // The disc behind the arrows.
+    void PaintOver(CDC& dc) override { CCameraKeyPad::PaintDisc(dc, *this, kPad); }
     void SendKey(int key, int action);
     void ReleaseHeldKey();
 
     CNonRectangularButton m_pad[5]; // in the order of kPad
     CLineWrapper m_heading;
-    CButtonWrapper m_aux;
-    IPageSession* m_pSession;
-    IPageContainer* m_pContainer;
     bool m_bDoubleClickMark = false;
     UINT m_heldButton = 0;
 };

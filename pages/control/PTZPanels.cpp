@@ -5,11 +5,8 @@
 #include "pages/MainDialogPageLink.h"
 #include "pages/PageFactory.h"
 #include "pages/PageServices.h"
-#include "pages/control/AuxDlg.h"
 #include "pages/control/DomeEnterMenuDlg.h"
-#include "pages/engine/SettingsPage.h"
 #include "platform/Clock.h"
-#include "platform/win/PaintDC.h"
 #include "resources/ResourceIds.h"
 #include "session/PageSessionView.h"
 
@@ -76,8 +73,7 @@ constexpr ButtonCommand kCommands[8] = {
 };
 } // namespace
 
-BEGIN_MESSAGE_MAP(CPTZPanel, CDialog)
-ON_WM_PAINT()
+BEGIN_MESSAGE_MAP(CPTZPanel, CControlPanel)
 ON_WM_TIMER()
 ON_WM_DESTROY()
 ON_CONTROL_RANGE(BN_CLICKED, IDC_CONTROL_ZEPHRA_AUX, IDC_CONTROL_ZEPHRA_AUX, &CPTZPanel::OnAuxClicked)
@@ -86,8 +82,7 @@ ON_CONTROL_RANGE(BN_CLICKED, IDC_CONTROL_TRAV_AUX, IDC_CONTROL_TRAV_AUX, &CPTZPa
 END_MESSAGE_MAP()
 
 CPTZPanel::CPTZPanel(CWnd* parent, const std::string& name, int templateId, const PTZPanelLayout& layout)
-    : CDialog(UINT(templateId), parent), ZRV_Page(this, name, templateId), m_layout(layout),
-      m_joystick(PageViewFor(parent)), m_pSession(PageViewFor(parent)), m_pContainer(PageContainerFor(parent))
+    : CControlPanel(parent, name, templateId), m_layout(layout), m_joystick(m_pSession)
 {
 }
 
@@ -119,17 +114,10 @@ BOOL CPTZPanel::OnInitDialog()
         m_headings[h].SetText(kHeadingTexts[h]);
     }
 
-    if (m_layout.trav && m_pSession) {
-        // The model's table may switch the wiper and washer off; without a row they stay on.
-        ConfigEntry entry;
-        if (m_pSession->GetConfigEntry("WiperWasher", entry))
-            for (int i = 6; i < 8; ++i)
-                m_buttons[i].Enable(entry.State != 0 ? TRUE : FALSE);
-    }
-
-    m_aux.Attach(m_layout.aux, this);
-    if (m_aux.Ctrl())
-        m_aux->SetText("AUX");
+    // The model's table may switch the wiper and washer off; without a row they stay on.
+    for (int i = 6; m_layout.trav && i < 8; ++i)
+        EnableByEntry(m_buttons[i], "WiperWasher");
+    BindAux(m_layout.aux);
 
     if (m_pSession && m_pSession->Services().SettingInt("AutoTest", 0) != 0)
         SetTimer(kSelfTestTimer, kSelfTestPeriod, nullptr);
@@ -185,30 +173,16 @@ void CPTZPanel::Release(UINT releasedOn)
         control.SendMotionCommand(0);
 }
 
-BOOL CPTZPanel::PreTranslateMessage(MSG* msg)
+void CPTZPanel::OnPanelMessage(const MSG& msg, UINT id)
 {
-    const UINT id = msg->hwnd ? UINT(::GetDlgCtrlID(static_cast<HWND>(msg->hwnd))) : 0;
-    FollowLeftButton(PageMainDialog(m_pContainer), msg->message);
-    switch (msg->message) {
-    case WM_KEYDOWN:
-        // The page stays: Return and Escape do not close it; Escape ends a joystick drag.
-        if (msg->wParam == VK_ESCAPE || msg->wParam == VK_RETURN) {
-            if (msg->wParam == VK_ESCAPE)
-                m_joystick.StopDrag();
-            return TRUE;
-        }
-        break;
-    case WM_LBUTTONDOWN:
+    if (msg.message == WM_KEYDOWN && msg.wParam == VK_ESCAPE) {
+        m_joystick.StopDrag();
+    } else if (msg.message == WM_LBUTTONDOWN) {
         m_joystick.ReleaseSteps();
         Press(id);
-        break;
-    case WM_LBUTTONUP:
+    } else if (msg.message == WM_LBUTTONUP) {
         Release(id);
-        break;
-    default:
-        break;
     }
-    return CDialog::PreTranslateMessage(msg);
 }
 
 void CPTZPanel::OnTimer(UINT_PTR id)
@@ -236,7 +210,7 @@ void CPTZPanel::OnAux()
         dialog.DoModal();
         return;
     }
-    OpenAuxDialog(m_pSession, m_pContainer);
+    CControlPanel::OnAux();
 }
 
 void CPTZPanel::OnDestroy()
@@ -250,12 +224,4 @@ void CPTZPanel::OnDestroy()
     if (IMainDialogPageLink* main = PageMainDialog(m_pContainer))
         main->SetLeftButtonDown(false);
     CDialog::OnDestroy();
-}
-
-void CPTZPanel::OnPaint()
-{
-    CPaintDC dc(this);
-    CRect client;
-    GetClientRect(&client);
-    dc.FillSolidRect(&client, kPageDialogColour);
 }

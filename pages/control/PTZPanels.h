@@ -7,13 +7,9 @@
 // and the panels show no result.
 #pragma once
 
-#include "pages-zrv/pages/ZRV_Page.h"
+#include "pages/control/ControlPanel.h"
 #include "pages/control/PanTiltButton.h"
-#include "ui-klt/wrappers/ButtonWrappers.h"
 #include "ui-klt/wrappers/LabelWrappers.h"
-
-class IPageSession;
-class IPageContainer;
 
 // The ids of one panel's template and how it differs from the others.
 struct PTZPanelLayout
@@ -27,7 +23,7 @@ struct PTZPanelLayout
     bool trav;        // the Trav rules: the model found again, wiper and washer, the joystick-only stop
 };
 
-class CPTZPanel : public CDialog, public ZRV_Page
+class CPTZPanel : public CControlPanel
 {
     DECLARE_MESSAGE_MAP()
 public:
@@ -37,10 +33,9 @@ public:
     CPTZPanel(CWnd* parent, const std::string& name, int templateId, const PTZPanelLayout& layout);
 
     BOOL OnInitDialog() override;
-    BOOL PreTranslateMessage(MSG* msg) override;
-    void OnPaint();
     void OnTimer(UINT_PTR id);
-    void OnAux();
+    // With "EnterMenu" set, the service-menu dialog instead of the keypad.
+    void OnAux() override;
     void OnAuxClicked(UINT id);
     void OnDestroy();
 
@@ -49,6 +44,8 @@ public:
     UINT HeldButton() const { return m_heldButton; }
 
 private:
+    // Escape ends a joystick drag; a left press or release drives the button under it.
+    void OnPanelMessage(const MSG& msg, UINT id) override;
     // The slot of a lens, wiper or washer button in the layout (-1: none).
     int SlotOf(UINT id) const;
     void Press(UINT id);
@@ -58,9 +55,6 @@ private:
     CButtonWrapper m_buttons[8]; // in the order of the layout's
     CLineWrapper m_headings[5];
     CPanTiltButton m_joystick;
-    CButtonWrapper m_aux;
-    IPageSession* m_pSession;
-    IPageContainer* m_pContainer;
     UINT m_heldButton = 0;
     // The self-test's press-then-release cycle: the phase (0 press, 1 release) and its button.
     int m_selfTestPhase = 0;

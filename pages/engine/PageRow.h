@@ -323,7 +323,7 @@ struct PageRow
     // unset: choices.
     const std::vector<PageChoice>& (*choicesOf)(const CSettingsPage& page) = nullptr;
     // A slider's range by the page's device or values (a model that reaches further, the range of
-    // the setting the slider stands for now), taken again whenever the value is shown; unset: range.
+    // the setting the slider stands for now), set again whenever the value is shown; unset: range.
     PageRange (*rangeOf)(const CSettingsPage& page) = nullptr;
     // The row's value is a slot of its field's word, chosen by a slider of the page: the row shows
     // that slot's bits, and a change sets them alone and stores and writes the whole word.

@@ -121,7 +121,7 @@ void CSettingsPage::SetRows(std::span<const PageRow> rows)
     m_rows = rows;
     m_bRowRules = std::any_of(rows.begin(), rows.end(), [](const PageRow& row) {
         return !row.shownWhen.Empty() || !row.enabledWhen.Empty() || row.sharesPlaceWith != 0 || row.standsInFor != 0 ||
-               row.selectFollowsSetting;
+               row.selectFollowsSetting || row.rangeOf;
     });
 }
 
@@ -417,13 +417,22 @@ void CSettingsPage::UseLivePoll(const char* profileKey, int defaultMs, int minim
     m_livePoll.minimumMs = minimumMs;
 }
 
+int CSettingsPage::StoredPollPeriod(const IPageSession* view, const char* key, int defaultMs, int minimumMs)
+{
+    return std::max(view ? view->Services().SettingInt(key, defaultMs) : defaultMs, minimumMs);
+}
+
+int CSettingsPage::StoredLivePollPeriod() const
+{
+    return m_livePoll.key ? StoredPollPeriod(m_pView, m_livePoll.key, m_livePoll.defaultMs, m_livePoll.minimumMs) : 0;
+}
+
 void CSettingsPage::startLivePoll()
 {
     m_livePoll.period = 0;
     if (!m_livePoll.key || !m_bOnline || !m_pView)
         return;
-    m_livePoll.period =
-        UINT(std::max(m_pView->Services().SettingInt(m_livePoll.key, m_livePoll.defaultMs), m_livePoll.minimumMs));
+    m_livePoll.period = UINT(StoredLivePollPeriod());
     SetTimer(kPageLiveTimer, m_livePoll.period);
 }
 
@@ -595,7 +604,8 @@ void CSettingsPage::ShowValue(const PageRow& row)
     case PageControl::Slider:
         if (CSliderEditWrapper* w = Slider(row.control); w && w->Ctrl()) {
             if (row.rangeOf) {
-                const PageRange range = row.rangeOf(*this);  // the range first, then the position in it
+                // The range first, then the position in it: a range by the page's values follows them.
+                const PageRange range = row.rangeOf(*this);
                 w->SetRange(range.minimum, range.maximum);
             }
             w->Ctrl()->SetPos(row.positionOfValue ? row.positionOfValue(*this, value) : value);

@@ -129,6 +129,10 @@ public:
     virtual void ReloadTimer(UINT_PTR timerId);
     // The live poll's period (0: the page does not poll, or the view is offline).
     UINT LivePollPeriod() const { return m_livePoll.period; }
+    // The period the profile's setting of key gives a live poll (its default without a session),
+    // raised to the minimum; and the page's own (UseLivePoll), in either view (0: no poll).
+    static int StoredPollPeriod(const IPageSession* view, const char* key, int defaultMs, int minimumMs);
+    int StoredLivePollPeriod() const;
     void WriteReport(ReportContext context) override;
 
     // ---- Values ---------------------------------------------------------------------------------

@@ -11,7 +11,7 @@ namespace {
 const PageDescriptor kPage{.title = IDS_SHUTTER_AGC, .closesColumns = true};
 const std::vector<PageChoice>& speedsOf(const CSettingsPage& p)
 {
-    return shuttertimes::Choices(static_cast<const CFixedCameraPage&>(p).VideoStandard());
+    return shuttertimes::Choices(p.ViewVideoType());
 }
 
 const PageRow kRows[] = {

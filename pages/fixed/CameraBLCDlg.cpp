@@ -23,7 +23,8 @@ const AreaSet kArea{
 
 CCameraBLCDlg::CCameraBLCDlg(CWnd* parent, const std::string& name, int resourceId)
     : CCameraPadPage(parent, name, resourceId,
-        {IDC_FIXED_BLC_UP, IDC_FIXED_BLC_DOWN, IDC_FIXED_BLC_LEFT, IDC_FIXED_BLC_RIGHT, IDC_FIXED_BLC_CENTRE})
+                     {{IDC_FIXED_BLC_UP, IDC_FIXED_BLC_DOWN, IDC_FIXED_BLC_LEFT, IDC_FIXED_BLC_RIGHT, IDC_FIXED_BLC_CENTRE},
+                      {IDC_FIXED_PAD_CAPTION, IDS_SETUP}})
 {
     SetDescriptor(kPage);
     static const PageRow kRows[] = {
@@ -41,13 +42,6 @@ CCameraBLCDlg::CCameraBLCDlg(CWnd* parent, const std::string& name, int resource
     };
     SetRows(kRows);
     UseAreaSet(kArea);
-}
-
-void CCameraBLCDlg::UpdateControlLayout()
-{
-    CFixedCameraPage::UpdateControlLayout();
-    if (Settings())
-        Pad().Show(Online());
 }
 
 REGISTER_PAGE_CLASS(CCameraBLCDlg);

@@ -11,9 +11,4 @@ class CCameraBLCDlg : public CCameraPadPage
 public:
     static constexpr int kTemplate = IDD_FIXED_CAMERA_PAGES_247;
     CCameraBLCDlg(CWnd* parent, const std::string& name, int resourceId = kTemplate);
-
-    void UpdateControlLayout() override;
-
-protected:
-    void BindOtherControls() override { Pad().Bind(IDC_FIXED_PAD_CAPTION, IDS_SETUP); }
 };

@@ -2,15 +2,11 @@
 
 #include "adapters/DeviceControl.h"
 #include "core/MessageDialogs.h"
-#include "pages-zrv/report/ReportMarkup.h"
 #include "pages/PageFactory.h"
 #include "pages/PageServices.h"
 #include "pages/fixed/CameraValueTables.h"
 #include "platform/res/Resources.h"
 #include "session/ConfigImage.h"
-#include "ui-klt/controls/KLTEditBox.h"
-
-#include <cstring>
 
 namespace {
 const PageDescriptor kCablePage{.title = IDS_CABLE_COMPENSATION, .opensColumns = false};
@@ -85,9 +81,20 @@ CCameraCameraIDDlg::CCameraCameraIDDlg(CWnd* parent, const std::string& name, in
 {
     SetDescriptor(kIdPage);
     static const PageRow kRows[] = {
-        // The text: written by the page on the finished entry (OnOtherControl), reported by WriteReportLines.
-        {.setting = "CameraId", .caption = {IDC_FIXED_ID_CAPTION, IDS_CAMERA_ID_2}, .select = IDC_FIXED_ID_SELECT,
-         .at = CAMERA_SETTING(CameraId), .report = ReportAs::Nothing, .extras = {IDC_FIXED_ID}},
+        // The text, blanks after a shorter one; the report gives it first, as stored.
+        {.setting = "CameraId", .caption = {IDC_FIXED_ID_CAPTION, IDS_CAMERA_ID_2}, .control = IDC_FIXED_ID,
+         .select = IDC_FIXED_ID_SELECT, .at = CAMERA_SETTING(CameraId),
+         .text = {.field = [](CSettingsPage& p, int) {
+                      CAMERA_SETTINGS_STRUCT* s = static_cast<CFixedCameraPage&>(p).Settings();
+                      return s ? PageTextField{s->CameraId, sizeof s->CameraId} : PageTextField{};
+                  },
+                  .length = camtables::kCameraIdLength,
+                  .upload = [](CSettingsPage& p, int, const char* text) {
+                      return static_cast<CFixedCameraPage&>(p).Camera().UploadCameraCameraId(text);
+                  },
+                  .download = [](CSettingsPage& p, int, char* buffer, int size) {
+                      return static_cast<CFixedCameraPage&>(p).Camera().DownloadCameraCameraId(buffer, size);
+                  }}},
         // Off, and the positions.
         {.setting = "CameraIdPosition", .caption = {IDC_FIXED_POSITION_CAPTION, IDS_ID_POSITION},
          .kind = PageControl::List,
@@ -95,63 +102,6 @@ CCameraCameraIDDlg::CCameraCameraIDDlg(CWnd* parent, const std::string& name, in
          .select = IDC_FIXED_POSITION_SELECT, .at = CAMERA_SETTING(CameraIdPosition), .report = ReportAs::Choice},
     };
     SetRows(kRows);
-}
-
-void CCameraCameraIDDlg::BindOtherControls()
-{
-    CEditWrapper& edit = AddEdit(IDC_FIXED_ID);
-    if (CKLTEditBox* box = edit.Ctrl()) {
-        box->SetMaxLength(camtables::kCameraIdLength);
-        box->SetAlignment(0);
-    }
-}
-
-void CCameraCameraIDDlg::ArrangeGroups()
-{
-    CEditWrapper* edit = dynamic_cast<CEditWrapper*>(Wrapper(IDC_FIXED_ID));
-    if (edit && edit->Ctrl() && Settings())
-        edit->Ctrl()->SetText(camtables::CameraIdFromField(Settings()->CameraId, sizeof Settings()->CameraId).c_str());
-}
-
-bool CCameraCameraIDDlg::OnOtherControl(UINT controlId, LPARAM, bool& failed)
-{
-    if (controlId != IDC_FIXED_ID || !Settings())
-        return false;
-    CString typed;
-    if (CEditWrapper* edit = dynamic_cast<CEditWrapper*>(Wrapper(IDC_FIXED_ID)))
-        edit->GetEditText(typed);
-    char text[sizeof Settings()->CameraId];
-    if (!camtables::BuildCameraIdText(typed, text, sizeof text))
-        return failed = true;  // a character the camera cannot hold: nothing is written
-    if (Online() && !Camera().UploadCameraCameraId(text)) {
-        // The camera refused: the stored text stays and the re-read shows the camera's.
-        camtables::BuildCameraIdText(camtables::CameraIdFromField(Settings()->CameraId, sizeof text), text, sizeof text);
-        failed = true;
-    }
-    std::memcpy(Settings()->CameraId, text, sizeof text);
-    return true;
-}
-
-void CCameraCameraIDDlg::ReadFromDevice()
-{
-    if (Settings()) {
-        char buffer[sizeof Settings()->CameraId] = {};
-        if (Camera().DownloadCameraCameraId(buffer, camtables::kCameraIdLength + 1)) {
-            buffer[camtables::kCameraIdLength] = '\0';
-            std::memcpy(Settings()->CameraId, buffer, sizeof buffer);
-        }
-    }
-    CFixedCameraPage::ReadFromDevice();
-}
-
-void CCameraCameraIDDlg::WriteReportLines(ReportContext& context)
-{
-    // The text first, as stored (its blanks kept).
-    if (LineRule("CameraId")) {
-        const CString id = camtables::CameraIdFromField(Settings()->CameraId, sizeof Settings()->CameraId);
-        Print(context, "%r$t%s$n", IDS_CAMERA_ID_2, EscapeMarkup(id).c_str());
-    }
-    CFixedCameraPage::WriteReportLines(context);
 }
 
 REGISTER_PAGE_CLASS(CCameraCableCompDlg);

@@ -28,11 +28,4 @@ public:
     static constexpr int kTemplate = IDD_CAMERA_PAGES_COMMON_245;
 
     CCameraCameraIDDlg(CWnd* parent, const std::string& name, int resourceId = kTemplate);
-
-protected:
-    void BindOtherControls() override;
-    void ArrangeGroups() override;
-    bool OnOtherControl(UINT controlId, LPARAM value, bool& failed) override;
-    void ReadFromDevice() override;
-    void WriteReportLines(ReportContext& context) override;
 };

@@ -2,8 +2,6 @@
 
 #include "pages/engine/TablePage.h"
 
-#include "ui-klt/controls/KLTSliderEdit.h"
-
 namespace {
 
 // Older models have no colour section (the columns it would have opened stay).
@@ -24,10 +22,18 @@ const PageSetting* paintOf(const CSettingsPage& p)
 }
 constexpr auto kRedPaint = paintOf<camera::Key::AutoRedPaint, camera::Key::HoldRedPaint, camera::Key::RGain>;
 constexpr auto kBluePaint = paintOf<camera::Key::AutoBluePaint, camera::Key::HoldBluePaint, camera::Key::BGain>;
+// The gains of manual balance reach further than the paints.
+PageRange paintRange(const CSettingsPage& p)
+{
+    return static_cast<const CCameraColorDlg&>(p).Balance() == CCameraColorDlg::kManual ? PageRange{-50, 50}
+                                                                                          : PageRange{-5, 5};
+}
 #define VIMCO_RED_PAINT                                                                                            \
-    .settingOf = kRedPaint, .selectsAlso = {CAMERA_SETTING(AutoRedPaint), CAMERA_SETTING(HoldRedPaint)}
+    .settingOf = kRedPaint, .selectsAlso = {CAMERA_SETTING(AutoRedPaint), CAMERA_SETTING(HoldRedPaint)},         \
+    .rangeOf = paintRange
 #define VIMCO_BLUE_PAINT                                                                                           \
-    .settingOf = kBluePaint, .selectsAlso = {CAMERA_SETTING(AutoBluePaint), CAMERA_SETTING(HoldBluePaint)}
+    .settingOf = kBluePaint, .selectsAlso = {CAMERA_SETTING(AutoBluePaint), CAMERA_SETTING(HoldBluePaint)},      \
+    .rangeOf = paintRange
 
 } // namespace
 
@@ -81,9 +87,11 @@ CCameraColorDlg::CCameraColorDlg(CWnd* parent, const std::string& name, int reso
         {.setting = "RGain", .caption = {IDC_FIXED_COLOR_RED_CAPTION, IDS_R_GAIN}, .kind = PageControl::Slider,
          .control = IDC_FIXED_COLOR_RED, .range = {-5, 5}, .select = IDC_FIXED_COLOR_RED_SELECT,
          .at = CAMERA_SETTING(RGain), .enabledWhen = colourFor<-1>(), VIMCO_RED_PAINT},
+        // Outside manual balance the green gain rests at the middle.
         {.setting = "GGain", .caption = {IDC_FIXED_GREEN_CAPTION, IDS_G_GAIN}, .kind = PageControl::Slider,
          .control = IDC_FIXED_GREEN, .range = {-50, 50}, .select = IDC_FIXED_GREEN_SELECT, .at = CAMERA_SETTING(GGain),
-         .enabledWhen = colourFor<kManual>(), .reportedWhen = balanceIs<kManual>()},
+         .positionOfValue = [](const CSettingsPage& p, int v) { return balanceIs<kManual>().test(p) ? v : 0; },
+         .enabledWhen = colourFor<kManual>(), .reportedWhen = balanceIs<kManual>(), .rangeOf = paintRange},
         {.setting = "BGain", .caption = {IDC_FIXED_COLOR_BLUE_CAPTION, IDS_B_GAIN}, .kind = PageControl::Slider,
          .control = IDC_FIXED_COLOR_BLUE, .range = {-5, 5}, .select = IDC_FIXED_COLOR_BLUE_SELECT,
          .at = CAMERA_SETTING(BGain), .enabledWhen = colourFor<-1>(), VIMCO_BLUE_PAINT},
@@ -138,29 +146,6 @@ bool CCameraColorDlg::colourAllowed() const
     case ColourGate::Lunex: family = false; break;
     }
     return family ? Mode().DayNightColor != 1 : Mode().Lunex != 1;
-}
-
-void CCameraColorDlg::ArrangeGroups()
-{
-    if (!Settings())
-        return;
-    const int w = Balance();
-    const bool manual = w == kManual;
-    const PageRow* paints[2] = {RowOfSetting("RGain"), RowOfSetting("BGain")};
-    for (UINT id : {paints[0]->control, paints[1]->control}) {
-        if (CSliderEditWrapper* s = Slider(id))
-            s->SetRange(manual ? -50 : -5, manual ? 50 : 5);
-    }
-    for (const PageRow& row : Rows())
-        if (&row == paints[0] || &row == paints[1])
-            ShowValue(row);
-    if (!m_bReduced) {
-        if (CSliderEditWrapper* s = Slider(IDC_FIXED_GREEN)) {
-            s->SetRange(manual ? -50 : -5, manual ? 50 : 5);
-            if (s->Ctrl())
-                s->Ctrl()->SetPos(manual ? Mode().GGain : 0);
-        }
-    }
 }
 
 void CCameraColorDlg::ReadFromDevice()

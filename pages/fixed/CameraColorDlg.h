@@ -34,8 +34,6 @@ protected:
     };
     static ColourGate GateOf(int resourceId);
 
-    // The paints' and the green gain's range and value by the balance (the rows' rules enable them).
-    void ArrangeGroups() override;
     void ReadFromDevice() override;
 
 private:

@@ -27,18 +27,18 @@ int verticalPositionByModel(const CSettingsPage& p, int value) { return camtable
 
 // The detected source ("Detected Sync"), shown online where the camera reports one: a row of its
 // own, so that it moves up into the place of the phases a camera does not have; its text is empty
-// for a code outside 0 to 3.
-const PageReading kDetectedSync{
-    .read = [](CSettingsPage& p) { static_cast<CCameraLockingBase&>(p).ReadDetected(); },
-    .text = [](const CSettingsPage& p) {
-        const int id = camtables::SyncTextId(static_cast<const CCameraLockingBase&>(p).DetectedSync());
-        return id ? LoadStringById(UINT(id)) : CString();
-    }};
-#define VIMCO_DETECTED_SYNC_ROW(captionId, shown)                                                                  \
+// for a code outside 0 to 3. Its read reads it where the page polls it (a failed read shows the
+// value held before).
+CString syncText(int code)
+{
+    const int id = camtables::SyncTextId(code);
+    return id ? LoadStringById(UINT(id)) : CString();
+}
+#define VIMCO_DETECTED_SYNC_ROW(captionId, shown, readingOfPage)                                                   \
     {.caption = {captionId, IDS_DETECTED_SYNC}, .kind = PageControl::Reading, .control = IDC_FIXED_DETECTED_SYNC,  \
      .report = ReportAs::Nothing,                                                                                  \
      .shownWhen = {.test = [](const CSettingsPage& p) { return p.Online() && p.View() && (shown); }},               \
-     .reading = kDetectedSync}
+     .reading = readingOfPage}
 
 } // namespace
 
@@ -57,18 +57,11 @@ void CCameraLockingBase::BindOtherControls()
     }
 }
 
-void CCameraLockingBase::ShowsDetectedSync() { SetLivePoll("DetectedSyncDelay", 1000, 1000); }
-
-void CCameraLockingBase::ReadDetected()
-{
-    if (PollsDetectedSync())
-        ReadDetectedSync();  // a failed read shows the value held before
-}
-
 void CCameraLockingBase::AfterChange(const PageRow& row, int)
 {
-    if (Online() && PollsDetectedSync() && &row == RowOfSetting("Synchronization"))
-        ReadDetectedSync();
+    const PageRow* detected = RowOf(IDC_FIXED_DETECTED_SYNC);
+    if (detected && Online() && &row == RowOfSetting("Synchronization"))
+        detected->reading.read(*this);
 }
 
 
@@ -78,7 +71,21 @@ CCameraLockingDlg::CCameraLockingDlg(CWnd* parent, const std::string& name, int 
     : CCameraLockingBase(parent, name, resourceId)
 {
     SetDescriptor(kPage);
-    ShowsDetectedSync();
+    UseLivePoll("DetectedSyncDelay", 1000, 1000);
+    // Device types 9 and 10 report the source they detected.
+    static const PageReading kDetected{
+        .read = [](CSettingsPage& p) {
+            CAMERA_SETTINGS_STRUCT* s = static_cast<CFixedCameraPage&>(p).Settings();
+            if ((p.DeviceType() != 9 && p.DeviceType() != 10) || !s)
+                return;
+            int value = s->DetectedSynchronization;
+            if (static_cast<CFixedCameraPage&>(p).Camera().DownloadCameraDetectedSynchronization(value))
+                s->DetectedSynchronization = value;
+        },
+        .text = [](const CSettingsPage& p) {
+            const auto* s = static_cast<const CFixedCameraPage&>(p).Settings();
+            return syncText(s ? s->DetectedSynchronization : 0);
+        }};
     // The Rux cameras have the vertical phase alone, set by dragging; the newer models also the
     // sub-carrier phase.
     static const PageRow kRows[] = {
@@ -125,20 +132,9 @@ CCameraLockingDlg::CCameraLockingDlg(CWnd* parent, const std::string& name, int 
              return p.RuleHolds({"Synchronization", {2}}) && p.View() && p.View()->Capabilities(false).newGeneration;
          }},
          .appliesWhen = {.test = [](const CSettingsPage& p) { return !rux(p) && p.Caps().newGeneration; }}},
-        VIMCO_DETECTED_SYNC_ROW(IDC_FIXED_LOCKING_DETECTED_CAPTION, p.Caps().quarnVantor),
+        VIMCO_DETECTED_SYNC_ROW(IDC_FIXED_LOCKING_DETECTED_CAPTION, p.Caps().quarnVantor, kDetected),
     };
     SetRows(kRows);
-}
-
-bool CCameraLockingDlg::ReadDetectedSync()
-{
-    if (!Settings())
-        return false;
-    int value = Settings()->DetectedSynchronization;
-    const bool ok = Camera().DownloadCameraDetectedSynchronization(value);
-    if (ok)
-        Settings()->DetectedSynchronization = value;
-    return ok;
 }
 
 // ---- Day/night model -------------------------------------------------------------------------------
@@ -165,11 +161,22 @@ CCameraMidLockingDlg::CCameraMidLockingDlg(CWnd* parent, const std::string& name
 {
     const int type = DeviceType();
     SetDescriptor(type == 9 || type == 10 || type == 8 ? kPage : kInstallerPage);
-    ShowsDetectedSync();
+    UseLivePoll("DetectedSyncDelay", 1000, 1000);
+    // Device type 8 reports the source it detected through the Calyx steps.
+    static const PageReading kDetected{
+        .read = [](CSettingsPage& p) {
+            auto& page = static_cast<CCameraMidLockingDlg&>(p);
+            int value = page.m_nDetectedSync;
+            if (p.View() && p.Caps().quarnCalyx && CCalyxSteps(p.Image()).DownloadCalyxDetectedSync(&value))
+                page.m_nDetectedSync = value;
+        },
+        .text = [](const CSettingsPage& p) {
+            return syncText(static_cast<const CCameraMidLockingDlg&>(p).m_nDetectedSync);
+        }};
     // The phase's enabling is the page's own (ArrangeGroups).
     static const PageRow kRows[] = {
         VIMCO_TWO_SOURCE_ROWS(IDC_FIXED_MID_LOCKING, PageRule{})
-        VIMCO_DETECTED_SYNC_ROW(IDC_FIXED_MID_LOCKING_DETECTED_CAPTION, p.Caps().quarnCalyx),
+        VIMCO_DETECTED_SYNC_ROW(IDC_FIXED_MID_LOCKING_DETECTED_CAPTION, p.Caps().quarnCalyx, kDetected),
     };
     SetRows(kRows);
 }
@@ -183,15 +190,6 @@ void CCameraMidLockingDlg::ArrangeGroups()
         EnableControl(IDC_FIXED_MID_LOCKING_V, enable);
         EnableControl(IDC_FIXED_MID_LOCKING_V_SELECT, enable);
     }
-}
-
-bool CCameraMidLockingDlg::ReadDetectedSync()
-{
-    int value = m_nDetectedSync;
-    const bool ok = CCalyxSteps(Image()).DownloadCalyxDetectedSync(&value);
-    if (ok)
-        m_nDetectedSync = value;
-    return ok;
 }
 
 #undef VIMCO_DETECTED_SYNC_ROW

@@ -10,27 +10,17 @@
 #include "pages/fixed/FixedCameraPage.h"
 #include "resources/ResourceIds.h"
 
-// What the three pages share: the phase rows over a value list and the detected source.
+// What the three pages share: the phase rows over a value list and the detected source (a Reading
+// row, polled online where the camera reports one; its read also follows an online change of the
+// source).
 class CCameraLockingBase : public CFixedCameraPage
 {
 public:
     using CFixedCameraPage::CFixedCameraPage;
 
-    // The value the page shows as the detected source.
-    virtual int DetectedSync() const { return Settings() ? Settings()->DetectedSynchronization : 0; }
-    // Reads the detected source where the page polls it (its row's reading).
-    void ReadDetected();
-
 protected:
     // The phase rows step through value lists (their valueOfPosition).
     void BindOtherControls() override;
-    // The page shows the detected source in its box (a Reading row), polled online (in the
-    // constructor).
-    void ShowsDetectedSync();
-    // Whether the page polls the detected source (online, and its device type has one): a change of
-    // the source and a re-read read it too.
-    virtual bool PollsDetectedSync() const { return false; }
-    virtual bool ReadDetectedSync() { return false; }
     void AfterChange(const PageRow& row, int value) override;
 };
 
@@ -39,10 +29,6 @@ class CCameraLockingDlg : public CCameraLockingBase
 public:
     static constexpr int kTemplate = IDD_CAMERA_PAGES_COMMON_248;
     CCameraLockingDlg(CWnd* parent, const std::string& name, int resourceId = kTemplate);
-
-protected:
-    bool PollsDetectedSync() const override { return DeviceType() == 9 || DeviceType() == 10; }
-    bool ReadDetectedSync() override;
 };
 
 // The day/night model's page, CCameraDNVantorLockingDlg, has no class of its own (REGISTER_TABLE_PAGE).
@@ -52,12 +38,9 @@ class CCameraMidLockingDlg : public CCameraLockingBase
 public:
     static constexpr int kTemplate = IDD_CAMERA_PAGES_COMMON_294;
     CCameraMidLockingDlg(CWnd* parent, const std::string& name, int resourceId = kTemplate);
-    int DetectedSync() const override { return m_nDetectedSync; }
 
 protected:
     void ArrangeGroups() override;
-    bool PollsDetectedSync() const override { return View() && Caps().quarnCalyx; }
-    bool ReadDetectedSync() override;
 
 private:
     // The type-8 block keeps no detected source: the page keeps the last one the camera reported.

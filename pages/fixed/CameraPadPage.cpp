@@ -13,8 +13,9 @@ bool CFixedCameraKeys::EnterMenu(CDeviceControl& control, int value) const
     return m_page.PadDrivesCamera() && control.EnterCameraMenu(value);
 }
 
-CCameraPadPage::CCameraPadPage(CWnd* parent, const std::string& name, int resourceId, PadIds pad)
-    : CFixedCameraPage(parent, name, resourceId), m_pad(*this, pad, m_keys, [this] { return MenuEnterValue(); })
+CCameraPadPage::CCameraPadPage(CWnd* parent, const std::string& name, int resourceId, const PadOfPage& pad)
+    : CFixedCameraPage(parent, name, resourceId),
+      m_pad(*this, pad.buttons, m_keys, [this] { return MenuEnterValue(); }), m_padCaption(pad.caption)
 {
     UseKeyPad(m_pad);
 }
@@ -35,6 +36,13 @@ BOOL CCameraPadPage::OnInitDialog()
         CCameraKeyPad::CloseMenu(*view, 3, [view](int key, int action) { view->Control().SendCameraKey(key, action); });
     m_pad.EnableArrows(false);
     return TRUE;
+}
+
+void CCameraPadPage::UpdateControlLayout()
+{
+    CFixedCameraPage::UpdateControlLayout();
+    if (Settings())
+        m_pad.Show(Online());
 }
 
 void CCameraPadPage::CloseCameraMenu()

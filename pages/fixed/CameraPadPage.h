@@ -37,12 +37,20 @@ public:
     // page font), in pixels: how far the offline area group stands below the group above it.
     static constexpr int kAreaShift = 49;
 
-    CCameraPadPage(CWnd* parent, const std::string& name, int resourceId, PadIds pad);
+    // The pad's buttons and its "Setup" caption (bound with the page's controls); the pad shows
+    // online only.
+    struct PadOfPage
+    {
+        PadIds buttons;
+        PageCaption caption;
+    };
+    CCameraPadPage(CWnd* parent, const std::string& name, int resourceId, const PadOfPage& pad);
     // A page deleted with its window still open closes the camera's menu first.
     ~CCameraPadPage() override;
 
     // A menu another page left open is closed, on every pad page whatever its camera and view.
     BOOL OnInitDialog() override;
+    void UpdateControlLayout() override;
 
     CCameraKeyPad& Pad() { return m_pad; }
     // The arrow key the camera holds (0: none).
@@ -54,6 +62,7 @@ public:
 protected:
     // The value that opens the camera's menu (2000: the set-up menu).
     virtual int MenuEnterValue() const { return 2000; }
+    void BindOtherControls() override { m_pad.Bind(m_padCaption.control, m_padCaption.text); }
     // Set by a page's constructor (a flag, not a virtual call: the window may go in the destructor).
     bool m_bPadDrivesCamera = true;
     CDeviceControl* Control() const;
@@ -61,4 +70,5 @@ protected:
 private:
     CFixedCameraKeys m_keys{*this};
     CCameraKeyPad m_pad;
+    PageCaption m_padCaption;
 };

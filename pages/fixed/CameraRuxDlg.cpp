@@ -18,11 +18,11 @@ const PageRule kRux{.test = [](const CSettingsPage& p) { return p.Caps().rux; }}
 const std::vector<PageChoice>& defaultShutters(const CSettingsPage& p)
 {
     const auto& page = static_cast<const CFixedCameraPage&>(p);
-    return camtables::ShutterChoices(page.Settings() && page.Mode().Shutter == 2, page.VideoStandard());
+    return camtables::ShutterChoices(page.Settings() && page.Mode().Shutter == 2, page.ViewVideoType());
 }
 const std::vector<PageChoice>& fixedShutters(const CSettingsPage& p)
 {
-    return camtables::ShutterChoices(false, static_cast<const CFixedCameraPage&>(p).VideoStandard());
+    return camtables::ShutterChoices(false, p.ViewVideoType());
 }
 const PageDescriptor kZoomPage{.title = IDS_IMAGE_ADJUSTMENT, .head = ReportHead::TitleOnly};
 
@@ -44,7 +44,7 @@ CCameraRuxExposure::CCameraRuxExposure(CWnd* parent, const std::string& name, in
     : CFixedCameraPage(parent, name, resourceId)
 {
     SetDescriptor(kExposurePage);
-    SetLivePoll("ActualShutterAGCDelay", 1000, 500);
+    UseLivePoll("ActualShutterAGCDelay", 1000, 500);
     // The report prints the ALC rows in its head (WriteReportHead), the others by their rules.
     static const PageRow kRows[] = {
         {.setting = "ALCLevel", .caption = {IDC_FIXED_RUX_EXPOSURE_LEVEL_CAPTION, IDS_ALC_LEVEL},
@@ -100,7 +100,7 @@ void CCameraRuxExposure::resetShutterValue(int shutterMode)
     if (!Settings())
         return;
     int value = 0;
-    if (!camtables::ShutterDefault(shutterMode, VideoStandard(), ModeIndex(), value))
+    if (!camtables::ShutterDefault(shutterMode, ViewVideoType(), ModeIndex(), value))
         return;
     std::int32_t& field = shutterMode == 0 ? Mode().FixedShutter : Mode().DefaultShutter;
     if (field == value)
@@ -123,7 +123,7 @@ int CCameraRuxExposure::findShutterIndex(int shutterTime)
     if (!Settings())
         return -1;
     const int mode = Mode().Shutter;
-    return camtables::ShutterIndex(camtables::ShutterList(mode == 2, VideoStandard()), shutterTime);
+    return camtables::ShutterIndex(camtables::ShutterList(mode == 2, ViewVideoType()), shutterTime);
 }
 
 void CCameraRuxExposure::AfterChange(const PageRow& r, int value)

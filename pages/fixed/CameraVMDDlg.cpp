@@ -129,7 +129,7 @@ CCameraVMDDlg::Variant CCameraVMDDlg::VariantOf(int resourceId)
 }
 
 // The pad and its caption on a page's template (P: the ids' common part).
-#define VIMCO_VMD_PAD(P) {{P##_UP, P##_DOWN, P##_LEFT, P##_RIGHT, P##_CENTRE}, P##_SETUP_CAPTION}
+#define VIMCO_VMD_PAD(P) {{P##_UP, P##_DOWN, P##_LEFT, P##_RIGHT, P##_CENTRE}, {P##_SETUP_CAPTION, IDS_SETUP_2}}
 CCameraVMDDlg::PadOfPage CCameraVMDDlg::PadOf(Variant variant)
 {
     switch (variant) {
@@ -148,11 +148,11 @@ int CCameraVMDDlg::PollPeriodFromProfile(const IPageSession* session)
 
 // The reduced pages are this class on their templates, with their rows (REGISTER_TABLE_PAGE).
 CCameraVMDDlg::CCameraVMDDlg(CWnd* parent, const std::string& name, int resourceId)
-    : CCameraPadPage(parent, name, resourceId, PadOf(VariantOf(resourceId)).pad), m_variant(VariantOf(resourceId))
+    : CCameraPadPage(parent, name, resourceId, PadOf(VariantOf(resourceId))), m_variant(VariantOf(resourceId))
 {
     SetDescriptor(kPage);
     SetRows(kRows);
-    SetLivePoll("VMDDelay", 1000, kMinimumPollPeriod);
+    UseLivePoll("VMDDelay", 1000, kMinimumPollPeriod);
     UseAreaSet(m_variant == Variant::Mid ? kMidAreas : m_variant == Variant::DN ? kDNAreas : kFullAreas);
     if (m_variant == Variant::Mid)
         UseFirstSeriesModes();
@@ -195,14 +195,6 @@ bool CCameraVMDDlg::UploadRow(const PageRow& row, int value)
     if (isSensitivity(row))
         return Camera().UploadCameraVMDSensitivity(ModeIndex(), ChosenArea(), value);
     return CCameraPadPage::UploadRow(row, value);
-}
-
-void CCameraVMDDlg::BindOtherControls() { Pad().Bind(PadOf(m_variant).caption, IDS_SETUP_2); }
-
-void CCameraVMDDlg::ArrangeGroups()
-{
-    if (Settings())
-        Pad().Show(Online());
 }
 
 void CCameraVMDDlg::ReadFromDevice()

@@ -30,16 +30,9 @@ protected:
         DN,    // VMD mode On/Off, the first area's sensitivity and rectangle
     };
     static Variant VariantOf(int resourceId);
-    struct PadOfPage
-    {
-        PadIds pad;
-        UINT caption;
-    };
     static PadOfPage PadOf(Variant variant);
 
     int MenuEnterValue() const override { return 2001 + ChosenArea(); }
-    void BindOtherControls() override;
-    void ArrangeGroups() override;
     void ReadFromDevice() override;
     void WriteReportLines(ReportContext& context) override;
     std::int32_t* FieldOf(const PageRow& row) override;

@@ -1,6 +1,5 @@
 #include "pages/fixed/FixedCameraPage.h"
 
-#include "core/Services.h"
 #include "session/ConfigImage.h"
 
 #include <cstdio>
@@ -78,19 +77,6 @@ bool CFixedCameraPage::PlatformModel(const CSettingsPage& page, bool online)
         return false;
     const ModelCapabilities caps = online == page.Online() ? page.Caps() : page.View()->Capabilities(online);
     return page.DeviceType() == 5 ? caps.kpx2D10Family : caps.platformCamera;
-}
-
-int CFixedCameraPage::VideoStandard() const
-{
-    if (!View())
-        return 1;
-    return Online() ? View()->GetOnlineVideoType() : View()->GetOfflineVideoType();
-}
-
-int CFixedCameraPage::StoredPollPeriod(const IPageSession* view, const char* key, int defaultMs, int minimumMs)
-{
-    const int period = view ? view->Services().SettingInt(key, defaultMs) : defaultMs;
-    return period < minimumMs ? minimumMs : period;
 }
 
 bool CFixedCameraPage::ReadSettings(std::initializer_list<camera::Key> keys)

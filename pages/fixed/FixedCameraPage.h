@@ -72,18 +72,6 @@ public:
     // gate by the day/night mode, no Lunex. False without a session.
     static bool PlatformModel(const CSettingsPage& page, bool online);
 
-    // The video standard of the page's view (1 without a session).
-    int VideoStandard() const;
-    // A live poll's period in ms: the stored setting of that key (its default without one), at
-    // least the minimum.
-    static int StoredPollPeriod(const IPageSession* view, const char* key, int defaultMs, int minimumMs);
-    // The period of the page's live poll (SetLivePoll) by the stored setting, in either view.
-    int PollPeriod() const
-    {
-        return m_livePoll.key ? StoredPollPeriod(View(), m_livePoll.key, m_livePoll.defaultMs, m_livePoll.minimumMs)
-                              : m_livePoll.defaultMs;
-    }
-
     // Reads settings of the page's mode (or common ones) from the camera into their fields, in the
     // order given, each whatever the others answer; true when every one answered.
     bool ReadSettings(std::initializer_list<camera::Key> keys);
@@ -105,22 +93,8 @@ protected:
     void SelectOwnModeOnReread() { m_bRereadSelectsMode = true; }
     // The mode record the report prints (by default the mode of the page's name).
     int ReportIndex() const override { return m_nReportMode >= 0 ? m_nReportMode : GetModeIndex(); }
-    // Values the page shows live (in the constructor): the engine's live poll (PollLiveValues),
-    // online, every period (the stored setting of key, at least minimumMs), unless the worker
-    // transfers (it has the link).
-    void SetLivePoll(const char* key, int defaultMs, int minimumMs)
-    {
-        m_livePoll = {key, defaultMs, minimumMs};
-        UseLivePoll(key, defaultMs, minimumMs);
-    }
 
 private:
-    struct LivePoll
-    {
-        const char* key = nullptr;
-        int defaultMs = 1000;
-        int minimumMs = 0;
-    } m_livePoll;
     bool m_bRereadSelectsMode = false;
     int m_nReportMode = -1;
 };

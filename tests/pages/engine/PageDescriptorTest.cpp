@@ -709,6 +709,29 @@ TEST_F(PageAsData, AListsChoicesAndASlidersRangeFollowThePagesDevice)
     g_wide = false;
 }
 
+// A slider's range by the page's values (gains wider than paints): set again after a change, the
+// stored value shown in the new range.
+const PageRow kValueRangeRows[] = {
+    kDeviceRows[0],
+    {.setting = "Level", .caption = {T::kLevelCaption, 444}, .kind = PageControl::Slider, .control = T::kLevel,
+     .range = {-5, 5}, .select = T::kLevelSelect, .at = &kSlot[1],
+     .rangeOf = [](const CSettingsPage& p) { return p.RuleHolds({"Mode", {1}}) ? PageRange{-15, 15} : PageRange{-5, 5}; }},
+};
+
+TEST_F(PageAsData, ASlidersRangeByThePagesValuesFollowsEveryChange)
+{
+    g_values[0] = 0;
+    g_values[1] = 12;
+    DescribedPage page(&host, kFieldsPage, kValueRangeRows);
+    ASSERT_TRUE(Show(page, kTemplate, host));
+    EXPECT_EQ(SliderPos(page, T::kLevel), 5);
+    ChooseListItem(page, T::kMode, 1);
+    EXPECT_EQ(SliderPos(page, T::kLevel), 12) << "the wider range, the stored value in it";
+    ChooseListItem(page, T::kMode, 0);
+    EXPECT_EQ(SliderPos(page, T::kLevel), 5);
+    EXPECT_EQ(g_values[1], 12) << "showing the value in a range stores nothing";
+}
+
 // A command row: its button sends the row's command (nothing stored, no Select box, no re-read, no
 // report line), follows its rules, and a busy-watched one waits for the worker and then follows its
 // rule again.

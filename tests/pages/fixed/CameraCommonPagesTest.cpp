@@ -133,7 +133,7 @@ TEST_F(OfflineRig, TheDetectedSourcePollRunsOnlyOnlineAndWaitsForTheWorker)
     platform::WriteProfileInt("Init", "DetectedSyncDelay", 500);
     CCameraLockingDlg page(&host, "Locking");
     ASSERT_TRUE(Show(page, CCameraLockingDlg::kTemplate, host));
-    EXPECT_EQ(page.PollPeriod(), 1000) << "at least a second";
+    EXPECT_EQ(page.StoredLivePollPeriod(), 1000) << "at least a second";
     EXPECT_FALSE(IsShown(page, IDC_FIXED_DETECTED_SYNC));
 }
 

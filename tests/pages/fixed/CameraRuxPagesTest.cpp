@@ -146,7 +146,7 @@ TEST_F(OnlineRig, TheLiveShutterAndGainArePolledOnline)
     camera.SetValue(0x40, 0x134, 17);
     Page page(&host, "Mode 0 (Exposure)");
     ASSERT_TRUE(Show(page, Page::kTemplate, host));
-    EXPECT_EQ(page.PollPeriod(), 500) << "at least 500 ms";
+    EXPECT_EQ(page.StoredLivePollPeriod(), 500) << "at least 500 ms";
     FireTimer(page, kPageLiveTimer);
     EXPECT_EQ(EditText(page, IDC_FIXED_ACTUAL_SHUTTER), "100000");
     EXPECT_EQ(EditText(page, IDC_FIXED_ACTUAL_AGC), "17");

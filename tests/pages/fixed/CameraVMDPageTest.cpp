@@ -57,7 +57,7 @@ TEST_F(OnlineRig, MotionLevelIsPolledAndRestsWhileTheWorkerIsBusy)
     platform::WriteProfileInt("Init", "VMDDelay", 200);
     Page page(&host, "Mode 0 (VMD)");
     ASSERT_TRUE(Show(page, Page::kTemplate, host));
-    EXPECT_EQ(page.PollPeriod(), 500);
+    EXPECT_EQ(page.StoredLivePollPeriod(), 500);
     FireTimer(page, kPageReloadTimer);
     ChooseListItem(page, IDC_FIXED_AREA_LIST, 1);
     const int before = Requests(0x80, 0x210);
