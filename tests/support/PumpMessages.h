@@ -18,6 +18,10 @@ inline void PumpMessages(int rounds = 30)
                 break;
         QCoreApplication::processEvents();
     }
+    // The test's own steps run outside any message handler: what windows destroyed meanwhile
+    // left for deferred deletion goes now, as the program's outermost pump step lets it go.
+    if (QCoreApplication::instance())
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 } // namespace testsupport

@@ -470,7 +470,7 @@ TEST_F(ControlsTest, TreeMessagesDriveTheSameTreeAsTheWrapper)
 // settings tree whose last page is chosen must not show that page's name cut at the bottom.
 TEST_F(ControlsTest, EnsureVisibleShowsTheLastItemWhole)
 {
-    CTreeCtrl* tree = static_cast<CTreeCtrl*>(dlg.GetDlgItem(31));
+    CWnd* tree = dlg.GetDlgItem(31);
     ASSERT_NE(tree, nullptr);
     HWND h = tree->m_hWnd;
     HTREEITEM last = nullptr;
