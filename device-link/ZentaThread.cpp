@@ -33,8 +33,8 @@ CZentaThread::CZentaThread(const CServices& services, CMessageQueue* queue, IVid
     m_z.box.factory = std::move(factory);
     // The library's diagnostics belong in the trace file, and only while tracing is on.
     m_z.gen.print = [this](const char* text) {
-        if (m_bTraceOn && m_z.gen.log)
-            std::fputs(text, m_z.gen.log);
+        if (m_bTraceOn)
+            ZG_WriteLog(m_z, text);
     };
     for (int i = 0; i < kServerCount; ++i)
         m_servers[i].group = kGroups[i];

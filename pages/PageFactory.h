@@ -1,22 +1,26 @@
-// The page factory: settings pages and the main dialog's own pages are made by class name, so the
-// code that decides where a page goes (the page trees, the main dialog) never names a page class.
+// The page factory: settings pages and the main dialog's own pages are made by name, so the code
+// that decides where a page goes (the page trees, the main dialog) never names a page class.
 //
-// A page class registers itself once, in its own .cpp file, under the name the page trees use; its
-// dialog template id is the class's own kTemplate (named once, in the page's header, by the name
-// resources/ResourceIds.h gives it):
+// Every page registers once, in its own .cpp file, under the name the page trees use. A page class
+// registers under its class name; its dialog template id is the class's own kTemplate (named once,
+// in the page's header, by the name resources/ResourceIds.h gives it):
 //
 //     #include "pages/PageFactory.h"
 //     REGISTER_PAGE_CLASS(CCameraALCDlg);
 //
-// The line places a constant record of the class (name, template, how to make one) among the
-// records the linker gathers from every file of the program; nothing runs before main().
+// A page that is only the engine's rows or a record list has no class of its own: it registers a
+// name with its template and how to make it (REGISTER_TABLE_PAGE, REGISTER_RECORD_LIST_PAGE in
+// pages/engine/; both are REGISTER_PAGE_RECORD below).
+//
+// Each line places a constant record (name, template, how to make one) among the records the
+// linker gathers from every file of the program; nothing runs before main().
 // RegisterPageClasses fills a factory object with all of them: the application object does so at
 // start-up, and a test that makes pages by class name fills its own.
 //
-// The class must have the page constructor (parent window, page name, page resource id), build its
-// CDialog part on its own template and derive from a page base (CVimco_ZRV_Page, or ZRV_Page for
-// pages without a report section). A class nobody registered is made as the placeholder page,
-// which names the class it stands for.
+// A registered class must have the page constructor (parent window, page name, page resource id),
+// build its CDialog part on its own template and derive from a page base (CVimco_ZRV_Page, or
+// ZRV_Page for pages without a report section). A name nobody registered is made as the
+// placeholder page, which names the class it stands for.
 //
 // vimco_pages is linked whole, so a registration in a file nothing else refers to is still there.
 #pragma once

@@ -91,9 +91,13 @@ void ZG_SetTraceMask(ZentaNode& z, BYTE mask);
 // The trace goes to the named file's name in the user's state folder; a name of 40 characters or
 // more, or one that is no plain file name, is refused (result 1) and the old one stays.
 BYTE ZG_SetLogFile(ZentaNode& z, const char* name);
+// Starts the log anew: an existing file is emptied at once; a missing one is made by the first
+// line written (ZG_WriteLog), so a run that traces nothing leaves no file.
 void ZG_InitLog(ZentaNode& z);
 void ZG_OpenLogAppend(ZentaNode& z);
 void ZG_CloseLog(ZentaNode& z);
+// Writes text to the log, making the file first when it is due; false when no log is open.
+bool ZG_WriteLog(ZentaNode& z, const char* text);
 // hideFrom: bytes from this index on show as "**" (a secret such as the dome password); -1 none.
 void ZG_TraceFrame(ZentaNode& z, BYTE layer, BYTE direction, const BYTE* bytes, int length,
                    unsigned identifier, int hideFrom = -1);

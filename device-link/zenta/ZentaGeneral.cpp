@@ -6,6 +6,8 @@
 
 #include <cstdarg>
 #include <cstring>
+#include <filesystem>
+#include <system_error>
 
 namespace {
 
@@ -98,11 +100,23 @@ void ZG_InitLog(ZentaNode& z)
 {
     z.gen.field = 1;
     ZG_CloseLog(z);
-    std::string path = LogPath(z.gen.logName);
-    z.gen.log = path.empty() ? nullptr : std::fopen(path.c_str(), "w");
-    if (!z.gen.log) {
+    const std::string path = LogPath(z.gen.logName);
+    if (path.empty()) {
         Emit(z, "Error ZG_InitLog \n");
         return;
+    }
+    // An existing log is emptied now, so that it never passes the trace of an earlier run off as
+    // this one's; a missing one waits for its first line.
+    std::error_code error;
+    if (std::filesystem::exists(path, error)) {
+        z.gen.log = std::fopen(path.c_str(), "w");
+        if (!z.gen.log) {
+            Emit(z, "Error ZG_InitLog \n");
+            return;
+        }
+    } else {
+        z.gen.logPending = true;
+        z.gen.logAppend = false;
     }
     z.gen.logPath = path;
 }
@@ -111,9 +125,11 @@ void ZG_OpenLogAppend(ZentaNode& z)
 {
     ZG_CloseLog(z);
     std::string path = LogPath(z.gen.logName);
-    z.gen.log = path.empty() ? nullptr : std::fopen(path.c_str(), "a");
-    if (z.gen.log)
-        z.gen.logPath = path;
+    if (path.empty())
+        return;
+    z.gen.logPath = path;
+    z.gen.logPending = true;
+    z.gen.logAppend = true;
 }
 
 void ZG_CloseLog(ZentaNode& z)
@@ -121,6 +137,21 @@ void ZG_CloseLog(ZentaNode& z)
     if (z.gen.log)
         std::fclose(z.gen.log);
     z.gen.log = nullptr;
+    z.gen.logPending = false;
+}
+
+bool ZG_WriteLog(ZentaNode& z, const char* text)
+{
+    if (!z.gen.log && z.gen.logPending) {
+        z.gen.logPending = false;
+        z.gen.log = std::fopen(z.gen.logPath.c_str(), z.gen.logAppend ? "a" : "w");
+        if (!z.gen.log)
+            Emit(z, "Error ZG_InitLog \n");
+    }
+    if (!z.gen.log)
+        return false;
+    std::fputs(text, z.gen.log);
+    return true;
 }
 
 std::string ZG_FormatTrace(WORD field, BYTE layer, BYTE direction, const BYTE* bytes, int length,
@@ -153,12 +184,12 @@ std::string ZG_FormatTrace(WORD field, BYTE layer, BYTE direction, const BYTE* b
 void ZG_TraceFrame(ZentaNode& z, BYTE layer, BYTE direction, const BYTE* bytes, int length,
                    unsigned identifier, int hideFrom)
 {
-    if (layer < z.gen.traceThreshold || !(direction & z.gen.traceMask) || !z.gen.log)
+    if (layer < z.gen.traceThreshold || !(direction & z.gen.traceMask))
         return;
     std::string line = ZG_FormatTrace(z.gen.field, layer, direction, bytes, length, identifier, hideFrom);
     line += '\n';
-    std::fputs(line.c_str(), z.gen.log);
-    std::fflush(z.gen.log);
+    if (ZG_WriteLog(z, line.c_str()))
+        std::fflush(z.gen.log);
 }
 
 // ---- Application layer ------------------------------------------------------------------------

@@ -125,7 +125,10 @@ struct ZGeneralState
     BYTE traceMask = 3;
     std::string logName = "C:\\SOFTWARE\\DATA\\AutoLog.txt";
     std::FILE* log = nullptr;
-    std::string logPath; // where the open log lies
+    std::string logPath; // where the log lies (open, or to be made by its first line)
+    // The log is made by the first line written to it: a run that traces nothing leaves no file.
+    bool logPending = false;
+    bool logAppend = false; // the pending log keeps what the file holds
     WORD field = 0;
     // Where printed diagnostics go (standard output unless a test or the program sets it).
     std::function<void(const char*)> print;

@@ -1,6 +1,7 @@
 #include "pages/control/AuxDlg.h"
 
 #include "adapters/DeviceControl.h"
+#include "pages/control/EntryRefusal.h"
 #include "pages/MainDialogPageLink.h"
 #include "pages/PageServices.h"
 #include "pages/engine/SettingsPage.h"
@@ -177,10 +178,7 @@ void CAuxDlg::OnEnter()
         // The command carries eleven bits of number: a larger one would reach another shot or
         // output (2049 would reprogram shot 1), so it is refused, and the user told the range.
         if (number > camtables::kMaxAuxNumber) {
-            if (CKLTEditBox* box = m_entry.Ctrl())
-                box->ShowRefusal(RangeText());
-            if (m_pSession)
-                m_pSession->PostStatusLine(RangeText(), false);
+            RefuseEntryWithRange(m_entry, m_pSession, RangeText());
         } else if (function != 0 && m_pSession) {
             m_pSession->Control().SendAuxCommand(function, number);
         }

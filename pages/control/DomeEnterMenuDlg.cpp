@@ -2,6 +2,7 @@
 
 #include "adapters/DomeAdapter.h"
 #include "adapters/TarnAdapter.h"
+#include "pages/control/EntryRefusal.h"
 #include "pages/engine/SettingsPage.h"
 #include "resources/ResourceIds.h"
 #include "session/DeviceIdentity.h"
@@ -66,12 +67,8 @@ void CDomeEnterMenuDlg::OnSend()
         // An empty field is no entry; anything else the dome cannot take is refused with the range.
         CString trimmed = text;
         trimmed.Trim();
-        if (!trimmed.IsEmpty()) {
-            if (CKLTEditBox* box = m_code.Ctrl())
-                box->ShowRefusal(RangeText());
-            if (m_pSession)
-                m_pSession->PostStatusLine(RangeText(), false);
-        }
+        if (!trimmed.IsEmpty())
+            RefuseEntryWithRange(m_code, m_pSession, RangeText());
         return;
     }
     const int type = m_pSession ? m_pSession->GetOnlineDeviceType() : 0;

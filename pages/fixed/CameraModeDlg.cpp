@@ -27,18 +27,6 @@ const PageDescriptor kModePage{.title = IDS_MODE, .groupText = [](const CSetting
                                }};
 } // namespace
 
-CString CutToBytes(const CString& text, int maxBytes)
-{
-    const std::string& s = text.str();
-    if (int(s.size()) <= maxBytes)
-        return text;
-    size_t end = size_t(maxBytes);
-    // Step back over continuation bytes to the start of the character that would be cut.
-    while (end > 0 && (static_cast<unsigned char>(s[end]) & 0xC0) == 0x80)
-        --end;
-    return CString(s.substr(0, end).c_str());
-}
-
 // ---- Shared part -------------------------------------------------------------------------------------
 
 PageText CCameraModePageBase::NameText(char pad, const char* pattern)

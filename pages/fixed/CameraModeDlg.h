@@ -54,5 +54,3 @@ protected:
     bool Restore() override;
 };
 
-// The longest prefix of a UTF-8 text that fits in maxBytes bytes without cutting a character.
-CString CutToBytes(const CString& text, int maxBytes);

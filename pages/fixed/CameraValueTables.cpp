@@ -61,24 +61,6 @@ int CameraIdPositionTextId(int position)
     return kTexts[position == 1 || position == 2 ? position : 0];
 }
 
-bool BuildCameraIdText(const CString& typed, char* field, std::size_t fieldSize)
-{
-    if (!field || fieldSize < std::size_t(kCameraIdLength) + 1)
-        return false;
-    // The field holds code-page bytes: a character without one is refused, never replaced, and
-    // the copy is bounded in bytes.
-    std::string bytes;
-    if (!devicetext::FromTyped(typed, bytes))
-        return false;
-    devicetext::Store(field, fieldSize, bytes, std::size_t(kCameraIdLength), ' ');
-    return true;
-}
-
-CString CameraIdFromField(const char* field, std::size_t fieldSize)
-{
-    return devicetext::Show(field, std::min(fieldSize, std::size_t(kCameraIdLength)));
-}
-
 const std::vector<int>& ShutterList(bool flickerless, int videoStandard)
 {
     static const std::vector<int> ntsc{60, 120, 250, 500, 1000, 2000, 4000, 10000, kShutter100000Code};

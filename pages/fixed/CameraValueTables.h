@@ -58,13 +58,9 @@ extern const char* const kSwitchDelayTexts[10];
 int CableTypeTextId(int type);
 // Report text of an identification position: 1 "Top", 2 "Bottom", else "Off".
 int CameraIdPositionTextId(int position);
+// The identification's length in the device code page's bytes (the page's text row pads it with
+// blanks).
 constexpr int kCameraIdLength = 17;
-// The 17 stored bytes of a typed identification: 17 blanks overwritten by the text in the
-// device code page, at most 17 bytes of it, then the terminating zero. The field must hold at
-// least 18 bytes. False (the field untouched) when a character has no byte in the code page.
-bool BuildCameraIdText(const CString& typed, char* field, std::size_t fieldSize);
-// The stored identification as text (up to its terminating zero or 17 bytes, blanks kept).
-CString CameraIdFromField(const char* field, std::size_t fieldSize);
 
 // ---- Rux exposure -----------------------------------------------------------------------------
 // The shortest shutter time, 1/100000 s, is stored and sent as this code.

@@ -9,11 +9,16 @@ namespace platform {
 
 namespace {
 
+// Names both rules where they lie: installed by the package, shipped beside the model database,
+// or in the source tree when the program was only built.
 const char* const kUdevHint =
-    "Install the udev rule that ships with the program (tools/udev/60-vimco-box.rules: "
-    "sudo cp tools/udev/60-vimco-box.rules /etc/udev/rules.d/ && sudo udevadm control --reload, "
-    "then unplug and replug the box), or add yourself to the group \"plugdev\" with the "
-    "plugdev variant of the rule.";
+    "The udev rule 60-vimco-box.rules lets the user at the seat open the box: the package installs "
+    "it as /usr/lib/udev/rules.d/60-vimco-box.rules; without the package, copy tools/udev/"
+    "60-vimco-box.rules of the sources to /etc/udev/rules.d/. Where no desktop session grants "
+    "devices (remote sessions), copy 60-vimco-box-plugdev.rules instead (the package's "
+    "/usr/share/vimco/60-vimco-box-plugdev.rules, or tools/udev/ of the sources) and add yourself "
+    "to the group \"plugdev\". Then run sudo udevadm control --reload and unplug and replug the "
+    "box.";
 
 CString IdList(const UsbId* ids, int count)
 {

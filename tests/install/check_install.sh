@@ -17,8 +17,16 @@ for f in bin/Vimco lib/vimco/Lectern; do
 done
 for f in lib/vimco/libJib.so lib/vimco/Lectern.ini share/vimco/Vimco.db \
          share/applications/vimco.desktop share/icons/hicolor/scalable/apps/vimco.svg \
-         lib/udev/rules.d/60-vimco-box.rules lib/udev/rules.d/60-vimco-box-plugdev.rules; do
+         lib/udev/rules.d/60-vimco-box.rules share/vimco/60-vimco-box-plugdev.rules; do
   [ -s "$root/$f" ] || fail "$f is missing or empty"
+done
+# One udev rule is installed, the seat's (uaccess); the plugdev rule is only shipped as a file.
+rules="$(cd "$root/lib/udev/rules.d" && ls -A)"
+[ "$rules" = "60-vimco-box.rules" ] || fail "lib/udev/rules.d holds: $rules"
+grep -q 'TAG+="uaccess"' "$root/lib/udev/rules.d/60-vimco-box.rules" || fail "the installed rule is not the uaccess rule"
+# The program's message when the box may not be opened names both rules where the package puts them.
+for f in lib/udev/rules.d/60-vimco-box.rules share/vimco/60-vimco-box-plugdev.rules; do
+  grep -aqF "/usr/$f" "$root/bin/Vimco" || fail "the permission message does not name /usr/$f"
 done
 
 # The program finds the model database at ../share/vimco beside its own folder.

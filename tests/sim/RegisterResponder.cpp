@@ -57,14 +57,26 @@ std::string TextOfUtf16(const std::uint8_t* data, int count)
 }
 
 ResponderPump::ResponderPump(CMessageQueue& queue, RegisterResponder& device)
-    : m_queue(queue), m_device(device), m_thread([this] { Run(); })
+    : m_queue(queue), m_device(device), m_listener(platform::AddNotifyListener([this] { Wake(); })),
+      m_thread([this] { Run(); })
 {
 }
 
 ResponderPump::~ResponderPump()
 {
     m_stop = true;
+    Wake();
     m_thread.join();
+    platform::RemoveNotifyListener(m_listener);
+}
+
+void ResponderPump::Wake()
+{
+    {
+        std::lock_guard lock(m_wakeMutex);
+        ++m_wakes;
+    }
+    m_wake.notify_all();
 }
 
 void ResponderPump::Run()
@@ -73,8 +85,14 @@ void ResponderPump::Run()
         // Peek first and record, then take: the sender's wait for the transport ends only after
         // the request is on record, so a test sees every request its call has put out.
         QueueEntry* entry = nullptr;
+        std::unique_lock wakeLock(m_wakeMutex);
+        const unsigned long long wakes = m_wakes;
+        wakeLock.unlock();
         if (!m_queue.Take(entry, CMessageQueue::KindRequest, true) || !entry) {
-            std::this_thread::sleep_for(std::chrono::microseconds(50));
+            // A request queued after the look above has woken us already (the count moved); the
+            // time limit only covers a queue that changes without the clock's notice.
+            wakeLock.lock();
+            m_wake.wait_for(wakeLock, std::chrono::milliseconds(5), [&] { return m_wakes != wakes || m_stop; });
             continue;
         }
         m_busy = true;
@@ -92,7 +110,7 @@ void ResponderPump::Run()
             m_queue.AppendMessage(CMessageQueue::KindReply, group, reply.data(), int(reply.size()));
         DeliverEvents();
         m_busy = false;
-        platform::CurrentClock().Notify();
+        platform::CurrentClock().Notify(); // wakes WaitIdle as well
     }
 }
 
@@ -105,10 +123,14 @@ void ResponderPump::DeliverEvents()
 bool ResponderPump::WaitIdle(int maxMs) const
 {
     const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(maxMs);
+    std::unique_lock lock(m_wakeMutex);
     while (!Idle()) {
         if (std::chrono::steady_clock::now() > end)
             return false;
-        std::this_thread::sleep_for(std::chrono::microseconds(20));
+        // The pump's every step ends with the clock's notice; the slice covers a notice sent
+        // between the look and the wait.
+        const unsigned long long wakes = m_wakes;
+        m_wake.wait_for(lock, std::chrono::microseconds(500), [&] { return m_wakes != wakes; });
     }
     return true;
 }

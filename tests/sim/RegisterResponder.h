@@ -8,6 +8,7 @@
 #include "tests/support/WaitFor.h"
 
 #include <atomic>
+#include <condition_variable>
 #include <cstdint>
 #include <functional>
 #include <mutex>
@@ -85,6 +86,9 @@ public:
 
 private:
     void Run();
+    // Wakes the pump and whoever waits for it to be idle (every Notify of the clock: a request
+    // was queued or taken).
+    void Wake();
 
     CMessageQueue& m_queue;
     RegisterResponder& m_device;
@@ -92,16 +96,24 @@ private:
     std::atomic<bool> m_busy{false};
     mutable std::mutex m_mutex;
     std::vector<WireRecord> m_sent;
+    // The pump and WaitIdle sleep until something changes instead of polling.
+    mutable std::mutex m_wakeMutex;
+    mutable std::condition_variable m_wake;
+    unsigned long long m_wakes = 0; // under m_wakeMutex
+    int m_listener = 0;
     std::thread m_thread;
 };
 
 // Virtual time for tests against a pumped device: before any wait of the protocol passes, the
 // device has answered what was sent (as a prompt device does within the real waits), so a test's
-// outcome does not hang on how the threads were scheduled.
+// outcome does not hang on how the threads were scheduled. A wait while the device has nothing to
+// do sleeps a short real slice (or until a queue changes) instead of spinning, so the threads
+// that poll while another thread works cost no processor time.
 class SettlingClock : public platform::TestClock
 {
 public:
-    SettlingClock() : platform::TestClock(1000, 0) {}
+    SettlingClock() : platform::TestClock(1000, kIdleSliceMicros) {}
+    static constexpr unsigned kIdleSliceMicros = 200;
     void Attach(const ResponderPump* pump) { m_pump = pump; }
     void SleepFor(DWORD ms) override;
     // A poller woken while the device works returns without time passing.

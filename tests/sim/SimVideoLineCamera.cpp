@@ -9,6 +9,8 @@ VideoLineCamera::VideoLineCamera(VideoCable& cable) : cable_(cable), box_(&cable
     box_.passive = true;
     z_.box.factory = box_.Factory();
     z_.gen.print = [](const char*) {};
+    // The camera keeps no trace: the state folder its library would write it to is the program's.
+    ZG_SetTraceLevel(z_, 100);
 }
 
 VideoLineCamera::~VideoLineCamera() { Stop(); }

@@ -335,10 +335,14 @@ TEST_F(ShellProgram, ExitEndsTheProgramDuringALongLogDownload)
     const XWindow question = waitForWindow("^Information$", [](const QRect&) { return true; });
     ASSERT_TRUE(question.valid()) << "Exit asked nothing";
     EXPECT_TRUE(shownOnScreen(question, "43b_exit_question"));
-    const int readsAtYes = entryReads.load();
     QElapsedTimer ending;
     ending.start();
     answer(question, kSecondButton);
+    // The reads go on until the click has reached the program; counted from when the question is
+    // gone (Exit confirmed: from then on the program sends no new request), only the one in flight
+    // may follow.
+    ASSERT_TRUE(waitGone("^Information$")) << "Yes left the question open";
+    const int readsAtYes = entryReads.load();
     ASSERT_TRUE(program.waitForFinished(kWaitMs)) << "the program did not end";
     EXPECT_LT(ending.elapsed(), 5000) << "the program took too long to end";
     EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);

@@ -207,6 +207,25 @@ TEST_F(VideoLine, TheTraceGoesToTheStateFolderWithABackupAndWithoutThePassword)
     EXPECT_EQ(trace.indexOf("the run before"), -1) << "a new trace for the new start";
 }
 
+TEST_F(VideoLine, WithoutLoggingTheLinkLeavesNoLogFile)
+{
+    const char* const names[] = {CZentaThread::kTraceFileName, CZentaThread::kTraceBackupName, "AutoLog.txt"};
+    for (const char* name : names)
+        QFile::remove(platform::StatePath(name).ToQString());
+    Start();
+    int value = -1;
+    ASSERT_TRUE(adapter->ReadRegister(0x0100, 0x20, &value));
+    // A restart of the link starts the library and its log again.
+    side->Connection().Stop();
+    Pump();
+    side->Connection().Start(app.GetConnectionMode());
+    ASSERT_TRUE(WaitConnection(1));
+    ASSERT_TRUE(adapter->ReadRegister(0x0100, 0x20, &value));
+    side->Connection().Stop();
+    for (const char* name : names)
+        EXPECT_FALSE(QFile::exists(platform::StatePath(name).ToQString())) << name;
+}
+
 TEST_F(VideoLine, APriorityRefusalIsToldOnceAndIsNotFatal)
 {
     Start();

@@ -4,6 +4,8 @@
 
 #include "platform/Paths.h"
 
+#include <QFile>
+
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -62,6 +64,46 @@ TEST_F(ZentaApp, ReceivedLineIsTracedInTheStateFolder)
     cable.Inject(0x8000, line);
     node.Field();
     EXPECT_EQ(ReadFile(path), "");
+}
+
+// A log file is made by its first line: a run with tracing off leaves none in the state folder. A
+// file already there is emptied at the start, so an earlier run's trace never passes as this one's.
+TEST_F(ZentaApp, TheLogFileIsMadeByItsFirstLineAndAnOldOneIsEmptiedAtTheStart)
+{
+    const QString autoLog = platform::StatePath("AutoLog.txt").ToQString();
+    const QString trace = platform::StatePath("VIMCO_Log.txt").ToQString();
+    QFile::remove(autoLog);
+    QFile::remove(trace);
+    const BYTE line[4] = {0xE8, 0x01, 0x02, 0x03};
+
+    // The library's start and the program's log name with tracing off: fields pass, no file.
+    const auto rigPrint = node.z.gen.print;
+    // The program's diagnostics go to the log while tracing is on.
+    node.z.gen.print = [&](const char* text) {
+        if (node.z.gen.traceThreshold < 100)
+            ZG_WriteLog(node.z, text);
+    };
+    ZG_SetTraceLevel(node.z, 100);
+    ASSERT_EQ(ZA_Init(node.z), Z_OK);
+    ASSERT_EQ(ZG_SetLogFile(node.z, "c:\\VIMCO_Log.txt"), Z_OK);
+    cable.Inject(0x8000, line);
+    node.Field();
+    EXPECT_FALSE(QFile::exists(autoLog));
+    EXPECT_FALSE(QFile::exists(trace));
+
+    // Tracing on: the first line makes the file.
+    ZG_SetTraceLevel(node.z, 1);
+    cable.Inject(0x8000, line);
+    node.Field();
+    ASSERT_TRUE(QFile::exists(trace));
+    EXPECT_NE(ReadFile(trace.toStdString()).find(";1;2;4;8000;E8;01;02;03\n"), std::string::npos);
+    EXPECT_FALSE(QFile::exists(autoLog));
+
+    // The next start empties it at once, before anything is traced.
+    ZG_InitLog(node.z);
+    EXPECT_TRUE(QFile::exists(trace));
+    EXPECT_EQ(ReadFile(trace.toStdString()), "");
+    node.z.gen.print = rigPrint;
 }
 
 TEST_F(ZentaApp, LogNamesThatCannotLieInTheStateFolderAreRefused)

@@ -122,6 +122,7 @@ TEST_F(TextRow, AFinishedEntryIsStoredPaddedAndWrittenOnlyWhenTheDeviceTakesIt)
         std::vector<std::string> sent;
     };
     const std::string longest(17, '\xE9');
+    const std::string blanks(17, ' ');
     std::string eighteen;
     for (int i = 0; i < 18; ++i)
         eighteen += "\xC3\xA9";
@@ -133,6 +134,8 @@ TEST_F(TextRow, AFinishedEntryIsStoredPaddedAndWrittenOnlyWhenTheDeviceTakesIt)
         {"outside the code page offline", false, true, ' ', "GATE \xD0\x96", bytes("OLD"), {}},
         {"zeros after the text", true, true, '\0', "AB", bytes("AB"), {"AB"}},
         {"cut at the length in bytes", false, true, ' ', eighteen.c_str(), bytes(longest), {}},
+        {"cut at the length", false, true, ' ', "ABCDEFGHIJKLMNOPQRS", bytes("ABCDEFGHIJKLMNOPQ"), {}},
+        {"empty: blanks only", true, true, ' ', "", bytes(blanks), {blanks}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -34,14 +34,6 @@ void EnterName(CDialog& page, UINT id, const char* text)
 
 std::string Field(const char (&name)[12]) { return std::string(name, 11); }
 
-TEST(CutToBytes, NeverCutsACharacter)
-{
-    EXPECT_EQ(CutToBytes("ABCDEFGHIJKL", 10).str(), "ABCDEFGHIJ");
-    EXPECT_EQ(CutToBytes("ABCDEFGHI\xC3\xA9", 10).str(), "ABCDEFGHI");  // "é" would need 11 bytes
-    EXPECT_EQ(CutToBytes("\xE6\x97\xA5\xE6\x97\xA5\xE6\x97\xA5\xE6\x97\xA5", 10).str(), "\xE6\x97\xA5\xE6\x97\xA5\xE6\x97\xA5");
-    EXPECT_EQ(CutToBytes("abc", 10).str(), "abc");
-}
-
 TEST_F(OfflineRig, ModePageStoresANameWithZerosAndKeepsItsSelectFlag)
 {
     CAMERA_MODE_STRUCT& m = image.CameraBlock(false).Mode[3];

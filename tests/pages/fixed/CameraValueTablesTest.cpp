@@ -1,10 +1,8 @@
-// The value tables of the fixed-camera pages: phase lists, switch delay, camera identification
-// bytes, Rux shutter lists and defaults.
+// The value tables of the fixed-camera pages: phase lists, switch delay, Rux shutter lists and
+// defaults. (The camera identification's bytes are its text row's: tests/pages/engine/TextRowTest.)
 #include "pages/fixed/CameraValueTables.h"
 
 #include <gtest/gtest.h>
-
-#include <cstring>
 
 using namespace camtables;
 
@@ -32,33 +30,6 @@ TEST(CameraValueTables, SwitchDelaySkipsThree)
         EXPECT_EQ(SwitchDelayPosition(values[p]), p);
     }
     EXPECT_STREQ(kSwitchDelayTexts[SwitchDelayPosition(4)], "5");
-}
-
-TEST(CameraValueTables, CameraIdIsSeventeenBytesPaddedWithBlanks)
-{
-    struct Case
-    {
-        const char* typed;
-        const char* stored;
-    } cases[] = {
-        {"ABC", "ABC              "},
-        {"", "                 "},
-        {"ABCDEFGHIJKLMNOPQ", "ABCDEFGHIJKLMNOPQ"},
-        {"ABCDEFGHIJKLMNOPQRS", "ABCDEFGHIJKLMNOPQ"},
-    };
-    for (const Case& c : cases) {
-        char field[20];
-        std::memset(field, 'Z', sizeof field);
-        BuildCameraIdText(CString(c.typed), field, sizeof field);
-        EXPECT_STREQ(field, c.stored) << c.typed;
-        EXPECT_EQ(CameraIdFromField(field, sizeof field), CString(c.stored));
-    }
-    // Characters of more than one UTF-8 byte take one code-page byte each, never more than 17.
-    char field[20];
-    BuildCameraIdText(CString("\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9X"), field, sizeof field);
-    EXPECT_EQ(std::strlen(field), 17u);
-    EXPECT_EQ(static_cast<unsigned char>(field[0]), 0xE9);
-    EXPECT_EQ(CameraIdFromField(field, sizeof field).Left(2), CString("\xC3\xA9"));
 }
 
 TEST(CameraValueTables, ShutterListsTextsAndDefaults)

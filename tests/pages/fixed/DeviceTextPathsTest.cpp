@@ -233,16 +233,4 @@ TEST_F(DeviceTextPaths, AModeNameTravelsAsTheSameCharacters)
     EXPECT_EQ(EditText(page, IDC_FIXED_CURRENT_MODE_NAME), "Caf\xC3\xA9      ");
 }
 
-// The identification's own conversion refuses what the code page cannot hold and leaves the field.
-TEST(CameraIdText, ACharacterWithoutACodePageByteLeavesTheFieldAsItWas)
-{
-    char field[20];
-    std::memset(field, 'Z', sizeof field);
-    EXPECT_FALSE(camtables::BuildCameraIdText(CString("GATE \xD0\x96"), field, sizeof field));
-    EXPECT_EQ(std::string(field, sizeof field), std::string(20, 'Z'));
-    ASSERT_TRUE(camtables::BuildCameraIdText(CString("\xC3\x86r\xC3\xB8"), field, sizeof field));
-    EXPECT_EQ(std::string(field), "\xC6r\xF8              ");
-    EXPECT_EQ(camtables::CameraIdFromField(field, sizeof field), CString("\xC3\x86r\xC3\xB8              "));
-}
-
 } // namespace
