@@ -549,8 +549,8 @@ TEST_F(SerialCameraRig, AQuarnFileUploadsNothingItDoesNotHold)
             << "the alarm text stays the camera's";
     }
     EXPECT_EQ(Requests(0x40, 0x152), 0);
-    EXPECT_TRUE(AnyLineContains("not uploaded, as the configuration file does not hold them: BLC level, BLC window and "
-                                "VMD alarm text"));
+    // One line names what the file lacks, each setting once for all modes.
+    EXPECT_TRUE(AnyLineContains("not in the file: BLC Level, Area Size, OSD Alarm Text."));
     EXPECT_TRUE(AnyLineContains("ALC Level(1) is uploaded."));
 
     // A full download fills what the file lacked: from then on all of it is uploaded again.
