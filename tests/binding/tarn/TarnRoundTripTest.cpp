@@ -448,19 +448,21 @@ TEST_F(TarnRoundTrip, AnUploadFromAFileWritesOnlyWhatTheFileHolds)
         const char* model;
         File file;
         std::vector<Register> kept;     // not in the file: never written
-        std::vector<Register> written;  // in the file: back to the file's value
+        // In the file: back to the file's value (Pre-Comp and Varrel/audio are written only on
+        // boards that have them, which the simulated one does not).
+        std::vector<Register> written;
     };
     const Case cases[] = {
         {"fixed camera", 3, "Tn_500_FIXED_DN", File::Current, {wdr, seekro, motion},
-         {whiteBalance, password, backLight, preComp, audio}},
+         {whiteBalance, password, backLight}},
         {"dome, current layout", 3, "Tn_26DN", File::Current, {},
-         {wdr, seekro, seekroTimeout, rGain, illuminatorSetup, shutterMode, preComp, freezeFrame, audio, whiteBalance}},
+         {wdr, seekro, seekroTimeout, rGain, illuminatorSetup, shutterMode, freezeFrame, whiteBalance}},
         {"dome, version 1D", 3, "Tn_26DN", File::V1D, {rGain, illuminatorSetup},
-         {wdr, seekro, seekroTimeout, shutterMode, preComp, freezeFrame, audio, whiteBalance}},
+         {wdr, seekro, seekroTimeout, shutterMode, freezeFrame, whiteBalance}},
         {"dome, version 1C", 3, "Tn_26DN", File::V1C, {wdr, seekro, seekroTimeout, rGain, illuminatorSetup},
-         {shutterMode, preComp, freezeFrame, audio, whiteBalance, password}},
+         {shutterMode, freezeFrame, whiteBalance, password}},
         {"dome, version 1B", 3, "Tn_26DN", File::V1B, {wdr, seekro, seekroTimeout, rGain, shutterMode},
-         {preComp, freezeFrame, audio, whiteBalance, password}},
+         {freezeFrame, whiteBalance, password}},
         {"dome, version 1A", 3, "Tn_26DN", File::V1A,
          {wdr, seekro, seekroTimeout, rGain, shutterMode, preComp, freezeFrame, audio},
          {whiteBalance, password, backLight}},
@@ -498,6 +500,7 @@ TEST_F(TarnRoundTrip, AnUploadFromAFileWritesOnlyWhatTheFileHolds)
         for (const std::vector<Register>* list : {&c.kept, &c.written})
             for (const Register& r : *list)
                 fileValue[{r.group, r.reg}] = dome.Value(r.group, r.reg);
+        auto inFile = [&](const Register& r) { return fileValue[{r.group, r.reg}]; };
 
         // Another dome of the model, holding other values.
         for (const auto& [where, value] : fileValue)
@@ -516,7 +519,7 @@ TEST_F(TarnRoundTrip, AnUploadFromAFileWritesOnlyWhatTheFileHolds)
         }
         for (const Register& r : c.kept) {
             SCOPED_TRACE(r.name);
-            EXPECT_EQ(dome.Value(r.group, r.reg), fileValue[{r.group, r.reg}] + 1) << "the dome keeps its value";
+            EXPECT_EQ(dome.Value(r.group, r.reg), inFile(r) + 1) << "the dome keeps its value";
             for (const auto& request : device.Executed())
                 if (request.group == r.group && request.message.size() >= 3 && request.message[2] == 0x02)
                     EXPECT_NE((request.message[0] << 8) | request.message[1], r.reg) << "written";
@@ -527,7 +530,7 @@ TEST_F(TarnRoundTrip, AnUploadFromAFileWritesOnlyWhatTheFileHolds)
             EXPECT_TRUE(named.empty()) << named[0].c_str();
         }
         for (const Register& r : c.written)
-            EXPECT_EQ(dome.Value(r.group, r.reg), fileValue[{r.group, r.reg}])
+            EXPECT_EQ(dome.Value(r.group, r.reg), inFile(r))
                 << std::hex << r.group << ":" << r.reg << " takes the file's value";
         // What a later download fills, a later upload sends again.
         ASSERT_TRUE(image.DownloadAll(false, false));
