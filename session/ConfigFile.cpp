@@ -121,6 +121,51 @@ CString stringOr(UINT id, const char* fallback)
 
 } // namespace
 
+ConfigFileHeld::ConfigFileHeld(const CONFIG_SETTINGS_AREA& overZeros, const CONFIG_SETTINGS_AREA& overOnes)
+    : m_area(std::make_unique<CONFIG_SETTINGS_AREA>(overZeros)), m_held(sizeof(CONFIG_SETTINGS_AREA))
+{
+    for (std::size_t i = 0; i < m_held.size(); ++i)
+        m_held[i] = overZeros.Raw[i] == overOnes.Raw[i];
+}
+
+bool ConfigFileHeld::Holds(const void* field, std::size_t size) const
+{
+    const auto* first = static_cast<const unsigned char*>(field);
+    const auto* base = m_area->Raw;
+    if (first < base || first + size > base + sizeof m_area->Raw)
+        return false;
+    const std::size_t at = std::size_t(first - base);
+    for (std::size_t i = at; i < at + size; ++i)
+        if (!m_held[i])
+            return false;
+    return true;
+}
+
+bool ConfigFileGaps::HoldsText(const char* text, std::size_t maxChars) const
+{
+    std::size_t length = 0;
+    while (length < maxChars && text[length] != '\0')
+        ++length;
+    return Holds(text, length < maxChars ? length + 1 : maxChars);
+}
+
+void ConfigFileGaps::Note(int flag, bool held, const CString& name)
+{
+    Entry& entry = m_entries[flag];
+    entry.held = entry.held || held;
+    if (entry.name.IsEmpty())
+        entry.name = name;
+}
+
+std::vector<ConfigFileGap> ConfigFileGaps::Gaps() const
+{
+    std::vector<ConfigFileGap> out;
+    for (const auto& [flag, entry] : m_entries)
+        if (!entry.held)
+            out.push_back({flag, entry.name});
+    return out;
+}
+
 const ConfigFileBlockCodec* CConfigFile::BlockFor(int deviceType) const { return m_image.Registry().BlockFor(deviceType); }
 
 const ConfigFileMigrationCodec* CConfigFile::MigrationBlock() const { return m_image.Registry().MigrationBlock(); }
@@ -229,6 +274,7 @@ bool CConfigFile::Load(const CString& path)
     layout.model = fieldText(header.Model, kTextSize);
     layout.version = version;
     layout.fileLength = data.size();
+    const CConfigFileReader blockStart = in;
     if (!codec->read(in, working->Settings, layout) || !in.Ok())
         return fail(path, in.Ok() ? CString("the settings block is damaged") : in.Error());
     if (in.Remaining() != 0) {
@@ -237,17 +283,25 @@ bool CConfigFile::Load(const CString& path)
                       unsigned(in.Remaining()), id.deviceType);
         return fail(path, reason);
     }
+    // The same block read over ones tells the bytes the file held from those its layout lacks.
+    std::vector<ConfigFileGap> gaps;
+    if (codec->gaps) {
+        auto overOnes = std::make_unique<CONFIG_SETTINGS_AREA>();
+        std::memset(overOnes.get(), 0xFF, sizeof *overOnes);
+        CConfigFileReader again = blockStart;
+        if (!codec->read(again, *overOnes, layout) || !again.Ok())
+            return fail(path, "the settings block is damaged");
+        const ConfigFileHeld held(working->Settings, *overOnes);
+        ConfigFileGaps found(held);
+        codec->gaps(found, layout);
+        gaps = found.Gaps();
+    }
 
     // The Select flags are not stored: a loaded configuration starts with none.
     std::memset(working->Select, 0, sizeof working->Select);
     std::memcpy(&m_image.Offline(), working.get(), sizeof *working);
     // What the file does not hold is never uploaded from it.
-    if (codec->gaps) {
-        const ConfigFileGaps gaps = codec->gaps(layout);
-        m_image.SetFileGaps(gaps.flags, gaps.names);
-    } else {
-        m_image.ClearFileGaps();
-    }
+    m_image.SetFileGaps(gaps);
     // A Tarn model answers on its own register groups, which the offline pages and the report ask.
     if (CConfigImage::IsTarnType(id.deviceType))
         m_image.SetTarnGroupsForModel(fieldText(header.Model, kTextSize));

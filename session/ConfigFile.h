@@ -20,6 +20,8 @@
 #include <array>
 #include <cstddef>
 #include <initializer_list>
+#include <map>
+#include <memory>
 #include <vector>
 
 constexpr int kConfigFileHeaderSize = 428;
@@ -46,23 +48,80 @@ struct MigrationTours
     std::vector<std::array<unsigned char, kTourRecordSize>> b;
 };
 
-// What a file layout does not hold of the settings its family uploads: their Select flags and how
-// the upload names them.
-struct ConfigFileGaps
+// What of the settings area a loaded file's block held: the bytes its reader wrote, whatever the
+// area held before. The loader reads the block twice, over an area of zeros and over one of ones;
+// a byte that comes out the same both times came from the file. Area() is the block as read (over
+// zeros); a field of it names the bytes Holds asks about.
+class ConfigFileHeld
 {
-    std::vector<int> flags;
-    CString names;
+public:
+    ConfigFileHeld(const CONFIG_SETTINGS_AREA& overZeros, const CONFIG_SETTINGS_AREA& overOnes);
+
+    CONFIG_SETTINGS_AREA& Area() const { return *m_area; }
+    // Whether the file held every byte of this field of Area().
+    bool Holds(const void* field, std::size_t size) const;
+
+private:
+    std::unique_ptr<CONFIG_SETTINGS_AREA> m_area;
+    std::vector<bool> m_held;
 };
 
-// Writer and reader of one family's block. The reader fills an area that is all zero; it returns
-// false (with the reason in the reader) when the data does not make a block of its layout.
-// gaps (optional): what a file of the layout lacks; a load hands it to the image, which then
-// neither selects nor uploads those settings (CConfigImage::SetFileGaps).
+// What a file layout does not hold of the settings its family uploads. A family names each setting
+// with the field (or fields) its upload sends; a Select flag is a gap when the file held none of
+// the fields named for it (two members may share one flag, of which a layout holds the one its
+// models use).
+class ConfigFileGaps
+{
+public:
+    explicit ConfigFileGaps(const ConfigFileHeld& held) : m_held(held) {}
+
+    CONFIG_SETTINGS_AREA& Area() const { return m_held.Area(); }
+    // Whether the file held this field of Area(); a text of at most maxChars characters is held
+    // when the file held it up to its end (its terminator, or maxChars characters), so that the
+    // text an upload sends is the file's whole text.
+    bool Holds(const void* field, std::size_t size) const { return m_held.Holds(field, size); }
+    bool HoldsText(const char* text, std::size_t maxChars) const;
+
+    // The setting of a Select flag, sent from a field the file held or not.
+    void Note(int flag, bool held, const CString& name);
+    void Field(int flag, const void* field, std::size_t size, const CString& name)
+    {
+        Note(flag, Holds(field, size), name);
+    }
+    template <class T>
+    void Field(int flag, const T& field, const CString& name)
+    {
+        Note(flag, Holds(&field, sizeof field), name);
+    }
+    void Text(int flag, const char* text, std::size_t maxChars, const CString& name)
+    {
+        Note(flag, HoldsText(text, maxChars), name);
+    }
+
+    // The gaps in Select-flag order.
+    std::vector<ConfigFileGap> Gaps() const;
+
+private:
+    struct Entry
+    {
+        bool held = false;
+        CString name;
+    };
+    const ConfigFileHeld& m_held;
+    std::map<int, Entry> m_entries;
+};
+
+// Writer and reader of one family's block. The reader fills an area without clearing it first
+// (the loader hands it a prepared one); it returns false (with the reason in the reader) when the
+// data does not make a block of its layout.
+// gaps (optional): names the settings the family uploads with their fields (ConfigFileGaps::Field);
+// a load hands what the file did not hold to the image, which then neither selects nor uploads
+// those settings (CConfigImage::SetFileGaps).
 struct ConfigFileBlockCodec
 {
     void (*write)(CConfigFileWriter& out, const CONFIG_SETTINGS_AREA& area, const ConfigFileLayout& layout) = nullptr;
     bool (*read)(CConfigFileReader& in, CONFIG_SETTINGS_AREA& area, const ConfigFileLayout& layout) = nullptr;
-    ConfigFileGaps (*gaps)(const ConfigFileLayout& layout) = nullptr;
+    void (*gaps)(ConfigFileGaps& gaps, const ConfigFileLayout& layout) = nullptr;
 };
 
 struct ConfigFileMigrationCodec

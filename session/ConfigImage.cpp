@@ -202,7 +202,10 @@ bool CConfigImage::UploadAll(bool all)
         reportNotAvailable(type);
         return false;
     }
-    return ops->uploadAll(*this, type, all);
+    m_fileGapsLeftOut.clear();
+    const bool ok = ops->uploadAll(*this, type, all);
+    ReportFileGapsLeftOut();
+    return ok;
 }
 
 void CConfigImage::KeepOfflineForDownload(bool wasEmpty)

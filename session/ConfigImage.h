@@ -101,6 +101,14 @@ struct REGISTER_GROUP_LIST
     std::int32_t Count;
 };
 
+// One setting an upload from a loaded file leaves out, as the file does not hold it: its Select
+// flag and its name.
+struct ConfigFileGap
+{
+    int flag = -1;
+    CString name;
+};
+
 // Step results reported by ReportStepResult.
 enum StepResult : int
 {
@@ -327,14 +335,21 @@ public:
     // ---- What the loaded configuration file does not hold (ConfigImageFileGaps.cpp) ---------------
     // A file layout may lack settings its family uploads (the reader leaves them zero). Their
     // Select flags are named here after a load: Select All leaves them unticked and an upload from
-    // the offline configuration leaves them out (the device keeps its value), naming them in the
-    // status log, until the configuration is filled anew (defaults, a full download, another file).
-    void SetFileGaps(const std::vector<int>& flags, const CString& names);
+    // the offline configuration leaves them out (the device keeps its value), naming those it left
+    // out once in the status log, until the configuration is filled anew (defaults, a full
+    // download, another file).
+    void SetFileGaps(const std::vector<ConfigFileGap>& gaps);
     void ClearFileGaps();
     bool IsFileGap(int flag) const;
-    bool HasFileGaps() const { return !m_fileGapNames.IsEmpty(); }
-    // What the upload names: "BLC level, BLC window and VMD alarm text of modes 1 to 6".
-    const CString& FileGapNames() const { return m_fileGapNames; }
+    bool HasFileGaps() const { return !m_fileGaps.empty(); }
+    // The one selection rule of every family's bulk transfer steps: whether the setting of this
+    // Select flag (of this 32-bit one) moves. All moves when all are asked for, else what is
+    // selected; an upload from the offline configuration never sends what the loaded file did not
+    // hold, and remembers that it left it out.
+    bool TransferTakes(int flag, bool all, bool upload);
+    bool TransferTakes32(int byteIndex, bool all, bool upload);
+    // Ends an upload: names once what it left out for the file's sake ("not in the file: ...").
+    void ReportFileGapsLeftOut();
 
 private:
     void reportNotAvailable(int deviceType);
@@ -360,8 +375,11 @@ private:
     std::mutex m_productMutex;
     CString m_strLastProduct;
     std::atomic<int> m_nPostedLines{0};
-    std::vector<bool> m_fileGaps;  // by Select flag, while a loaded file's gaps stand
-    CString m_fileGapNames;
+    // By Select flag, while a loaded file's gaps stand: the setting's name (empty: no gap).
+    std::vector<CString> m_fileGaps;
+    // The flags the running upload left out, in the order it met them.
+    std::vector<int> m_fileGapsLeftOut;
+    bool uploadsFromFile(bool upload) const;
     CDeviceSession* m_pSession = nullptr;
     CServices m_services;
     std::unique_ptr<CDeviceRegistry> m_pRegistry;

@@ -1,28 +1,77 @@
 // What the loaded configuration file does not hold: the Select flags of the settings its layout
-// lacks, and how the upload names them.
+// lacks, their names, and the one selection rule every bulk transfer asks.
 #include "session/ConfigImage.h"
 
-void CConfigImage::SetFileGaps(const std::vector<int>& flags, const CString& names)
+void CConfigImage::SetFileGaps(const std::vector<ConfigFileGap>& gaps)
 {
     ClearFileGaps();
-    if (flags.empty())
-        return;
-    m_fileGaps.assign(std::size_t(kConfigSelectFlagCount), false);
-    for (int flag : flags)
-        if (flag >= 0 && flag < kConfigSelectFlagCount) {
-            m_fileGaps[std::size_t(flag)] = true;
-            m_offline.Select[flag] = 0;
-        }
-    m_fileGapNames = names;
+    for (const ConfigFileGap& gap : gaps) {
+        if (gap.flag < 0 || gap.flag >= kConfigSelectFlagCount)
+            continue;
+        if (m_fileGaps.empty())
+            m_fileGaps.assign(std::size_t(kConfigSelectFlagCount), CString());
+        m_fileGaps[std::size_t(gap.flag)] = gap.name.IsEmpty() ? CString("?") : gap.name;
+        m_offline.Select[gap.flag] = 0;
+    }
 }
 
 void CConfigImage::ClearFileGaps()
 {
     m_fileGaps.clear();
-    m_fileGapNames.Empty();
+    m_fileGapsLeftOut.clear();
 }
 
 bool CConfigImage::IsFileGap(int flag) const
 {
-    return flag >= 0 && std::size_t(flag) < m_fileGaps.size() && m_fileGaps[std::size_t(flag)];
+    return flag >= 0 && std::size_t(flag) < m_fileGaps.size() && !m_fileGaps[std::size_t(flag)].IsEmpty();
+}
+
+bool CConfigImage::uploadsFromFile(bool upload) const
+{
+    return upload && !m_fileGaps.empty() && m_pCurrentSettings == &m_offline.Settings;
+}
+
+bool CConfigImage::TransferTakes(int flag, bool all, bool upload)
+{
+    if (uploadsFromFile(upload) && IsFileGap(flag)) {
+        m_fileGapsLeftOut.push_back(flag);
+        return false;
+    }
+    return all || IsSelected(flag);
+}
+
+bool CConfigImage::TransferTakes32(int byteIndex, bool all, bool upload)
+{
+    if (uploadsFromFile(upload) && IsFileGap(byteIndex)) {
+        m_fileGapsLeftOut.push_back(byteIndex);
+        return false;
+    }
+    return all || IsSelected32(byteIndex);
+}
+
+void CConfigImage::ReportFileGapsLeftOut()
+{
+    std::vector<int> leftOut;
+    leftOut.swap(m_fileGapsLeftOut);
+    // Each name once, in the order the upload met them (a setting of every mode is one name).
+    std::vector<CString> names;
+    for (int flag : leftOut) {
+        if (!IsFileGap(flag))
+            continue;
+        const CString& name = m_fileGaps[std::size_t(flag)];
+        bool known = false;
+        for (const CString& n : names)
+            known = known || n == name;
+        if (!known)
+            names.push_back(name);
+    }
+    if (names.empty())
+        return;
+    CString text("not in the file: ");
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        if (i > 0)
+            text += ", ";
+        text += names[i];
+    }
+    ReportText(text + ".");
 }

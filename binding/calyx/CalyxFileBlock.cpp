@@ -119,8 +119,11 @@ bool readPlexa(CConfigFileReader& in, CONFIG_SETTINGS_AREA& area, const ConfigFi
     return in.Ok();
 }
 
-const ConfigFileBlockCodec kCalyxBlock{writeCalyx, readCalyx};
-const ConfigFileBlockCodec kPlexaBlock{writePlexa, readPlexa};
+void calyxGaps(ConfigFileGaps& gaps, const ConfigFileLayout&) { NoteCalyxFileFields(gaps, false); }
+void plexaGaps(ConfigFileGaps& gaps, const ConfigFileLayout&) { NoteCalyxFileFields(gaps, true); }
+
+const ConfigFileBlockCodec kCalyxBlock{writeCalyx, readCalyx, calyxGaps};
+const ConfigFileBlockCodec kPlexaBlock{writePlexa, readPlexa, plexaGaps};
 
 } // namespace
 

@@ -5,12 +5,14 @@
 #include "binding/common/TransferSlots.h"
 
 #include "device-link/AppServices.h"
+#include "session/ConfigFile.h"
 #include "session/ConfigImage.h"
 #include "session/DeviceRegistry.h"
 #include "session/DeviceSession.h"
 
 #include <cstdint>
 #include <functional>
+#include <iterator>
 
 namespace {
 
@@ -330,6 +332,127 @@ bool CCalyxTransfers::DownloadCalyxSettings(bool all, bool online)
     const bool ok = r.Finish();
     m_image.m_bLoaded = 1;
     return ok;
+}
+
+// --- What a configuration file holds of the settings the transfers send -----------------------------
+
+namespace {
+
+// The longest texts the cameras keep: a mode's name, the camera's and the alarm text.
+constexpr std::size_t kModeNameChars = 10;
+constexpr std::size_t kCalyxTextChars = 17;
+
+CString captionOf(int caption, const char* stem)
+{
+    CString name = caption > 0 ? LoadStringById(UINT(caption)) : CString();
+    return name.IsEmpty() ? CString(stem) : name;
+}
+
+// The field behind the Select flag of each row in one block (the type-4 block, a Plexa mode
+// record or the Plexa's common part), by the row's shape, as the transfers' steps take it: a
+// member named like the row's stem; an area's or a mask's value at flag + index.
+#define VIMCO_GAP_MEMBER(Member, ...)                                                                       \
+    if constexpr (requires { b.Member; }) {                                                                 \
+        __VA_ARGS__;                                                                                        \
+    }
+#define VIMCO_GAP_Mode(Stem) VIMCO_GAP_MEMBER(Stem, gaps.Field(flag, b.Stem, name))
+#define VIMCO_GAP_Common VIMCO_GAP_Mode
+#define VIMCO_GAP_Area VIMCO_GAP_Mode
+#define VIMCO_GAP_ModeText(Stem) VIMCO_GAP_MEMBER(ModeName, gaps.Text(flag, b.ModeName, kModeNameChars, name))
+#define VIMCO_GAP_Text(Stem) VIMCO_GAP_MEMBER(Stem, gaps.Text(flag, b.Stem, kCalyxTextChars, name))
+#define VIMCO_GAP_AreaText VIMCO_GAP_Text
+#define VIMCO_GAP_EACH(Stem)                                                                                \
+    VIMCO_GAP_MEMBER(Stem, for (int i = 0; i < int(std::size(b.Stem)); ++i) gaps.Field(flag + i, b.Stem[i], name))
+#define VIMCO_GAP_AreaValue VIMCO_GAP_EACH
+#define VIMCO_GAP_AreaRect VIMCO_GAP_EACH
+#define VIMCO_GAP_MaskValue VIMCO_GAP_EACH
+#define VIMCO_GAP_MaskRect VIMCO_GAP_EACH
+#define VIMCO_GAP_NONE(Stem)
+#define VIMCO_GAP_ModeReg VIMCO_GAP_NONE
+#define VIMCO_GAP_Reg VIMCO_GAP_NONE
+#define VIMCO_GAP_GetReg VIMCO_GAP_NONE
+#define VIMCO_GAP_SetReg VIMCO_GAP_NONE
+#define VIMCO_GAP_AreaReg VIMCO_GAP_NONE
+// Which of the Plexa's parts a shape belongs to.
+#define VIMCO_GAP_PART_Mode Section::PlexaMode
+#define VIMCO_GAP_PART_ModeText Section::PlexaMode
+#define VIMCO_GAP_PART_AreaValue Section::PlexaMode
+#define VIMCO_GAP_PART_AreaRect Section::PlexaMode
+#define VIMCO_GAP_PART_AreaText Section::PlexaMode
+#define VIMCO_GAP_PART_Area Section::PlexaMode
+#define VIMCO_GAP_PART_Common Section::PlexaCommon
+#define VIMCO_GAP_PART_Text Section::PlexaCommon
+#define VIMCO_GAP_PART_MaskValue Section::PlexaCommon
+#define VIMCO_GAP_PART_MaskRect Section::PlexaCommon
+#define VIMCO_GAP_PART_ModeReg Section::Up4
+#define VIMCO_GAP_PART_Reg Section::Up4
+#define VIMCO_GAP_PART_GetReg Section::Up4
+#define VIMCO_GAP_PART_SetReg Section::Up4
+#define VIMCO_GAP_PART_AreaReg Section::Up4
+
+// flagOf(row, part) gives the row's Select flag in the part's block (-1: none there).
+template <class Block, class FlagOf>
+void noteBlock(ConfigFileGaps& gaps, Block& b, Section part, FlagOf flagOf)
+{
+#define VIMCO_GAP_ROW(Stem, shape, group, reg, sign, caption, ...)                                          \
+    if (VIMCO_GAP_PART_##shape == part || part == Section::Up4) {                                          \
+        const int flag = flagOf(xfer::kFlags[int(calyx::Key::Stem)]);                                       \
+        if (flag >= 0) {                                                                                    \
+            const CString name = captionOf(caption, #Stem);                                                 \
+            VIMCO_GAP_##shape(Stem)                                                                         \
+        }                                                                                                   \
+    }
+    VIMCO_CALYX_SETTINGS(VIMCO_GAP_ROW)
+#undef VIMCO_GAP_ROW
+}
+#undef VIMCO_GAP_MEMBER
+#undef VIMCO_GAP_Mode
+#undef VIMCO_GAP_Common
+#undef VIMCO_GAP_Area
+#undef VIMCO_GAP_ModeText
+#undef VIMCO_GAP_Text
+#undef VIMCO_GAP_AreaText
+#undef VIMCO_GAP_EACH
+#undef VIMCO_GAP_AreaValue
+#undef VIMCO_GAP_AreaRect
+#undef VIMCO_GAP_MaskValue
+#undef VIMCO_GAP_MaskRect
+#undef VIMCO_GAP_NONE
+#undef VIMCO_GAP_ModeReg
+#undef VIMCO_GAP_Reg
+#undef VIMCO_GAP_GetReg
+#undef VIMCO_GAP_SetReg
+#undef VIMCO_GAP_AreaReg
+#undef VIMCO_GAP_PART_Mode
+#undef VIMCO_GAP_PART_ModeText
+#undef VIMCO_GAP_PART_AreaValue
+#undef VIMCO_GAP_PART_AreaRect
+#undef VIMCO_GAP_PART_AreaText
+#undef VIMCO_GAP_PART_Area
+#undef VIMCO_GAP_PART_Common
+#undef VIMCO_GAP_PART_Text
+#undef VIMCO_GAP_PART_MaskValue
+#undef VIMCO_GAP_PART_MaskRect
+#undef VIMCO_GAP_PART_ModeReg
+#undef VIMCO_GAP_PART_Reg
+#undef VIMCO_GAP_PART_GetReg
+#undef VIMCO_GAP_PART_SetReg
+#undef VIMCO_GAP_PART_AreaReg
+
+} // namespace
+
+void NoteCalyxFileFields(ConfigFileGaps& gaps, bool plexa)
+{
+    CALYX_FAMILY_BLOCK& family = gaps.Area().CalyxFamily;
+    if (!plexa) {
+        noteBlock(gaps, family.Calyx, Section::Up4, [](const xfer::Flags& f) { return f.calyx; });
+        return;
+    }
+    for (int mode = 0; mode < kPlexaModeRecords; ++mode)
+        noteBlock(gaps, family.Plexa.Mode[mode], Section::PlexaMode, [mode](const xfer::Flags& f) {
+            return f.plexa < 0 ? -1 : PlexaSelect::ModeFlag(mode, f.plexa);
+        });
+    noteBlock(gaps, family.Plexa.Common, Section::PlexaCommon, [](const xfer::Flags& f) { return f.plexa; });
 }
 
 // --- Plexa ------------------------------------------------------------------------------------------

@@ -10,22 +10,22 @@ CTransferPart::CTransferPart(CConfigImage& image, CProgressNotifier& progress, b
     m_image.m_bBulkTransferRunning = 1;
 }
 
-bool CTransferPart::Selected(int flag) const { return m_all || m_image.IsSelected(flag); }
+bool CTransferPart::Selected(int flag) const { return m_image.TransferTakes(flag, m_all, m_upload); }
 
-bool CTransferPart::Selected32(int byteIndex) const { return m_all || m_image.IsSelected32(byteIndex); }
+bool CTransferPart::Selected32(int byteIndex) const { return m_image.TransferTakes32(byteIndex, m_all, m_upload); }
 
 bool CTransferPart::Step(bool selected, const std::function<bool()>& step)
 {
     if (m_stopped)
         return false;
-    if (m_all || selected)
+    if (selected)
         m_ok = step() && m_ok;
     return Check();
 }
 
 void CTransferPart::Unchecked(bool selected, const std::function<bool()>& step)
 {
-    if (!m_stopped && (m_all || selected))
+    if (!m_stopped && selected)
         m_ok = step() && m_ok;
 }
 

@@ -30,14 +30,16 @@ public:
     bool Upload() const { return m_upload; }
     bool Stopped() const { return m_stopped; }
 
-    // Whether a setting of this Select flag (of this 32-bit one) runs: all run when all are asked for.
+    // Whether a setting of this Select flag (of this 32-bit one) runs: the image's one rule
+    // (CConfigImage::TransferTakes): all run when all are asked for, but an upload never sends
+    // what the loaded file did not hold.
     bool Selected(int flag) const;
     bool Selected32(int byteIndex) const;
 
-    // One step of the transfer: runs when selected (or all are asked for), then the stop check.
+    // One step of the transfer: runs when selected (as Selected answers), then the stop check.
     // False once the part has stopped.
     bool Step(bool selected, const std::function<bool()>& step);
-    // A step without stop check and progress step.
+    // A step without stop check and progress step, when selected.
     void Unchecked(bool selected, const std::function<bool()>& step);
     // The stop check and the progress step; false once the part has stopped.
     bool Check();

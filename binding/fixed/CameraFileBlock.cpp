@@ -1,5 +1,7 @@
 #include "binding/fixed/CameraFileBlock.h"
 
+#include "binding/common/FileGapRecords.h"
+#include "binding/fixed/CameraSteps.h"
 #include "session/ConfigFile.h"
 #include "session/DeviceRegistry.h"
 #include "session/ModelClasses.h"
@@ -261,18 +263,60 @@ bool readCamera(CConfigFileReader& in, CONFIG_SETTINGS_AREA& area, const ConfigF
     return in.Ok();
 }
 
-// The platform layout holds neither the BLC level nor the BLC window of a mode, and of its alarm
-// text only the first 10 characters: none of them is uploaded from such a file.
-ConfigFileGaps cameraGaps(const ConfigFileLayout& file)
+// What a camera file holds of the settings the uploads send. The platform layout holds neither
+// the BLC level nor the BLC window of a mode, and of its alarm text only 10 characters; the Rux
+// layout lacks the outlines and patterns of masks 0 to 6 and the end of a mode's alarm texts; the
+// first series' mode records lack the day/night extras of the later models. The plain values are
+// named by their records, the texts, windows, areas and masks here; the file tells which it held.
+constexpr std::size_t kModeNameChars = kModeNameBytes;
+constexpr std::size_t kCameraIdChars = kCameraIdBytes;
+constexpr std::size_t kAlarmTextChars = sizeof(CAMERA_MODE_STRUCT::OSDAlarmText[0]) - 1;
+
+void cameraGaps(ConfigFileGaps& gaps, const ConfigFileLayout& file)
 {
-    ConfigFileGaps gaps;
-    if (layoutOf(file) != Layout::Platform)
-        return gaps;
-    for (int k = 1; k <= 6; ++k)
-        for (int f : {CameraSelect::BLCLevel, CameraSelect::BLCArea, CameraSelect::OSDAlarmText})
-            gaps.flags.push_back(CameraSelect::ModeFlag(k, f));
-    gaps.names = "BLC level, BLC window and VMD alarm text of modes 1 to 6";
-    return gaps;
+    using camera::Key;
+    namespace sel = CameraSelect;
+    CAMERA_SETTINGS_STRUCT& b = gaps.Area().Camera;
+    filegaps::NoteRecords(gaps, camera::kSettings, b, [](const CameraRecord& r, int index) {
+        if (!r.field || (r.Indexed() && r.count != kCameraModeRecords))
+            return -1;  // the texts, windows, areas and masks, below
+        return r.count == kCameraModeRecords ? sel::ModeFlag(index, r.select) : r.select;
+    });
+    const auto name = [](Key key) { return filegaps::NameOf(camera::Record(key)); };
+    // The Rux cameras send all four alarm texts of a mode under one flag, the others the first.
+    const bool rux = layoutOf(file) == Layout::Rux;
+    const int alarmTexts = rux ? kCameraMotionAreas : 1;
+    for (int k = 0; k < kCameraModeRecords; ++k) {
+        CAMERA_MODE_STRUCT& m = b.Mode[k];
+        gaps.Text(sel::ModeFlag(k, sel::ModeId), m.ModeId, kModeNameChars, name(Key::ModeId));
+        gaps.Field(sel::ModeFlag(k, sel::BLCArea), m.BLCArea, name(Key::BLCArea));
+        for (int a = 0; a < kCameraMotionAreas; ++a) {
+            gaps.Field(sel::ModeFlag(k, sel::VMDAreaState + a), m.VMDAreaState[a], name(Key::VMDAreaState));
+            gaps.Field(sel::ModeFlag(k, sel::VMDSensitivity + a), m.VMDSensitivity[a], name(Key::VMDSensitivity));
+            gaps.Field(sel::ModeFlag(k, sel::VMDArea + a), m.VMDArea[a], name(Key::VMDArea));
+        }
+        bool textsHeld = true;
+        for (int t = 0; t < alarmTexts; ++t)
+            textsHeld = textsHeld && gaps.HoldsText(m.OSDAlarmText[t], kAlarmTextChars);
+        gaps.Note(sel::ModeFlag(k, sel::OSDAlarmText), textsHeld, name(Key::OSDAlarmText));
+    }
+    gaps.Text(sel::CameraId, b.CameraId, kCameraIdChars, name(Key::CameraId));
+    // The platform cameras' own members of the common settings.
+    gaps.Text(sel::CameraIdQuarn, b.CameraIdQuarn, kCameraIdChars, name(Key::CameraId));
+    gaps.Field(sel::CameraIdPositionQuarn, b.CameraIdPositionQuarn, name(Key::CameraIdPosition));
+    gaps.Field(sel::ButtonsModeQuarn, b.ButtonsModeQuarn, name(Key::ButtonsMode));
+    gaps.Field(sel::OSDFeedbackQuarn, b.OSDFeedbackQuarn, name(Key::OSDFeedback));
+    // The privacy masks (32-bit flags, four bytes a mask); the Rux cameras send an outline's four
+    // corners, the others its rectangle (the first four values).
+    const std::size_t outlineBytes = (rux ? 8 : 4) * sizeof(std::int32_t);
+    for (int mask = 0; mask < kCameraPrivacyMasks; ++mask) {
+        gaps.Field(sel::PrivacyMask + 4 * mask, b.PrivacyMask[mask], name(Key::PrivacyMask));
+        gaps.Field(sel::PrivacyZonePatternsArea + 4 * mask, b.PrivacyZonePatternsArea[mask],
+                   name(Key::PrivacyZonePatternsArea));
+        gaps.Field(sel::PrivacyMaskOutline + 4 * mask, b.PrivacyMaskOutline[mask], outlineBytes,
+                   name(Key::PrivacyMaskOutline));
+    }
+    gaps.Field(sel::PrivacyMosaic, b.PrivacyMosaic, name(Key::PrivacyMosaic));
 }
 
 const ConfigFileBlockCodec kCameraBlock{writeCamera, readCamera, cameraGaps};

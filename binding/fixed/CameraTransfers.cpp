@@ -138,11 +138,6 @@ constexpr bool PerMode(RowShape s)
     return s == RowShape::Mode || s == RowShape::ModeNoIndex || s == RowShape::ModeText || s == RowShape::Area ||
            s == RowShape::AreaValue || s == RowShape::AreaRect || s == RowShape::AreaText;
 }
-// A setting of the mode record that a loaded configuration file may lack (Runner::Gap).
-constexpr bool MayBeGap(RowShape s)
-{
-    return s == RowShape::Mode || s == RowShape::ModeNoIndex || s == RowShape::Area || s == RowShape::AreaText;
-}
 
 using Entry = transferslots::Entry<Key, Slot>;
 // Every slot, by section and position.
@@ -192,20 +187,10 @@ struct Runner
         return e.slot.wide ? p.Selected32(flag) : p.Selected(flag);
     }
 
-    // A setting the loaded configuration file did not hold: an upload from the offline
-    // configuration leaves it out, whatever its Select flag, so the camera keeps its own value.
-    bool Gap(int flag) const
-    {
-        CConfigImage& image = s.Image();
-        return p.Upload() && image.CurrentCameraBlock() == &image.CameraBlock(false) && image.IsFileGap(flag);
-    }
-
     // One slot at one index: one step of the transfer; false once the part has stopped.
     bool Item(const xfer::Entry& e, int index)
     {
-        const int flag = Flag(e, index);
-        const bool gap = xfer::MayBeGap(xfer::kShapes[int(e.key)]);
-        return p.Step(Selected(e, index), [&] { return (gap && Gap(flag)) || Step(e, index); });
+        return p.Step(Selected(e, index), [&] { return Step(e, index); });
     }
     bool OneStep(const std::function<bool()>& steps) { return p.Step(true, steps); }
 
@@ -508,8 +493,6 @@ bool CCameraTransfers::UploadCameraSettings(bool all, bool onlineImage)
     // The camera takes the written modes over only with the commit; a failed commit fails the upload.
     if (!rux)
         ok = FinishCameraUpload() && ok;
-    if (!onlineImage && m_image.HasFileGaps())
-        m_image.ReportText("not uploaded, as the configuration file does not hold them: " + m_image.FileGapNames() + ".");
     return ok;
 }
 

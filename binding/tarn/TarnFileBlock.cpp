@@ -1,5 +1,7 @@
 #include "binding/tarn/TarnFileBlock.h"
 
+#include "binding/common/FileGapRecords.h"
+#include "binding/tarn/TarnSteps.h"
 #include "session/ConfigFile.h"
 #include "session/DeviceRegistry.h"
 #include "session/ModelClasses.h"
@@ -356,7 +358,35 @@ bool readMigration(CConfigFileReader& in, CONFIG_SETTINGS_AREA& area, MigrationT
     return in.Ok();
 }
 
-const ConfigFileBlockCodec kTarnBlock{writeTarn, readTarn};
+// What a Tarn file holds of the settings the uploads send: the dome's version-1 layouts lack the
+// later rows, the fixed cameras' layout the wide dynamic range, the tracking sensitivity and the
+// motion detection. Every setting with a Select flag is named by its record; the file tells which
+// it held.
+void tarnGaps(ConfigFileGaps& gaps, const ConfigFileLayout&)
+{
+    TARN_SETTINGS_STRUCT& b = gaps.Area().Tarn;
+    filegaps::NoteRecords(gaps, tarn::kSettings, b);
+    filegaps::NoteRecords(gaps, tarn::kOptions, b);
+    // The settings whose records carry no field of their own.
+    const auto name = [](tarn::OptionKey key) { return filegaps::NameOf(tarn::Option(key)); };
+    for (int i = 0; i < tarn::kScenes; ++i) {
+        gaps.Text(TarnFlag::SceneTitle + i, b.SceneTitle[i], tarn::kTitleSize - 1, name(tarn::OptionKey::SceneTitle));
+        gaps.Field(TarnFlag::SceneInTour + i, b.SceneInTour[i], name(tarn::OptionKey::SceneInTour));
+    }
+    for (int i = 0; i < tarn::kSectors; ++i) {
+        gaps.Text(TarnFlag::SectorTitle + i, b.SectorTitle[i], tarn::kTitleSize - 1, name(tarn::OptionKey::SectorTitle));
+        gaps.Field(TarnFlag::SectorBlanking + i, b.SectorBlanking[i], name(tarn::OptionKey::SectorBlanking));
+    }
+    for (int k = 0; k < tarn::kAlarmRules; ++k)
+        gaps.Field(TarnFlag::AlarmRuleOutputPeriod + k, b.AlarmRuleOutputPeriod[k],
+                   name(tarn::OptionKey::AlarmRuleOutputPeriod));
+    gaps.Field(TarnFlag::CustomTour, b.CustomTourCount, name(tarn::OptionKey::CustomTourSlot));
+    gaps.Field(TarnFlag::CustomLanguage, b.CustomLanguage, filegaps::NameOf(tarn::Record(tarn::Key::CustomLanguage)));
+    gaps.Text(TarnFlag::CustomLanguageName, b.CustomLanguageName, tarn::kCustomLanguageNameSize - 1,
+              name(tarn::OptionKey::CustomLanguageName));
+}
+
+const ConfigFileBlockCodec kTarnBlock{writeTarn, readTarn, tarnGaps};
 const ConfigFileMigrationCodec kTarnMigration{writeMigration, readMigration};
 
 } // namespace

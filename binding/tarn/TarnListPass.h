@@ -24,7 +24,7 @@ public:
     Pass(const Pass&) = delete;
     Pass& operator=(const Pass&) = delete;
 
-    bool Selected(int flag) const { return m_all || m_image.IsSelected(flag); }
+    bool Selected(int flag) const { return m_image.TransferTakes(flag, m_all, m_upload); }
     void Add(bool ok) { m_ok = ok && m_ok; }
     bool Ok() const { return m_ok; }
 

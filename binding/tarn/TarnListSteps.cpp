@@ -220,7 +220,7 @@ bool CTarnTransfers::GetTarnInputOptionDataMax(int input, int* value)
 bool CTarnTransfers::UploadTarnCustomTour(bool all, bool quiet)
 {
     TARN_SETTINGS_STRUCT& src = tourBlock(m_image, quiet);
-    const bool selected = all || m_image.IsSelected(TarnFlag::CustomTour);
+    const bool selected = m_image.TransferTakes(TarnFlag::CustomTour, all, true);
     // A count from a file or the database never reaches past the slots; an entry that names no
     // scene (0, or past the scenes) is not written as some other scene: the dome gets the others,
     // in their order.

@@ -167,7 +167,7 @@ public:
     }
 
     bool All() const { return m_all; }
-    bool Selected(int flag) const { return m_all || m_owner.Image().IsSelected(flag); }
+    bool Selected(int flag) const { return m_owner.Image().TransferTakes(flag, m_all, m_upload); }
 
     // A member: its step when selected, the pause of a paced transfer, then the stop check.
     bool Member(int flag, const std::function<bool()>& step, bool pause = true)

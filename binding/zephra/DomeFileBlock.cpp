@@ -1,5 +1,7 @@
 #include "binding/zephra/DomeFileBlock.h"
 
+#include "binding/common/FileGapRecords.h"
+#include "binding/zephra/DomeSteps.h"
 #include "session/ConfigFile.h"
 #include "session/DeviceRegistry.h"
 
@@ -61,7 +63,13 @@ bool readDome(CConfigFileReader& in, CONFIG_SETTINGS_AREA& area, const ConfigFil
     return in.Ok();
 }
 
-const ConfigFileBlockCodec kDomeBlock{writeDome, readDome};
+// What a dome file holds of the settings the transfers send, named by their records.
+void domeGaps(ConfigFileGaps& gaps, const ConfigFileLayout&)
+{
+    filegaps::NoteRecords(gaps, zephra::kSettings, gaps.Area().Dome);
+}
+
+const ConfigFileBlockCodec kDomeBlock{writeDome, readDome, domeGaps};
 
 } // namespace
 

@@ -81,7 +81,7 @@ bool transferSettings(CDomeSteps& steps, bool upload, bool all, bool online)
                 if (!part(r))
                     continue;
                 const int index = r.Indexed() ? i : -1;
-                if (all || image.IsSelected(r.SelectAt(index)))
+                if (image.TransferTakes(r.SelectAt(index), all, upload))
                     result = (upload ? steps.Upload(r, index, *r.field(block, index))
                                      : steps.Download(r, index, *r.field(block, index))) &&
                              result;
@@ -117,11 +117,11 @@ bool transferScenesOrSectors(CConfigImage& image, bool upload, bool scenes, bool
 
     bool result = true;
     for (int i = 0; i < title.count; ++i) {
-        if (all || image.IsSelected(title.SelectAt(i))) {
+        if (image.TransferTakes(title.SelectAt(i), all, upload)) {
             char* text = title.text(block, i);
             result = (upload ? steps.UploadText(title, i, text) : steps.DownloadText(title, i, text)) && result;
         }
-        if (all || image.IsSelected(flag.SelectAt(i))) {
+        if (image.TransferTakes(flag.SelectAt(i), all, upload)) {
             std::int32_t& value = *flag.field(block, i);
             result = (upload ? steps.Upload(flag, i, value) : steps.Download(flag, i, value)) && result;
         }

@@ -11,6 +11,7 @@
 #include "platform/Clock.h"
 #include "platform/Profile.h"
 #include "platform/Thread.h"
+#include "session/ConfigFile.h"
 #include "session/ConfigImage.h"
 #include "session/DeviceSession.h"
 #include "session/SessionImageHost.h"
@@ -579,6 +580,68 @@ TEST_F(SerialCalyxRig, APlexaConfigurationRoundTripsModeByMode)
     EXPECT_EQ(offline.Common.CurrentMode, 3);
     EXPECT_TRUE(image.m_bLoaded);
     EXPECT_TRUE(adapter->IsModeSelection());
+    EXPECT_EQ(CountLines("failed"), 0);
+}
+
+// The Calyx and Plexa file layouts hold every setting their uploads send: a file loaded and
+// uploaded with everything selected onto a camera that holds other values writes all of them and
+// names nothing as missing from the file.
+TEST_F(SerialCalyxRig, ATypeFourFileHoldsEverySettingTheUploadSends)
+{
+    CALYX_SETTINGS_STRUCT& offline = CalyxBlock(image, false);
+    FillCalyx(offline);
+    const CALYX_SETTINGS_STRUCT saved = offline;
+    const CString path(dir.filePath("calyx.qv"));
+    CConfigFile file(image);
+    ASSERT_TRUE(file.Save(path, false)) << file.LastError().c_str();
+    std::memset(&offline, 0, sizeof offline);
+    ASSERT_TRUE(file.Load(path)) << file.LastError().c_str();
+    EXPECT_FALSE(image.HasFileGaps());
+
+    image.SetAllSelectFlags(true);
+    ASSERT_TRUE(image.UploadAll(false));
+    ASSERT_TRUE(device.WaitUntil([&] { return Committed(); }));
+    Pump();
+    for (const CalyxSetting& s : kCalyxSettings)
+        EXPECT_EQ(DeviceValue(s.group, s.reg), saved.*s.field) << s.name;
+    for (int e = 0; e < 4; ++e)
+        EXPECT_EQ(DeviceValue(0x40, 0x152 + e), saved.BLCArea[e]);
+    EXPECT_EQ(calyx.Text(0x20, 0x150), "NORTH GATE");
+    EXPECT_EQ(CountLines("not in the file"), 0);
+    EXPECT_EQ(CountLines("failed"), 0);
+}
+
+TEST_F(SerialCalyxRig, APlexaFileHoldsEverySettingTheUploadSends)
+{
+    UseDevice(8, "ORVIN_DN");
+    PLEXA_SETTINGS_STRUCT& offline = PlexaBlock(image, false);
+    FillPlexa(offline);
+    const PLEXA_SETTINGS_STRUCT saved = offline;
+    const CString path(dir.filePath("plexa.qv"));
+    CConfigFile file(image);
+    ASSERT_TRUE(file.Save(path, false)) << file.LastError().c_str();
+    std::memset(&offline, 0, sizeof offline);
+    ASSERT_TRUE(file.Load(path)) << file.LastError().c_str();
+
+    image.SetAllSelectFlags(true);
+    ASSERT_TRUE(image.UploadAll(false));
+    ASSERT_TRUE(device.WaitUntil([&] { return Committed(); }));
+    Pump();
+    for (int mode = 1; mode <= 6; ++mode) {
+        SCOPED_TRACE(mode);
+        const PlexaModeRecord& rec = saved.Mode[mode];
+        EXPECT_EQ(calyx.Text(0x40, 0x201, mode), rec.ModeName);
+        for (const PlexaSetting& s : kPlexaSettings)
+            EXPECT_EQ(calyx.Value(s.group, s.reg, mode), rec.*s.field) << s.name;
+        EXPECT_EQ(calyx.Value(0x80, 0x206, mode), rec.VMDSensitivity[0]);
+        for (int c = 0; c < 4; ++c)
+            EXPECT_EQ(calyx.Value(0x80, 0x202 + c, mode), rec.VMDArea[0][c]);
+    }
+    for (const CommonSetting& s : kCommonSettings)
+        EXPECT_EQ(calyx.Value(s.group, s.reg), saved.Common.*s.field) << s.name;
+    EXPECT_EQ(calyx.Text(0x20, 0x150), "PLEXA 1");
+    EXPECT_EQ(calyx.Text(0x80, 0x207), "ALARM IN 6");
+    EXPECT_EQ(CountLines("not in the file"), 0);
     EXPECT_EQ(CountLines("failed"), 0);
 }
 

@@ -583,6 +583,140 @@ TEST_F(ConfigFileTest, Version1TarnFilesSelectTheirLayoutByLength)
     EXPECT_FALSE(file->Load(path("v1x.qv")));
 }
 
+// What every family's layouts hold of the settings its uploads send: a load names as gaps (never
+// selected, never uploaded) the settings whose fields the file did not carry, and only those.
+TEST_F(ConfigFileTest, ALoadNamesAsGapsTheSettingsItsLayoutLacks)
+{
+    namespace cs = CameraSelect;
+    auto perMode = [](std::initializer_list<int> flags, int first, int last) {
+        std::vector<int> out;
+        for (int mode = first; mode <= last; ++mode)
+            for (int flag : flags)
+                out.push_back(cs::ModeFlag(mode, flag));
+        return out;
+    };
+    auto masks = [](int base, int first, int last) {
+        std::vector<int> out;
+        for (int mask = first; mask <= last; ++mask)
+            out.push_back(base + 4 * mask);
+        return out;
+    };
+    auto join = [](std::initializer_list<std::vector<int>> parts) {
+        std::vector<int> out;
+        for (const auto& part : parts)
+            out.insert(out.end(), part.begin(), part.end());
+        return out;
+    };
+    // The dome settings of the current layout's last row, which no version-1 file has.
+    const std::vector<int> lastRow = {TarnFlag::RGain, TarnFlag::BGain, TarnFlag::Wiper, TarnFlag::Illuminator,
+                                      TarnFlag::IRFocusCorrection, TarnFlag::IlluminatorSetup,
+                                      TarnFlag::MultiAlarmIOSupprt, TarnFlag::ThermalImage, TarnFlag::Brightness,
+                                      TarnFlag::HolmContrast, TarnFlag::SpotMeterDisplay, TarnFlag::DisplayTestPattern,
+                                      TarnFlag::ThermalAddress, TarnFlag::SecondaryVideoChannel, TarnFlag::AGCType,
+                                      TarnFlag::NoiseReductionMode, TarnFlag::NoiseReductionLevel};
+    const std::vector<int> version1D = {TarnFlag::WideDynamicRange, TarnFlag::SeekroSensitivity,
+                                        TarnFlag::SeekroTimeout, TarnFlag::SeekroTimeoutPeriod,
+                                        TarnFlag::CustomLanguage, TarnFlag::CustomLanguageName};
+    const std::vector<int> version1C = {TarnFlag::ShutterMode};
+    const std::vector<int> version1B = {TarnFlag::PreComp, TarnFlag::CropVideo, TarnFlag::FreezeFrame,
+                                        TarnFlag::AudioVarrel};
+    const std::vector<int> everyDomeRow = {TarnFlag::WhiteBalance, TarnFlag::Sharpness, TarnFlag::Shutter,
+                                           TarnFlag::BackLightComp, TarnFlag::AutoSlowShutterMin, TarnFlag::AutoFocus,
+                                           TarnFlag::CameraHeight, TarnFlag::Orientation, TarnFlag::SceneTitle,
+                                           TarnFlag::SceneTitle + 98, TarnFlag::SectorTitle + 15,
+                                           TarnFlag::SectorBlanking, TarnFlag::CustomTour, TarnFlag::CustomTourPeriod,
+                                           TarnFlag::InputAlarmType + 11, TarnFlag::AlarmRuleOutputPeriod + 11,
+                                           TarnFlag::Password, TarnFlag::BaudRate};
+    struct Case
+    {
+        const char* file;
+        Bytes bytes;
+        std::vector<int> gaps;
+        std::vector<int> held;
+    };
+    const QString golden = VIMCO_CONFIGFILE_GOLDEN_DIR;
+    auto goldenFile = [&](const char* name) { return readFile(golden + "/" + name + ".qv"); };
+    const Case cases[] = {
+        {"tarn_fixed", goldenFile("tarn_fixed"),
+         {TarnFlag::WideDynamicRange, TarnFlag::SeekroSensitivity, TarnFlag::MotionDetection},
+         {TarnFlag::WhiteBalance, TarnFlag::Sharpness, TarnFlag::Shutter, TarnFlag::ShutterMode, TarnFlag::ALCLevel,
+          TarnFlag::CameraNightModeThreshold, TarnFlag::DynamicRange, TarnFlag::CameraHeight, TarnFlag::CropVideo,
+          TarnFlag::AudioVarrel, TarnFlag::InputAlarmType, TarnFlag::AlarmRuleOutputPeriod, TarnFlag::BaudRate}},
+        {"tarn_dome", goldenFile("tarn_dome"), {},
+         join({everyDomeRow, lastRow, version1D, version1C, version1B})},
+        {"tarn version 1D", tarnVersion1(TarnVersion1Layout::D), lastRow,
+         join({everyDomeRow, version1D, version1C, version1B})},
+        {"tarn version 1C", tarnVersion1(TarnVersion1Layout::C), join({lastRow, version1D}),
+         join({everyDomeRow, version1C, version1B})},
+        {"tarn version 1B", tarnVersion1(TarnVersion1Layout::B), join({lastRow, version1D, version1C}),
+         join({everyDomeRow, version1B})},
+        {"tarn version 1A", tarnVersion1(TarnVersion1Layout::A), join({lastRow, version1D, version1C, version1B}),
+         everyDomeRow},
+        // The platform layout keeps neither a mode's BLC level nor its window.
+        {"platform", goldenFile("platform"), perMode({cs::BLCLevel, cs::BLCArea}, 1, 6),
+         join({perMode({cs::ModeId, cs::ALCLevel, cs::WDRBLCMode, cs::QMXR, cs::VMDSensitivity, cs::VMDArea,
+                        cs::IlluminatorIntensity},
+                       1, 6),
+               {cs::CameraIdQuarn, cs::CameraIdPositionQuarn, cs::ButtonsModeQuarn, cs::OSDFeedbackQuarn,
+                cs::Language, cs::AlarmOutContact, cs::PrivacyZonePatterns},
+               masks(cs::PrivacyMask, 0, 3), masks(cs::PrivacyMaskOutline, 0, 3)})},
+        // The Rux layout's privacy runs start at mask 7: the outlines and patterns of masks 0 to 6
+        // are not in it.
+        {"rux", goldenFile("rux"),
+         join({masks(cs::PrivacyMaskOutline, 0, 6), masks(cs::PrivacyZonePatternsArea, 0, 6)}),
+         join({perMode({cs::ALCLevel, cs::DayNightSwitchDelay, cs::NoiseReduction3D, cs::ZoomStabilization,
+                        cs::DigitalRate, cs::VMDArea + 3},
+                       1, 6),
+               masks(cs::PrivacyMaskOutline, 7, 14), masks(cs::PrivacyZonePatternsArea, 7, 14),
+               masks(cs::PrivacyMask, 0, 14), {cs::PrivacyMosaic, cs::CombiFlip, cs::CameraIdQuarn}})},
+        // The first series' mode records have none of the day/night extras of the later models.
+        {"first_series", goldenFile("first_series"),
+         perMode({cs::Illuminator, cs::IlluminatorIntensity, cs::DayNightSwitchLevelPhoto}, 1, 3),
+         join({perMode({cs::ALCLevel, cs::Lunex, cs::BLCLevel, cs::BLCArea, cs::VMDAreaState + 3, cs::VMDArea,
+                        cs::DayNightMonoBurst},
+                       0, 3),
+               {cs::CameraId, cs::CameraIdPosition, cs::ButtonsMode, cs::SyncIn, cs::AlarmOutContact}})},
+        {"krm0465", goldenFile("krm0465"), {},
+         join({perMode({cs::ALCLevel, cs::Shutter, cs::BLCMode, cs::VMDAreaState, cs::VMDArea, cs::HoldBluePaint}, 0,
+                       0),
+               {cs::OSDFeedback, cs::ButtonsMode, cs::AlarmOutContact}})},
+        {"zephra", goldenFile("zephra"), {}, {}},
+        {"calyx", goldenFile("calyx"), {}, {}},
+        {"plexa", goldenFile("plexa"), {},
+         [] {
+             std::vector<int> out;
+             for (int mode = kPlexaFirstStoredMode; mode <= kPlexaLastStoredMode; ++mode)
+                 for (int flag : {PlexaSelect::ModeId, PlexaSelect::ALCLevel, PlexaSelect::WDRBLCMode,
+                                  PlexaSelect::VMDSensitivity, PlexaSelect::VMDArea + 3, PlexaSelect::OSDAlarmText})
+                     out.push_back(PlexaSelect::ModeFlag(mode, flag));
+             for (int flag : {PlexaSelect::Language, PlexaSelect::CameraId, PlexaSelect::PrivacyMask + 3,
+                              PlexaSelect::PrivacyMaskPosition + 3, PlexaSelect::OSDFeedback})
+                 out.push_back(flag);
+             return out;
+         }()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        ASSERT_FALSE(c.bytes.empty());
+        writeFile(dir.filePath("gaps.qv"), c.bytes);
+        restart();
+        ASSERT_TRUE(file->Load(path("gaps.qv"))) << file->LastError().c_str();
+        for (int flag : c.gaps)
+            EXPECT_TRUE(image->IsFileGap(flag)) << "not in the file, flag " << flag;
+        for (int flag : c.held)
+            EXPECT_FALSE(image->IsFileGap(flag)) << "in the file, flag " << flag;
+        // Select All ticks what the file holds and leaves its gaps.
+        image->SetAllSelectFlags(true);
+        for (int flag : c.gaps)
+            EXPECT_EQ(image->Offline().Select[flag], 0) << flag;
+        for (int flag : c.held)
+            EXPECT_EQ(image->Offline().Select[flag], 1) << flag;
+        if (std::string(c.file) == "zephra" || std::string(c.file) == "calyx") {
+            EXPECT_FALSE(image->HasFileGaps()) << "the layout holds every setting of the family";
+        }
+    }
+}
+
 // Each row: a value that earlier field lists lost or corrupted on every save and load, set, saved,
 // loaded in another run, checked. Where the layout could not be mended without changing what
 // existing files mean, the row checks what the file keeps.

@@ -549,12 +549,58 @@ TEST_F(SerialCameraRig, AQuarnFileUploadsNothingItDoesNotHold)
             << "the alarm text stays the camera's";
     }
     EXPECT_EQ(Requests(0x40, 0x152), 0);
-    EXPECT_TRUE(AnyLineContains("not uploaded, as the configuration file does not hold them: BLC level, BLC window and "
-                                "VMD alarm text"));
+    // One line names what the file lacks, each setting once for all modes.
+    EXPECT_TRUE(AnyLineContains("not in the file: BLC Level, Area Size, OSD Alarm Text."));
     EXPECT_TRUE(AnyLineContains("ALC Level(1) is uploaded."));
 
     // A full download fills what the file lacked: from then on all of it is uploaded again.
     ASSERT_TRUE(image.DownloadAll(true, false)) << FailedLines();
     EXPECT_FALSE(image.HasFileGaps());
     EXPECT_EQ(image.CameraBlock(false).Mode[3].BLCArea[1], 20 + 10 + 3);
+}
+
+TEST_F(SerialCameraRig, ATypeTwoFileUploadsNothingItDoesNotHold)
+{
+    // A type-2 file keeps the first series' mode records, which have none of the day/night extras
+    // of the later models. Loaded and uploaded with everything selected onto this day/night
+    // camera, it leaves the illuminator and its intensity as the camera has them, says so once,
+    // and uploads what it holds.
+    for (int mode = 1; mode <= 3; ++mode) {
+        camera.SetValue(0x40, 0x410, 1, mode);
+        camera.SetValue(0x40, 0x14B, 5 + mode, mode);
+    }
+    ASSERT_TRUE(image.SetDefaults(false));
+    for (int mode = 1; mode <= 3; ++mode) {
+        CAMERA_MODE_STRUCT& m = image.CameraBlock(false).Mode[mode];
+        m.ALCLevel = 10 + mode;
+        m.Illuminator = 0;
+        m.IlluminatorIntensity = 2;
+    }
+    const CString path(dir.path() + "/type2.qv");
+    ASSERT_TRUE(session.ConfigFile().Save(path, false)) << session.ConfigFile().LastError().c_str();
+    ASSERT_TRUE(session.ConfigFile().Load(path)) << session.ConfigFile().LastError().c_str();
+    EXPECT_TRUE(image.IsFileGap(CameraSelect::ModeFlag(1, CameraSelect::Illuminator)));
+    EXPECT_FALSE(image.IsFileGap(CameraSelect::ModeFlag(1, CameraSelect::ALCLevel)));
+
+    image.SetAllSelectFlags(true);
+    lines.clear();
+    ASSERT_TRUE(image.UploadAll(false)) << FailedLines();
+    ASSERT_TRUE(device.WaitUntil([&] { return camera.Commits() == 1; }));
+    Pump();
+    for (int mode = 1; mode <= 3; ++mode) {
+        SCOPED_TRACE(mode);
+        EXPECT_EQ(camera.Value(0x40, 0x410, mode), 1) << "the illuminator stays the camera's";
+        EXPECT_EQ(camera.Value(0x40, 0x14B, mode), 5 + mode) << "its intensity stays the camera's";
+        EXPECT_EQ(camera.Value(0x40, 0x100, mode), 10 + mode) << "the ALC level is the file's";
+    }
+    EXPECT_EQ(Requests(0x40, 0x410), 0);
+    EXPECT_EQ(Requests(0x40, 0x14B), 0);
+    int named = 0;
+    for (const CString& line : lines)
+        if (line.Find("not in the file: ") >= 0) {
+            ++named;
+            EXPECT_GE(line.Find("Illuminator,"), 0) << line.c_str();
+            EXPECT_GE(line.Find("Illuminator Intensity"), 0) << line.c_str();
+        }
+    EXPECT_EQ(named, 1);
 }

@@ -3,6 +3,7 @@
 // read back and uploaded, each leave every register of the dome as it was.
 #include "TarnDomeRig.h"
 
+#include "binding/tarn/TarnFileBlock.h"
 #include "binding/tarn/TarnMigration.h"
 #include "session/ConfigFile.h"
 
@@ -10,6 +11,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <map>
 #include <set>
 #include <sstream>
 #include <string>
@@ -60,6 +62,75 @@ sim::TarnDevice::Dump WithoutSceneStoredFlags(sim::TarnDevice::Dump dump)
         dump.erase(key);
     }
     return dump;
+}
+
+// A version-1 dome file of a layout, written from a block as the program of that version wrote
+// it: 17-byte titles, no custom-tour slots, the rows the layout lacks left out.
+std::vector<unsigned char> Version1DomeFile(const TARN_SETTINGS_STRUCT& b, TarnVersion1Layout layout, const char* model)
+{
+    const bool d = layout == TarnVersion1Layout::D;
+    const bool shutterMode = d || layout == TarnVersion1Layout::C;
+    const bool crop = layout != TarnVersion1Layout::A;
+    std::vector<unsigned char> out;
+    auto bytes = [&](const void* p, std::size_t n) {
+        const auto* c = static_cast<const unsigned char*>(p);
+        out.insert(out.end(), c, c + n);
+    };
+    auto text = [&](const char* t, std::size_t n) {
+        const std::size_t length = strnlen(t, n);
+        for (std::size_t i = 0; i < n; ++i)
+            out.push_back(i < length ? static_cast<unsigned char>(t[i]) : 0);
+    };
+    auto ints = [&](std::initializer_list<std::int32_t> values) {
+        for (std::int32_t v : values)
+            bytes(&v, sizeof v);
+    };
+    auto run = [&](const std::int32_t* values, int count) { bytes(values, sizeof(std::int32_t) * std::size_t(count)); };
+    text("Pellow Vimco Configuration File Version 1.00", 100);
+    ints({3, 1});
+    text(model, 100);
+    text("SN-1", 100);
+    text("1.0", 100);
+    text("", 20);
+    ints({b.WhiteBalance, b.GainControl, b.MaxGainLevel, b.Sharpness, b.SyncMode, b.LineLockDelay});
+    if (shutterMode)
+        ints({b.ShutterMode});
+    ints({b.Shutter, b.NightMode, b.NightModeThreshold, b.NightModeColor, b.Stabilization, b.BackLightComp});
+    if (d)
+        ints({b.WideDynamicRange});
+    ints({b.AutoSlowShutterMin});
+    if (crop)
+        ints({b.CropVideo, b.PreComp});
+    ints({b.AutoFocus, b.AutoIris, b.AutoIrisLevel, b.IrisSpeed, b.FocusSpeed, b.MaxZoomSpeed, b.DigitalZoom,
+          b.ZoomPolarity, b.FocusPolarity, b.IrisPolarity, b.AutoPanSpeed, b.TourPeriod, b.PTZFixedSpeed,
+          b.Inactivity, b.InactivityPeriod, b.Swivex, b.Tracker, b.TrackerCommunication, b.CameraHeight});
+    if (d)
+        ints({b.SeekroSensitivity});
+    if (crop)
+        ints({b.FreezeFrame});
+    ints({b.TitleOSD, b.CameraOSD, b.Language, b.DisplayPosition, b.OSDBrightness, b.Orientation});
+    if (d) {
+        ints({b.CustomLanguage});
+        text(b.CustomLanguageName, sizeof b.CustomLanguageName);
+    }
+    for (const auto& title : b.SceneTitle)
+        text(title, 17);
+    run(b.SceneInTour, tarn::kScenes);
+    for (const auto& title : b.SectorTitle)
+        text(title, 17);
+    run(b.SectorBlanking, tarn::kSectors);
+    ints({b.CustomTourPeriod, 0});
+    for (const auto* array : {b.InputAlarmType, b.InputAlarmData, b.OutputAlarmType, b.OutputAlarmData,
+                              b.AlarmRuleEnabled, b.AlarmRuleInputs, b.AlarmRuleOutputs})
+        run(array, 12);
+    for (const auto& periods : b.AlarmRuleOutputPeriod)
+        run(periods, tarn::kRuleOutputPeriods);
+    ints({b.Password, b.Address, b.BaudRate, b.AutoBaud});
+    if (crop)
+        ints({b.AudioVarrel});
+    if (d)
+        ints({b.SeekroTimeout, b.SeekroTimeoutPeriod});
+    return out;
 }
 
 class TarnRoundTrip : public TarnDomeRig
@@ -349,6 +420,122 @@ TEST_F(TarnRoundTrip, AMigrationFileUploadedAgainLeavesEveryRegisterOfTheDome)
     EXPECT_EQ(dome.Tour(0).size(), 3u);
     const sim::TarnDevice::Dump after = WithoutSceneStoredFlags(dome.DumpRegisters());
     EXPECT_EQ(WithoutSceneStoredFlags(before), after) << Differences(WithoutSceneStoredFlags(before), after);
+}
+
+// A file that lacks settings (a fixed camera's layout, the version-1 dome layouts), loaded and
+// uploaded with everything selected onto a dome that holds other values: what the file lacks is
+// never written, the dome keeps its values, and one status line names what was left out; what the
+// file holds goes out. A file of the current dome layout lacks nothing of the dome's upload.
+TEST_F(TarnRoundTrip, AnUploadFromAFileWritesOnlyWhatTheFileHolds)
+{
+    struct Register
+    {
+        int group;
+        int reg;
+        const char* name;  // as the status line names it
+    };
+    const Register wdr{kCamera, 0x260, "Wide Dynamic Range"}, seekro{0x80, 0x261, "Seekro Sensitivity"},
+        motion{0x80, 0x201, "Motion Detection"}, seekroTimeout{kPtz, 0xA05, "Seekro Timeout"},
+        rGain{kCamera, 0x193, "R-Gain"}, illuminatorSetup{kCamera, 0x412, "Illuminator Setup"},
+        shutterMode{kCamera, 0x110, "Shutter Mode"}, preComp{kSystem, 0x1A2, "Pre-Comp"},
+        freezeFrame{kPtz, 0x135, "Freeze Frame"}, audio{kSystem, 0x235, "Varrel/Audio"},
+        whiteBalance{kCamera, 0x191, nullptr}, password{kSystem, 0x160, nullptr}, backLight{kCamera, 0x150, nullptr};
+    enum class File { Current, V1A, V1B, V1C, V1D };
+    struct Case
+    {
+        const char* what;
+        int type;
+        const char* model;
+        File file;
+        std::vector<Register> kept;     // not in the file: never written
+        // In the file: back to the file's value (Pre-Comp and Varrel/audio are written only on
+        // boards that have them, which the simulated one does not).
+        std::vector<Register> written;
+    };
+    const Case cases[] = {
+        {"fixed camera", 3, "Tn_500_FIXED_DN", File::Current, {wdr, seekro, motion},
+         {whiteBalance, password, backLight}},
+        {"dome, current layout", 3, "Tn_26DN", File::Current, {},
+         {wdr, seekro, seekroTimeout, rGain, illuminatorSetup, shutterMode, freezeFrame, whiteBalance}},
+        {"dome, version 1D", 3, "Tn_26DN", File::V1D, {rGain, illuminatorSetup},
+         {wdr, seekro, seekroTimeout, shutterMode, freezeFrame, whiteBalance}},
+        {"dome, version 1C", 3, "Tn_26DN", File::V1C, {wdr, seekro, seekroTimeout, rGain, illuminatorSetup},
+         {shutterMode, freezeFrame, whiteBalance, password}},
+        {"dome, version 1B", 3, "Tn_26DN", File::V1B, {wdr, seekro, seekroTimeout, rGain, shutterMode},
+         {freezeFrame, whiteBalance, password}},
+        {"dome, version 1A", 3, "Tn_26DN", File::V1A,
+         {wdr, seekro, seekroTimeout, rGain, shutterMode, preComp, freezeFrame, audio},
+         {whiteBalance, password, backLight}},
+    };
+    const CString path = CString(dir.path().toUtf8().constData()) + "/gaps.qv";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SetDome(c.type, c.model);
+        const bool fixed = c.file == File::Current && std::string(c.model).find("FIXED") != std::string::npos;
+        const int groups[] = {0x20, 0x40, 0x60, 0x80, 0xA0};
+        const int fixedGroups[] = {0x20, 0x40, 0x80, 0xA0};
+        if (fixed)
+            session.SetServerList(true, fixedGroups, 4);
+        else
+            session.SetServerList(true, groups, 5);
+        // The configuration of one dome, downloaded and kept in a file.
+        SeedSettings();
+        OfflineFromTheDome();
+        ASSERT_TRUE(image.DownloadAll(false, false));
+        ASSERT_EQ(Failed(), 0);
+        if (c.file == File::Current) {
+            ASSERT_TRUE(session.ConfigFile().Save(path, false)) << session.ConfigFile().LastError().c_str();
+        } else {
+            const TarnVersion1Layout layout = c.file == File::V1A   ? TarnVersion1Layout::A
+                                              : c.file == File::V1B ? TarnVersion1Layout::B
+                                              : c.file == File::V1C ? TarnVersion1Layout::C
+                                                                    : TarnVersion1Layout::D;
+            const std::vector<unsigned char> bytes = Version1DomeFile(Offline(), layout, c.model);
+            ASSERT_EQ(TarnVersion1LayoutFor(bytes.size()), layout);
+            QFile out(path.ToQString());
+            ASSERT_TRUE(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            out.write(reinterpret_cast<const char*>(bytes.data()), qint64(bytes.size()));
+        }
+        std::map<std::pair<int, int>, int> fileValue;
+        for (const std::vector<Register>* list : {&c.kept, &c.written})
+            for (const Register& r : *list)
+                fileValue[{r.group, r.reg}] = dome.Value(r.group, r.reg);
+        auto inFile = [&](const Register& r) { return fileValue[{r.group, r.reg}]; };
+
+        // Another dome of the model, holding other values.
+        for (const auto& [where, value] : fileValue)
+            dome.SetValue(where.first, where.second, value + 1);
+        ASSERT_TRUE(session.ConfigFile().Load(path)) << session.ConfigFile().LastError().c_str();
+        image.SetAllSelectFlags(true);
+        device.ClearRecords();
+        TakeLines();
+        ASSERT_TRUE(image.UploadAll(false));
+
+        std::vector<CString> named;
+        for (const CString& line : TakeLines()) {
+            EXPECT_LT(line.Find("failed"), 0) << line.c_str();
+            if (line.Find("not in the file: ") >= 0)
+                named.push_back(line);
+        }
+        for (const Register& r : c.kept) {
+            SCOPED_TRACE(r.name);
+            EXPECT_EQ(dome.Value(r.group, r.reg), inFile(r) + 1) << "the dome keeps its value";
+            for (const auto& request : device.Executed())
+                if (request.group == r.group && request.message.size() >= 3 && request.message[2] == 0x02)
+                    EXPECT_NE((request.message[0] << 8) | request.message[1], r.reg) << "written";
+            ASSERT_EQ(named.size(), 1u) << "one line names what the file lacks";
+            EXPECT_GE(named[0].Find(r.name), 0) << named[0].c_str();
+        }
+        if (c.kept.empty()) {
+            EXPECT_TRUE(named.empty()) << named[0].c_str();
+        }
+        for (const Register& r : c.written)
+            EXPECT_EQ(dome.Value(r.group, r.reg), inFile(r))
+                << std::hex << r.group << ":" << r.reg << " takes the file's value";
+        // What a later download fills, a later upload sends again.
+        ASSERT_TRUE(image.DownloadAll(false, false));
+        EXPECT_FALSE(image.HasFileGaps());
+    }
 }
 
 TEST_F(TarnRoundTrip, AMigrationWithAFailedItemFailsAsAWhole)

@@ -2,6 +2,10 @@
 // sectors, selection, combined results, the stop after unanswered reads.
 #include "ZephraFixture.h"
 
+#include "session/ConfigFile.h"
+
+#include <QTemporaryDir>
+
 #include <cstring>
 #include <map>
 #include <string>
@@ -292,6 +296,31 @@ TEST_F(ZephraTransfersTest, ImageDispatchReachesTheDomeTransfers)
     std::memset(&offline(), 0, sizeof offline());
     ASSERT_TRUE(image->DownloadAll(true, false));
     expectDomeMatches(offline(), "DownloadAll");
+}
+
+// The dome's file layout holds every setting its upload sends: a file loaded and uploaded with
+// everything selected onto a dome that holds other values writes all of them, and names nothing
+// as missing from the file.
+TEST_F(ZephraTransfersTest, AFileHoldsEverySettingTheUploadSends)
+{
+    fillOffline();
+    std::strcpy(image->Offline().Header.Model, "KRM0720");
+    const DOME_SETTINGS_STRUCT saved = offline();
+    QTemporaryDir dir;
+    const CString path(dir.filePath("dome.qv"));
+    CConfigFile file(*image);
+    ASSERT_TRUE(file.Save(path, false)) << file.LastError().c_str();
+    std::memset(&offline(), 0, sizeof offline());
+    ASSERT_TRUE(file.Load(path)) << file.LastError().c_str();
+    EXPECT_FALSE(image->HasFileGaps());
+
+    image->SetAllSelectFlags(true);
+    ASSERT_TRUE(image->UploadAll(false));
+    barrier();
+    drain();
+    expectDomeMatches(saved, "upload from the file");
+    EXPECT_EQ(linesWith("not in the file"), 0);
+    EXPECT_EQ(linesWith("upload failed."), 0);
 }
 
 } // namespace
