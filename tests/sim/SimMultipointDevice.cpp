@@ -1,5 +1,7 @@
 #include "SimMultipointDevice.h"
 
+#include "SlowDevice.h"
+
 #include "platform/Clock.h"
 
 #include <algorithm>
@@ -51,6 +53,8 @@ bool MultipointDevice::Start(const std::string& family, std::string* error)
             *error = "no pseudo-terminal available";
         return false;
     }
+    m_replyDelay = SlowDeviceReplyDelay();
+    SetLineRate(m_lineRate);
     m_running = true;
     m_thread = std::thread([this] { Run(); });
     return true;
@@ -250,7 +254,7 @@ void MultipointDevice::HandleFrame(const BYTE* bytes, int length)
     }
     SendShortAnswer();
     if (!request.reply.empty() && !FaultValue("withhold-replies"))
-        m_kept.push_back(Kept{frame.group, request.reply, GetTickCount() + DWORD(FaultValue("delay-replies"))});
+        m_kept.push_back(Kept{frame.group, request.reply, GetTickCount() + m_replyDelay + DWORD(FaultValue("delay-replies"))});
 }
 
 void MultipointDevice::SendShortAnswer()
@@ -303,7 +307,8 @@ std::chrono::steady_clock::time_point MultipointDevice::PaceLine(int bytes)
 void MultipointDevice::SetLineRate(int baud)
 {
     std::lock_guard lock(m_mutex);
-    m_lineRate = baud > 0 ? baud : 0;
+    const int slow = SlowDeviceLineRate();
+    m_lineRate = slow > 0 ? slow : baud > 0 ? baud : 0;
 }
 
 } // namespace sim
