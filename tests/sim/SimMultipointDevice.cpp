@@ -1,7 +1,5 @@
 #include "SimMultipointDevice.h"
 
-#include "SlowDevice.h"
-
 #include "platform/Clock.h"
 
 #include <algorithm>
@@ -53,8 +51,6 @@ bool MultipointDevice::Start(const std::string& family, std::string* error)
             *error = "no pseudo-terminal available";
         return false;
     }
-    m_replyDelay = SlowDeviceReplyDelay();
-    SetLineRate(m_lineRate);
     m_running = true;
     m_thread = std::thread([this] { Run(); });
     return true;
@@ -254,7 +250,7 @@ void MultipointDevice::HandleFrame(const BYTE* bytes, int length)
     }
     SendShortAnswer();
     if (!request.reply.empty() && !FaultValue("withhold-replies"))
-        m_kept.push_back(Kept{frame.group, request.reply, GetTickCount() + m_replyDelay + DWORD(FaultValue("delay-replies"))});
+        m_kept.push_back(Kept{frame.group, request.reply, GetTickCount() + DWORD(FaultValue("delay-replies"))});
 }
 
 void MultipointDevice::SendShortAnswer()
@@ -307,8 +303,7 @@ std::chrono::steady_clock::time_point MultipointDevice::PaceLine(int bytes)
 void MultipointDevice::SetLineRate(int baud)
 {
     std::lock_guard lock(m_mutex);
-    const int slow = SlowDeviceLineRate();
-    m_lineRate = slow > 0 ? slow : baud > 0 ? baud : 0;
+    m_lineRate = baud > 0 ? baud : 0;
 }
 
 } // namespace sim

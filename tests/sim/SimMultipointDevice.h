@@ -69,8 +69,7 @@ public:
     static std::vector<std::string> FaultNames();
 
     // Paces the line like an RS-485 bus at baud (half duplex: the host's bytes and the device's
-    // share it); 0: unpaced. (VIMCO_SIM_LINE_RATE, tests/sim/SlowDevice.h, overrides it;
-    // VIMCO_SIM_REPLY_DELAY_MS holds back every reply.)
+    // share it); 0: unpaced.
     void SetLineRate(int baud);
 
     // Keeps an unsolicited message (type byte 0x70..0x7F) for the next poll.
@@ -114,7 +113,6 @@ private:
     int m_requestsSeen = 0;
     bool m_silent = false;
     int m_lineRate = 0;
-    DWORD m_replyDelay = 0;  // every reply held back this long (a slow device), from Start on
     std::chrono::steady_clock::time_point m_lineFree{};
     struct Kept
     {

@@ -1,7 +1,5 @@
 #include "SimVexolDevice.h"
 
-#include "SlowDevice.h"
-
 #include "platform/Clock.h"
 
 #include <algorithm>
@@ -56,8 +54,6 @@ bool VexolDevice::Start(const std::string& family, std::string* error)
             *error = "no pseudo-terminal available";
         return false;
     }
-    m_replyDelay = SlowDeviceReplyDelay();
-    SetLineRate(m_lineRate);
     m_running = true;
     m_thread = std::thread([this] { Run(); });
     return true;
@@ -305,7 +301,7 @@ void VexolDevice::Execute(int group, const BYTE* message, int length, bool numbe
         request.reply = m_registers.Execute(group, message, length);
     m_executed.push_back(request);
     if (!request.reply.empty())
-        m_outgoing.push_back(Outgoing{group, request.reply, numbered, GetTickCount() + m_replyDelay + DWORD(FaultValue("delay-replies"))});
+        m_outgoing.push_back(Outgoing{group, request.reply, numbered, GetTickCount() + DWORD(FaultValue("delay-replies"))});
 }
 
 void VexolDevice::TxStep()
@@ -414,11 +410,7 @@ std::chrono::steady_clock::time_point VexolDevice::Paced(std::chrono::steady_clo
     return lineFree;
 }
 
-void VexolDevice::SetLineRate(int baud)
-{
-    const int slow = SlowDeviceLineRate();
-    m_lineRate = slow > 0 ? slow : baud > 0 ? baud : 0;
-}
+void VexolDevice::SetLineRate(int baud) { m_lineRate = baud > 0 ? baud : 0; }
 
 long long VexolDevice::BytesSent() const
 {

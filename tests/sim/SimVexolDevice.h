@@ -86,8 +86,7 @@ public:
     void SendRaw(const std::vector<BYTE>& bytes);
 
     // Paces the pseudo-terminal as a serial line at this rate (10 bit times a byte) would go; 0,
-    // the default, lets it run as fast as it can. (VIMCO_SIM_LINE_RATE, tests/sim/SlowDevice.h,
-    // overrides it; VIMCO_SIM_REPLY_DELAY_MS holds back every reply.) Each direction has its own line: a frame reaches
+    // the default, lets it run as fast as it can. Each direction has its own line: a frame reaches
     // the host when its last byte would have, bytes from the host are handled when they would
     // have arrived.
     void SetLineRate(int baud);
@@ -176,7 +175,6 @@ private:
     std::vector<Request> m_executed;
 
     std::atomic<int> m_lineRate{0};
-    DWORD m_replyDelay = 0;  // every reply held back this long (a slow device), from Start on
     std::chrono::steady_clock::time_point m_rxLineFree;
     std::chrono::steady_clock::time_point m_txLineFree;
     std::chrono::steady_clock::time_point m_rxReadyAt; // the last bytes read are all in
