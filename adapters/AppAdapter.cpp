@@ -285,42 +285,30 @@ bool CAppAdapter::ExchangeData(int reg, int group, const BYTE* bytes, int count,
     const int length = BuildDataRequest(reg, type, bytes, count, request);
     if (!Queue(group, request, length))
         return Done(RequestOutcome::NotQueued);
-    // The wait is the longest; a reply ends it.
-    platform::PollUntil([this] { return m_pQueue->HasEntries(CMessageQueue::KindReply); }, kExchangePollMs,
-                        int(kExchangeWaitMs / kExchangePollMs));
-    if (!m_pQueue->HasEntries(CMessageQueue::KindReply))
-        return Done(RequestOutcome::NoReply);
-    BYTE reply[kRegisterBufferSize];
-    int replyGroup = 0, replyLength = 0;
-    if (!m_pQueue->Receive(replyGroup, reply, sizeof reply, replyLength, false, false, 0))
-        return Done(RequestOutcome::NoReply);
-    if (replyLength < kRegisterHeaderSize)
-        return Done(RequestOutcome::Garbled);
-    if (GetReplyStatus(reply) == kReplyStatusError) {
-        SetLastDeviceError(Services().Failures(), CheckReply(reply, replyLength, replyGroup, GetReplyRegister(reply), replyGroup, 0).errorCode);
-        return Done(RequestOutcome::DeviceError);
-    }
-    const int n = GetReplyData(reply, replyLength, out, outSize);
-    if (outLength)
-        *outLength = n;
-    return Done(RequestOutcome::Ok);
+    return takeDataReply(reg, group, out, outSize, outLength);
 }
 
 bool CAppAdapter::ReceiveData(int reg, int group, BYTE* buffer, int count)
 {
-    if (!m_pQueue || !m_pQueue->HasEntries(CMessageQueue::KindReply))
+    if (!m_pQueue)
         return Done(RequestOutcome::NoReply);
+    return takeDataReply(reg, group, buffer, count, nullptr);
+}
+
+bool CAppAdapter::takeDataReply(int reg, int group, BYTE* out, int outSize, int* outLength)
+{
+    // The answer is awaited, not slept for: it ends the wait the moment it comes, and a slow link
+    // or device has the link's whole reply limit to give it. Replies of other registers are not it.
     BYTE reply[kRegisterBufferSize];
-    int replyGroup = 0, replyLength = 0;
-    if (!m_pQueue->Receive(replyGroup, reply, sizeof reply, replyLength, false, false, 0))
-        return Done(RequestOutcome::NoReply);
-    if (replyLength < kRegisterHeaderSize)
-        return Done(RequestOutcome::Garbled);
-    if (GetReplyStatus(reply) == kReplyStatusError) {
-        SetLastDeviceError(Services().Failures(), CheckReply(reply, replyLength, replyGroup, GetReplyRegister(reply), replyGroup, 0).errorCode);
-        return Done(RequestOutcome::DeviceError);
-    }
-    GetReplyData(reply, replyLength, buffer, count);
+    int replyLength = 0;
+    const RequestOutcome outcome = AwaitOwnReply(reg, group, 0, nullptr, -1, reply, replyLength);
+    if (outcome == RequestOutcome::DeviceError)
+        SetLastDeviceError(Services().Failures(), CheckReply(reply, replyLength, group, reg, group, 0).errorCode);
+    if (outcome != RequestOutcome::Ok)
+        return Done(outcome);
+    const int n = GetReplyData(reply, replyLength, out, outSize);
+    if (outLength)
+        *outLength = n;
     return Done(RequestOutcome::Ok);
 }
 

@@ -50,8 +50,6 @@ public:
     // far longer than a tenth of a second to answer; a fast one ends the wait at once.
     static constexpr DWORD kReplyLimitMs = DWORD(CMessageQueue::kReceivePolls) * CMessageQueue::kPollMs;
     // Fixed waits of the protocol.
-    static constexpr DWORD kExchangeWaitMs = 500;
-    static constexpr DWORD kExchangePollMs = 10;
     static constexpr DWORD kLoaderPollPauseMs = 1000;
     static constexpr int kLoaderReadyPolls = 60;
     static constexpr int kLoaderReadyShortPolls = 10;
@@ -100,11 +98,13 @@ public:
     bool SendCommandWait(int reg, int group, int type);
     bool WriteHexText(int group, int reg, int type, const char* hex, int textLength);
 
-    // --- Exchanges that take the oldest reply, whatever it answers ---------------------------
-    // Queues bytes, waits 500 ms and hands over the data bytes of the oldest reply (at most outSize).
+    // --- Exchanges of raw data ----------------------------------------------------------------
+    // Queues bytes and waits (up to the reply limit, ending when it comes) for the reply of reg in
+    // group; hands over its data bytes (at most outSize). An error reply stores the device error.
     bool ExchangeData(int reg, int group, const BYTE* bytes, int count, BYTE* out, int outSize, int* outLength,
                       int type = RequestType::RawExchange);
-    // Takes the oldest pending reply, if any; copies at most count data bytes.
+    // Waits in the same way for the reply of reg in group to data sent before (SendData); copies
+    // at most count data bytes.
     bool ReceiveData(int reg, int group, BYTE* buffer, int count);
 
     // --- Reads: flush stale replies, queue, wait for the reply of this request ----------------
@@ -226,6 +226,8 @@ private:
     bool ReadWithArgument(int reg, int group, int type, int argument, int valueBytes, BYTE* reply,
                           int& replyLength);
     bool WaitLoader(int polls);
+    // The wait and the hand-over of ExchangeData and ReceiveData.
+    bool takeDataReply(int reg, int group, BYTE* out, int outSize, int* outLength);
     // Drops the replies waiting on the reply list, handing late error replies to the handler.
     void DropWaitingReplies();
 };

@@ -326,7 +326,7 @@ bool CCalyxAdapter::sendModuleMessage(const BYTE* bytes)
 
 bool CCalyxAdapter::takeModuleAnswer(int* answer)
 {
-    Sleep(kModuleAnswerWaitMs);
+    // Waited for, not slept for: it ends when the answer comes, up to the link's reply limit.
     BYTE reply[kModuleMessageSize] = {};
     if (!ReceiveData(kRegModuleChannel, kSystemGroup, reply, kModuleMessageSize))
         return false;

@@ -36,7 +36,6 @@ public:
     static constexpr int kMotionAreas = 4;
     static constexpr int kModeIdChars = 11;          // read buffer of a mode name
     static constexpr int kCameraIdChars = 18;        // read buffer of the camera id and alarm texts
-    static constexpr DWORD kModuleAnswerWaitMs = 500;
     static constexpr int kModuleMessageSize = 7;
     // The camera module opens its parameter channel only after this fixed message; it is part of
     // the module's protocol, the same for every module, not a secret.
@@ -144,7 +143,7 @@ public:
     // while the main dialog does not exist.
     bool SendAuxCode(DWORD code);
 
-    // The camera module's firmware type over register 0x1C0 (unlock, then two 500 ms queries).
+    // The camera module's firmware type over register 0x1C0 (unlock, then two queries, each answer waited for).
     bool QueryModuleFirmwareType(int* type);
 
     // --- Operations of the base adapter ---

@@ -266,13 +266,14 @@ bool CCameraAdapter::SendVMDAreaCommand(int mode, int area)
     return SendCommand(kRegAreaLevel + 16 * area, kMotionGroup, RequestType::Command);
 }
 
-// The alarm texts live in the motion group, so the mode is selected there: selecting it in the
-// camera group would leave the text in whatever mode the motion group had last.
+// The alarm texts live in the motion group but belong to the mode selected in the camera group:
+// selecting the mode in the motion group would leave the text in whatever mode the camera group
+// had last.
 bool CCameraAdapter::SetOSDAlarmText(int mode, int area, const char* text)
 {
     if (!validArea(area))
         return false;
-    if (!autoSelect(mode, kMotionGroup))
+    if (!autoSelect(mode, kCameraGroup))
         return false;
     return WriteText(kRegAreaText + 16 * area, kMotionGroup, text);
 }
@@ -281,7 +282,7 @@ bool CCameraAdapter::GetOSDAlarmText(int mode, int area, char* buffer, int size)
 {
     if (!validArea(area))
         return false;
-    if (!autoSelect(mode, kMotionGroup))
+    if (!autoSelect(mode, kCameraGroup))
         return false;
     return ReadText(kRegAreaText + 16 * area, kMotionGroup, buffer, size < 18 ? size : 18);
 }
@@ -491,17 +492,16 @@ bool CCameraAdapter::QueryFirmwareType(int* type)
     static const BYTE kOpen[7] = {0x06, 0x07, 0x02, 0x28, 0x00, 0x5A, 0x5A};
     static const BYTE kHigh[7] = {0x06, 0x07, 0x01, 0x00, 0x00, 0x09, 0x00};
     static const BYTE kLow[7] = {0x06, 0x07, 0x01, 0x00, 0x00, 0x0A, 0x00};
+    // Each answer is waited for (ReceiveData), not slept for: a slow link has its whole reply limit.
     BYTE reply[16] = {};
     if (!SendData(kRegFirmwareQuery, kSystemGroup, kOpen, 7, RequestType::Command) ||
         !SendData(kRegFirmwareQuery, kSystemGroup, kHigh, 7, RequestType::Command))
         return false;
-    Sleep(kFirmwareQueryWaitMs);
     if (!ReceiveData(kRegFirmwareQuery, kSystemGroup, reply, sizeof reply))
         return false;
     const int high = reply[6];
     if (!SendData(kRegFirmwareQuery, kSystemGroup, kLow, 7, RequestType::Command))
         return false;
-    Sleep(kFirmwareQueryWaitMs);
     BYTE replyLow[16] = {};
     if (!ReceiveData(kRegFirmwareQuery, kSystemGroup, replyLow, sizeof replyLow))
         return false;

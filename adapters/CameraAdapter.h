@@ -51,7 +51,6 @@ public:
     static constexpr int kPrivacyMasks = 15;
     static constexpr int kCableCompPolls = 10;
     static constexpr DWORD kCableCompPauseMs = 1000;
-    static constexpr DWORD kFirmwareQueryWaitMs = 500;
 
     // Camera keys (register 0x191) and their actions.
     enum CameraKey { KeyLeft = 1, KeyRight = 2, KeyUp = 3, KeyDown = 4, KeyCentre = 5 };

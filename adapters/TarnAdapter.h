@@ -142,7 +142,7 @@ public:
     bool SendAuxCode(DWORD code);
     // The raw-request console: group, register, type and text length by reference.
     bool WriteHexRequest(int& group, int& reg, int& type, const char* hex, int& length);
-    // The analytics data dump: type 3 on register 0x18A with the 500 ms wait; at most replySize
+    // The analytics data dump: type 3 on register 0x18A, waiting for its reply; at most replySize
     // reply bytes are copied.
     bool ExchangeVCAData(const BYTE* bytes, int length, BYTE* reply, int replySize, int* replyLength);
     // Register, type 2 and the text as UTF-16 high byte first (at most 2048 characters); an empty

@@ -79,9 +79,32 @@ void ResponderPump::Wake()
     m_wake.notify_all();
 }
 
+bool ResponderPump::LateReplyDue() const
+{
+    std::lock_guard lock(m_mutex);
+    return !m_late.empty() && LONG(GetTickCount() - m_late.front().due) >= 0;
+}
+
+void ResponderPump::DeliverDueReplies()
+{
+    std::vector<LateReply> due;
+    {
+        std::lock_guard lock(m_mutex);
+        while (!m_late.empty() && LONG(GetTickCount() - m_late.front().due) >= 0) {
+            due.push_back(std::move(m_late.front()));
+            m_late.erase(m_late.begin());
+        }
+    }
+    for (const LateReply& r : due)
+        m_queue.AppendMessage(CMessageQueue::KindReply, r.group, r.bytes.data(), int(r.bytes.size()));
+    if (!due.empty())
+        platform::CurrentClock().Notify();
+}
+
 void ResponderPump::Run()
 {
     while (!m_stop) {
+        DeliverDueReplies();
         // Peek first and record, then take: the sender's wait for the transport ends only after
         // the request is on record, so a test sees every request its call has put out.
         QueueEntry* entry = nullptr;
@@ -106,8 +129,14 @@ void ResponderPump::Run()
         if (m_queue.Take(entry, CMessageQueue::KindRequest) && entry)
             CMessageQueue::FreeEntry(entry);
         Bytes reply;
-        if (m_device.Handle(group, bytes.data(), int(bytes.size()), reply) && !reply.empty())
-            m_queue.AppendMessage(CMessageQueue::KindReply, group, reply.data(), int(reply.size()));
+        if (m_device.Handle(group, bytes.data(), int(bytes.size()), reply) && !reply.empty()) {
+            if (const DWORD delay = m_replyDelay; delay > 0) {
+                std::lock_guard lock(m_mutex);
+                m_late.push_back({group, reply, GetTickCount() + delay});
+            } else {
+                m_queue.AppendMessage(CMessageQueue::KindReply, group, reply.data(), int(reply.size()));
+            }
+        }
         DeliverEvents();
         m_busy = false;
         platform::CurrentClock().Notify(); // wakes WaitIdle as well

@@ -79,19 +79,33 @@ public:
     void ClearSent();
     // Moves the device's waiting events to the queue's event list now.
     void DeliverEvents();
-    // No request waits and none is being answered: every reply the device gave is on the list.
-    bool Idle() const { return !m_busy && m_queue.IsEmpty(CMessageQueue::KindRequest); }
+    // A device that answers late: each reply goes on the list this many milliseconds of the
+    // program's clock after its request (0, the default: at once).
+    void SetReplyDelay(DWORD ms) { m_replyDelay = ms; }
+    // No request waits, none is being answered and no late reply is due: every reply the device
+    // gave by now is on the list.
+    bool Idle() const { return !m_busy && m_queue.IsEmpty(CMessageQueue::KindRequest) && !LateReplyDue(); }
     // Waits in real time (at most maxMs) until Idle.
     bool WaitIdle(int maxMs = testsupport::kThreadWaitMs) const;
 
 private:
+    struct LateReply
+    {
+        int group;
+        Bytes bytes;
+        DWORD due;
+    };
     void Run();
     // Wakes the pump and whoever waits for it to be idle (every Notify of the clock: a request
     // was queued or taken).
     void Wake();
+    bool LateReplyDue() const;
+    void DeliverDueReplies();
 
     CMessageQueue& m_queue;
     RegisterResponder& m_device;
+    std::atomic<DWORD> m_replyDelay{0};
+    std::vector<LateReply> m_late;  // under m_mutex, oldest first
     std::atomic<bool> m_stop{false};
     std::atomic<bool> m_busy{false};
     mutable std::mutex m_mutex;

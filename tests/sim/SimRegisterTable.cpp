@@ -172,6 +172,19 @@ bool RegisterTable::LoadText(const std::string& text, const std::string& name, s
             }
             continue;
         }
+        if (t[0] == "select") {
+            // select <mode group> <group> <register> ...: those registers of the group address the
+            // mode selected in the mode group, not in their own
+            long modeGroup = 0, group = 0;
+            if (t.size() < 4 || !parseNumber(t[1], modeGroup) || !parseNumber(t[2], group))
+                return fail("select takes a mode group, a group and registers");
+            for (std::size_t i = 3; i < t.size(); ++i) {
+                if (!parseNumber(t[i], n))
+                    return fail("select takes a mode group, a group and registers");
+                SetModeGroup(int(group), int(n), int(modeGroup));
+            }
+            continue;
+        }
         if (t[0] == "settings") {
             // settings camera modes=N areas=N masks=N: the registers of the camera's settings table
             std::map<std::string, long> counts{{"modes", 0}, {"areas", 0}, {"masks", 0}};
@@ -226,10 +239,16 @@ void RegisterTable::Set(int group, int reg, const RegisterValue& value, int mode
     m_values[Key(group, mode, reg)] = value;
 }
 
+int RegisterTable::ModeGroupOf(int group, int reg) const
+{
+    auto it = m_modeGroupOf.find({group, reg});
+    return it == m_modeGroupOf.end() ? group : it->second;
+}
+
 RegisterValue* RegisterTable::Find(int group, int reg)
 {
-    if (HasModes(group)) {
-        auto it = m_values.find(Key(group, Mode(group), reg));
+    if (const int modeGroup = ModeGroupOf(group, reg); HasModes(modeGroup)) {
+        auto it = m_values.find(Key(group, Mode(modeGroup), reg));
         if (it != m_values.end())
             return &it->second;
     }

@@ -2,7 +2,8 @@
 // tests/sim/data/ (see vantor.regs for the format). It answers register requests as the device
 // would: reads, writes, commands, error replies for what the device lacks or refuses, and camera
 // modes (writing register 0x10 of a mode group selects the mode that the group's other registers
-// then address). Pure: no I/O besides loading, no thread of its own.
+// then address; a register named in a "select" line follows another group's selection instead, and
+// each group keeps its own). Pure: no I/O besides loading, no thread of its own.
 #pragma once
 
 #include "platform/Types.h"
@@ -65,6 +66,10 @@ public:
     int Word(int group, int reg) const;
     int Mode(int group) const;
     bool HasModes(int group) const { return m_modeGroups.count(group) != 0; }
+    // The group whose mode selection addresses a register: its own unless a "select" line names
+    // another.
+    int ModeGroupOf(int group, int reg) const;
+    void SetModeGroup(int group, int reg, int modeGroup) { m_modeGroupOf[{group, reg}] = modeGroup; }
 
     // Every value the table holds: group, mode (kAnyMode for a register shared by all modes),
     // register and value, in that order.
@@ -89,6 +94,7 @@ private:
     int m_readOnlyError = 0x0002;
     std::set<int> m_modeGroups;
     std::map<int, int> m_modes;
+    std::map<std::pair<int, int>, int> m_modeGroupOf; // (group, register) -> selecting group
     std::map<Key, RegisterValue> m_values;
 };
 

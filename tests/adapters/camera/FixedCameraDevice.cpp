@@ -21,7 +21,8 @@ bool CFixedCameraDevice::Handle(int group, const BYTE* request, int length, std:
 
 template <class F> auto CFixedCameraDevice::inMode(int group, int mode, F f)
 {
-    // Look through the mode select without leaving a trace of it.
+    // Look through the mode select without leaving a trace of it (group: the one whose selection
+    // addresses the register).
     const int before = m_table.Mode(group);
     const BYTE select[5] = {0x00, 0x10, 0x02, BYTE(mode >> 8), BYTE(mode)};
     if (m_table.HasModes(group))
@@ -36,7 +37,7 @@ template <class F> auto CFixedCameraDevice::inMode(int group, int mode, F f)
 int CFixedCameraDevice::Value(int group, int reg, int mode)
 {
     std::lock_guard lock(m_mutex);
-    const int word = inMode(group, mode, [&] { return m_table.Word(group, reg); });
+    const int word = inMode(m_table.ModeGroupOf(group, reg), mode, [&] { return m_table.Word(group, reg); });
     return word < 0 ? word : int(std::int16_t(word));
 }
 
@@ -44,7 +45,7 @@ std::string CFixedCameraDevice::Text(int group, int reg, int mode)
 {
     std::lock_guard lock(m_mutex);
     sim::RegisterValue value;
-    if (!inMode(group, mode, [&] { return m_table.Get(group, reg, value); }))
+    if (!inMode(m_table.ModeGroupOf(group, reg), mode, [&] { return m_table.Get(group, reg, value); }))
         return {};
     return CString::FromUtf16BE(value.data.data(), int(value.data.size())).str();
 }

@@ -10,6 +10,8 @@
 //   --hardware-code N  the hardware code the device identifies with, in place of the family's
 //                  (0x0119: a KRM0495 platform camera, PAL)
 //   --modes N      the camera has modes 0 to N only: selecting a higher mode is refused
+//   --reply-delay MS  a slow device: every reply goes out MS milliseconds after its request
+//   --line-rate BAUD  the line is paced as a serial line at BAUD would go
 //   --report FILE  at the end, writes whether the device holds what it held at the start and,
 //                  if not, every register that differs, and how many writes it took (also
 //                  printed on standard error)
@@ -59,7 +61,7 @@ std::string Hex(const std::vector<BYTE>& bytes)
 int Usage()
 {
     std::fprintf(stderr, "usage: vimco_sim_serial [--table NAME] [--name TEXT] [--modes N] [--hardware-code N] "
-                         "[--report FILE] [FAMILY]\n");
+                         "[--reply-delay MS] [--line-rate BAUD] [--report FILE] [FAMILY]\n");
     return 2;
 }
 
@@ -71,6 +73,7 @@ int main(int argc, char** argv)
     bool named = false;
     int modes = -1;
     long hardwareCode = -1;
+    int replyDelay = 0, lineRate = 0;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         const bool hasValue = i + 1 < argc;
@@ -82,6 +85,10 @@ int main(int argc, char** argv)
             modes = std::atoi(argv[++i]);
         else if (arg == "--hardware-code" && hasValue)
             hardwareCode = std::strtol(argv[++i], nullptr, 0);
+        else if (arg == "--reply-delay" && hasValue)
+            replyDelay = std::atoi(argv[++i]);
+        else if (arg == "--line-rate" && hasValue)
+            lineRate = std::atoi(argv[++i]);
         else if (arg == "--report" && hasValue)
             report = argv[++i];
         else if (!arg.empty() && arg[0] != '-')
@@ -112,6 +119,10 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "vimco_sim_serial: %s\n", error.c_str());
         return 1;
     }
+    if (replyDelay > 0)
+        device.InjectFault("delay-replies", replyDelay);
+    if (lineRate > 0)
+        device.SetLineRate(lineRate);
     if (named)
         device.WithRegisters([&](sim::RegisterTable& t) { t.Set(0x20, 0x150, sim::RegisterValue::FromText(name)); });
     const Holdings before = Snapshot(device);

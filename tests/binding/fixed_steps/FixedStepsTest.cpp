@@ -604,3 +604,62 @@ TEST_F(SerialCameraRig, ATypeTwoFileUploadsNothingItDoesNotHold)
         }
     EXPECT_EQ(named, 1);
 }
+
+// The camera keeps the mode selections of its camera and motion groups apart, and its alarm texts
+// (in the motion group) belong to the mode selected in the camera group. A page's alarm text of a
+// mode lands in that mode and reads back from it, whatever either group had selected before; the
+// motion group's own settings still follow its selection.
+TEST_F(SerialCameraRig, EachModeSelectionGoesToTheGroupThatAddressesItsRegister)
+{
+    CCameraSteps steps(image);
+    // Both groups left in other modes, and not the same one.
+    ASSERT_TRUE(adapter.SelectMode(1, 0x40));
+    ASSERT_TRUE(adapter.SelectMode(5, 0x80));
+    for (int mode = 1; mode <= 6; ++mode)
+        camera.SetValue(0x80, 0x206, 10 + mode, mode);
+
+    struct Case
+    {
+        const char* what;
+        int mode;
+        int area;
+        const char* text;
+    };
+    const Case cases[] = {
+        {"area 1 of mode 3", 3, 0, "GATE THREE"},
+        {"area 2 of mode 3", 3, 1, "DOOR THREE"},
+        {"area 1 of mode 6", 6, 0, "GATE SIX"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::size_t from = device.Executed().size();
+        ASSERT_TRUE(steps.UploadCameraOSDAlarmText(c.mode, c.area, c.text));
+        EXPECT_EQ(camera.Text(0x80, 0x207 + 16 * c.area, c.mode), c.text);
+        // The mode went to the camera group, right before the text.
+        const auto executed = device.Executed();
+        ASSERT_GE(executed.size(), from + 2);
+        const auto& select = executed[executed.size() - 2];
+        EXPECT_EQ(select.group, 0x40);
+        EXPECT_EQ(select.message, (std::vector<BYTE>{0x00, 0x10, 0x02, 0x00, BYTE(c.mode)}));
+        EXPECT_EQ(executed.back().group, 0x80);
+        EXPECT_EQ(camera.SelectedMode(0x40), c.mode);
+
+        // Read back from its mode after both groups moved on.
+        ASSERT_TRUE(adapter.SelectMode(2, 0x40));
+        ASSERT_TRUE(adapter.SelectMode(4, 0x80));
+        char text[20] = {};
+        ASSERT_TRUE(steps.DownloadCameraOSDAlarmText(c.mode, c.area, text, int(sizeof text)));
+        EXPECT_EQ(std::string(text).substr(0, std::strlen(c.text)), c.text);
+    }
+    // No other mode took a text.
+    for (int mode : {1, 2, 4, 5})
+        EXPECT_EQ(camera.Text(0x80, 0x207, mode), "") << mode;
+
+    // The motion sensitivity of a mode is read through the motion group's selection.
+    int sensitivity = 0;
+    ASSERT_TRUE(adapter.SelectMode(3, 0x40));
+    ASSERT_TRUE(adapter.GetVMDSensitivity(6, 0, &sensitivity));
+    EXPECT_EQ(sensitivity, 16);
+    EXPECT_EQ(camera.SelectedMode(0x80), 6);
+    EXPECT_EQ(camera.SelectedMode(0x40), 3);
+}

@@ -82,14 +82,15 @@ public:
     int Value(int group, int reg, int mode = 0)
     {
         int word = -1;
-        m_device.WithRegisters([&](sim::RegisterTable& t) { inMode(t, group, mode, [&] { word = t.Word(group, reg); }); });
+        m_device.WithRegisters(
+            [&](sim::RegisterTable& t) { inMode(t, t.ModeGroupOf(group, reg), mode, [&] { word = t.Word(group, reg); }); });
         return word < 0 ? word : int(std::int16_t(word));
     }
     std::string Text(int group, int reg, int mode = 0)
     {
         std::string text;
         m_device.WithRegisters([&](sim::RegisterTable& t) {
-            inMode(t, group, mode, [&] {
+            inMode(t, t.ModeGroupOf(group, reg), mode, [&] {
                 sim::RegisterValue v;
                 if (t.Get(group, reg, v))
                     text = CString::FromUtf16BE(v.data.data(), int(v.data.size())).str();
@@ -127,7 +128,8 @@ public:
 private:
     template <class F> static void inMode(sim::RegisterTable& t, int group, int mode, F f)
     {
-        // Look through the mode select without leaving a trace of it.
+        // Look through the mode select without leaving a trace of it (group: the one whose
+        // selection addresses the register).
         const int before = t.Mode(group);
         const BYTE select[5] = {0x00, 0x10, 0x02, BYTE(mode >> 8), BYTE(mode)};
         if (t.HasModes(group))

@@ -2,6 +2,7 @@
 // selection, texts cut to the caller's buffer, commands, the camera module's firmware type and
 // the firmware image checks, and the camera's unsolicited messages through the session.
 #include "adapters/CalyxAdapter.h"
+#include "adapters/CameraAdapter.h"
 #include "adapters/DeviceEventSink.h"
 #include "tests/support/TestServices.h"
 #include "platform/Clock.h"
@@ -308,6 +309,56 @@ TEST_F(CalyxFirmwareTest, ModuleFirmwareTypeDecidesWhetherTheImageFits)
     EXPECT_FALSE(adapter.IsFirmwareForDevice(WriteImage(0x4A22, 1, 0)));
     device.RefuseRegister(0x20, 0x100);
     EXPECT_FALSE(adapter.IsFirmwareForDevice(WriteImage(0x4A21, 1, 0)));
+}
+
+// The camera module's answers (on register 0x1C0) are waited for, not slept for: a prompt module
+// ends each wait at once, a late one is still heard within the link's reply limit, and one later
+// than that fails the query. The Calyx and the fixed camera ask the same module the same way.
+TEST_F(CalyxAdapterTest, TheCameraModulesAnswersAreWaitedForUpToTheLinksLimit)
+{
+    CCameraAdapter fixedCamera(&queue);
+    device.SetModuleFirmwareType(0x4A21);
+    struct Query
+    {
+        const char* who;
+        std::function<bool(int*)> ask;
+    };
+    const Query queries[] = {
+        {"Calyx", [&](int* type) { return adapter.QueryModuleFirmwareType(type); }},
+        {"fixed camera", [&](int* type) { return fixedCamera.QueryFirmwareType(type); }},
+    };
+    struct Delay
+    {
+        DWORD ms;
+        bool answered;
+    };
+    const Delay delays[] = {{0, true}, {1500, true}, {CAppAdapter::kReplyLimitMs - 100, true},
+                            {CAppAdapter::kReplyLimitMs + 1000, false}};
+    for (const Query& q : queries) {
+        for (const Delay& d : delays) {
+            SCOPED_TRACE(std::string(q.who) + ", answers " + std::to_string(d.ms) + " ms late");
+            pump->SetReplyDelay(d.ms);
+            int type = 0;
+            const DWORD start = GetTickCount();
+            EXPECT_EQ(q.ask(&type), d.answered);
+            const DWORD took = GetTickCount() - start;
+            if (d.answered) {
+                EXPECT_EQ(type, 0x4A21);
+                // Two answers, each taken the moment it came.
+                EXPECT_GE(took, 2 * d.ms);
+                EXPECT_LT(took, 2 * d.ms + 100);
+            } else {
+                // The first answer's wait ends at the link's limit; nothing more is asked.
+                EXPECT_GE(took, CAppAdapter::kReplyLimitMs);
+                EXPECT_LT(took, CAppAdapter::kReplyLimitMs + 100);
+            }
+            // Whatever came too late is gone before the next case.
+            pump->SetReplyDelay(0);
+            clock.Advance(2 * CAppAdapter::kReplyLimitMs);
+            ASSERT_TRUE(pump->WaitIdle());
+            queue.FlushAll();
+        }
+    }
 }
 
 TEST_F(CalyxFirmwareTest, AdjustInternalSettingRewritesOnlyTheKnownValue)

@@ -392,6 +392,44 @@ TEST_F(TarnAdapterTest, ControlCommands)
     EXPECT_TRUE(Eventually([&] { return device.Value(0x20, 0x1A2) == 13; }));
 }
 
+// The analytics exchange waits for its own reply, not a fixed time: a prompt dome ends the wait at
+// once, a late one is still heard within the link's reply limit, one later than that fails it.
+TEST_F(TarnAdapterTest, TheAnalyticsExchangeWaitsForItsReplyUpToTheLinksLimit)
+{
+    device.SetVCAAnswer(Pattern(8, 3));
+    struct Case
+    {
+        DWORD delay;
+        bool answered;
+    };
+    const Case cases[] = {{0, true}, {2000, true}, {CAppAdapter::kReplyLimitMs - 100, true},
+                          {CAppAdapter::kReplyLimitMs + 1000, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.delay);
+        pump->SetReplyDelay(c.delay);
+        BYTE reply[8] = {};
+        int length = 0;
+        const BYTE request[2] = {0x01, 0x02};
+        const DWORD start = GetTickCount();
+        EXPECT_EQ(adapter->ExchangeVCAData(request, 2, reply, int(sizeof reply), &length), c.answered);
+        const DWORD took = GetTickCount() - start;
+        if (c.answered) {
+            EXPECT_EQ(Bytes(reply, reply + length), Pattern(8, 3));
+            EXPECT_GE(took, c.delay);
+            EXPECT_LT(took, c.delay + 100);
+        } else {
+            EXPECT_EQ(length, 0);
+            EXPECT_GE(took, CAppAdapter::kReplyLimitMs);
+            EXPECT_LT(took, CAppAdapter::kReplyLimitMs + 100);
+        }
+        EXPECT_TRUE(clock.Take().empty()) << "no fixed sleep";
+        pump->SetReplyDelay(0);
+        clock.Advance(2 * CAppAdapter::kReplyLimitMs);
+        ASSERT_TRUE(pump->WaitIdle());
+        queue.FlushAll();
+    }
+}
+
 TEST_F(TarnAdapterTest, RawRepliesAreCutToTheCallersBuffer)
 {
     device.SetVCAAnswer(Pattern(64, 1));
