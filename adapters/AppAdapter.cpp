@@ -102,6 +102,24 @@ void CAppAdapter::KeepAliveWhileWaiting::Call(DWORD waitedMs)
         m_hook(waitedMs);
 }
 
+void CAppAdapter::PauseKeepingAlive(DWORD ms)
+{
+    if (!t_keepAlive) {
+        Sleep(ms);
+        return;
+    }
+    const DWORD start = GetTickCount();
+    for (;;) {
+        const DWORD elapsed = GetTickCount() - start;
+        if (elapsed >= ms)
+            return;
+        const DWORD left = ms - elapsed;
+        Sleep(left < CMessageQueue::kPollMs ? left : CMessageQueue::kPollMs);
+        if (t_keepAlive)
+            t_keepAlive->Call(GetTickCount() - start);
+    }
+}
+
 int CAppAdapter::DeviceAddress() const { return Services().SettingInt("ZTAddress", 4); }
 
 bool CAppAdapter::FirmwareChecksEnabled() const { return Services().SettingInt("CheckFirmware", 1) != 0; }

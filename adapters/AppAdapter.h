@@ -170,6 +170,10 @@ public:
         std::function<void(DWORD)> m_hook;
         KeepAliveWhileWaiting* m_outer;
     };
+    // A pause of this thread (a device that restarts, a loader that settles) that keeps the
+    // window of a KeepAliveWhileWaiting scope painting: the hook is called after each slice of
+    // the pause. Without a scope, a plain sleep.
+    static void PauseKeepingAlive(DWORD ms);
 
     // --- Operations the families override -----------------------------------------------------
     // An unsolicited message of the connected device, handed over by the session's event dispatch.

@@ -100,7 +100,7 @@ bool CDeviceControl::StartFirmwareUpload(const CString& path, int deviceType)
         Services().WriteSetting("Bootloader", 0);
         return false;
     }
-    Sleep(kBootModePauseMs);
+    CAppAdapter::PauseKeepingAlive(kBootModePauseMs);
     transferlink::RequestReconnect(m_pConnection);
     return true;
 }

@@ -71,7 +71,7 @@ bool CDeviceControl::StartServicePackUpload(const CString& folder, int deviceTyp
     }
     IConnectionSettings* connection = Services().Connection();
     const bool videoLine = connection && connection->GetConnectionMode() == IConnectionSettings::kModeVideoLine;
-    Sleep(videoLine ? kVideoLineBootPauseMs : kSerialBootPauseMs);
+    CAppAdapter::PauseKeepingAlive(videoLine ? kVideoLineBootPauseMs : kSerialBootPauseMs);
     transferlink::RequestReconnect(m_pConnection);
     return true;
 }
@@ -129,7 +129,11 @@ bool CDeviceControl::RunServicePackUpload()
     } else {
         up.CloseComponentImage();
         up.SetArmed(false);
+        Services().PostStatusLine(failedText());
     }
+    // The choice is made: the armed uploader carries it to the next boot-loader report. A flag
+    // left set would refuse every later resume in this session.
+    confirmed(false);
     return false;
 }
 

@@ -134,7 +134,7 @@ bool CTarnAdapter::ReadSubComponents()
     for (int n = 1; n <= TarnSubComponentTable::kMaxComponents; ++n) {
         if (!SelectSubComponent(n))
             break;
-        Sleep(kSelectSettleMs);
+        PauseKeepingAlive(kSelectSettleMs);
         CTarnComponentState state;
         ReadSelectedComponent(n, state);
         Services().PostStatusLine(stamped(textOf(IDS_CHECKING_SUBCOMPONENT, "Checking  For  SubComponent :") + " " + state.Name));

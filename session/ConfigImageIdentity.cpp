@@ -48,7 +48,7 @@ session::CDeviceIdentity CConfigImage::Identity(bool online)
 
 void CConfigImage::ClearOnlineIdentity()
 {
-    // A new device starts from nothing: no identity text, register group, component record or
+    // A new device starts from nothing: no identity text, register group, board version or
     // settings of the one before may be taken for the new one's.
     const std::int32_t state = m_online.Identity.ConnectionState;
     // The device type goes through its atomic access (the application thread may set it at the
@@ -63,7 +63,9 @@ void CConfigImage::ClearOnlineIdentity()
     std::memset(m_szBootloaderVersion, 0, sizeof m_szBootloaderVersion);
     std::memset(m_szIpAddress, 0, sizeof m_szIpAddress);
     m_serverLists[0] = REGISTER_GROUP_LIST{};
-    m_tarnComponents.Clear();
+    // The sub-component table stays: it holds the user's service-pack selection and image paths,
+    // which must outlive the reconnection the upload itself forces (the dome comes back in its
+    // boot loader). It is emptied where the sub-components are read again.
     m_tarnBoardVersion[0] = "00.00.00.00";
     m_tarnBoardVersion[1] = "00.00.00.00";
     m_nTarnBoardKind = 0;

@@ -6,6 +6,7 @@
 #include "app/shell/ShellFileDialogs.h"
 #include "app/shell/StartupDialogs.h"
 #include "app/AppServicesAccess.h"
+#include "pages/engine/PendingWait.h"
 #include "session/DeviceSession.h"
 
 namespace {
@@ -102,6 +103,7 @@ LRESULT CFirmUpConfirmDlg::OnButtonClicked(WPARAM id, LPARAM)
 
 bool ConfirmFirmwareResume(CDeviceSession& session, CString& path, int deviceType)
 {
+    const CPendingWait::Suspend asking;
     CFirmUpConfirmDlg confirm(path, &session);
     if (confirm.DoModal() == IDOK)
         return true;

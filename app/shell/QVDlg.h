@@ -159,6 +159,8 @@ public:
     void OnUploadFirmware();
     void BeginFirmwareUpload();
     void RunCheckedFirmwareUpload();
+    // Sends the device into its loader for the chosen image; a refusal is said in the status log.
+    void StartCheckedFirmwareUpload();
     void OnFactoryDefault();
     void RestoreFactoryDefaults();
     bool OnPrint();

@@ -16,6 +16,7 @@
 #include "app/shell/ShellFileDialogs.h"
 #include "app/shell/StartChoiceDlg.h"
 #include "app/AppServicesAccess.h"
+#include "pages/engine/PendingWait.h"
 #include "pages-zrv/pages/CVimco_ZRV_Page.h"
 #include "pages-zrv/richview/KLTRichView.h"
 #include "platform/Profile.h"
@@ -139,8 +140,8 @@ bool CQVDlg::OnCommandAnswer(int tag, int answer)
         }
         return true;
     case kTagDowngrade:
-        if (answer == IDYES && m_pSession)
-            m_pSession->Control().StartFirmwareUpload(m_strFirmwareImagePath, m_pSession->GetOnlineDeviceType());
+        if (answer == IDYES)
+            StartCheckedFirmwareUpload();
         return true;
     case kTagFactoryDefaults:
         if (answer == IDYES)
@@ -421,6 +422,8 @@ void CQVDlg::RunCheckedFirmwareUpload()
 {
     if (!m_pSession)
         return;
+    // The checks read the device: the window keeps painting while they wait.
+    const CPendingWait waiting;
     CDeviceControl& control = m_pSession->Control();
     const CString& path = m_strFirmwareImagePath;
     const int type = m_pSession->GetOnlineDeviceType();
@@ -443,9 +446,18 @@ void CQVDlg::RunCheckedFirmwareUpload()
         return;
     }
     if (control.CheckFirmwareVersion(path, type))
-        control.StartFirmwareUpload(path, type);
+        StartCheckedFirmwareUpload();
     else
         CreateMessageDialog(m_hWnd, kWarning, kButtonsYesNo, 843, CString(), kTagDowngrade);
+}
+
+void CQVDlg::StartCheckedFirmwareUpload()
+{
+    if (!m_pSession)
+        return;
+    const CPendingWait waiting;
+    if (!m_pSession->Control().StartFirmwareUpload(m_strFirmwareImagePath, m_pSession->GetOnlineDeviceType()))
+        AddStatusLineById(818, true);
 }
 
 // ---- Tarn service packs ------------------------------------------------------------------------------
@@ -506,6 +518,7 @@ void CQVDlg::UploadServicePack()
         return;
     }
     AddStatusLineById(745, true);
+    const CPendingWait waiting;
     if (!m_pSession->Control().StartServicePackUpload(m_strServicePackPath, m_pSession->GetOnlineDeviceType())) {
         m_pSession->SetServicePackActive(false);
         AddStatusLineById(818, true);

@@ -5,6 +5,7 @@
 #include "app/shell/FirmwareDialogs.h"
 #include "app/shell/QVDlg.h"
 #include "app/AppServicesAccess.h"
+#include "pages/engine/PendingWait.h"
 #include "platform/DeviceText.h"
 #include "platform/Profile.h"
 #include "platform/gdi/GdiObjects.h"
@@ -457,6 +458,7 @@ LRESULT CTarnSelectFirmwareUploadDlg::OnMessageAnswer(WPARAM tag, LPARAM answer)
 
 bool CShellServicePackQuestions::ConfirmServicePack(const CString& folder, int deviceType)
 {
+    const CPendingWait::Suspend asking;
     ModalFlag modal;
     CFirmUpConfirmDlg confirm(CString(), folder, deviceType, &m_session);
     return RunShellDialog(confirm) == IDOK;
@@ -464,6 +466,7 @@ bool CShellServicePackQuestions::ConfirmServicePack(const CString& folder, int d
 
 bool CShellServicePackQuestions::ChooseServicePackFolder(CString& folder)
 {
+    const CPendingWait::Suspend asking;
     ModalFlag modal;
     CServicePackSelectDlg select;
     if (RunShellDialog(select) != IDOK)
@@ -474,6 +477,7 @@ bool CShellServicePackQuestions::ChooseServicePackFolder(CString& folder)
 
 bool CShellServicePackQuestions::ChooseServicePackComponents()
 {
+    const CPendingWait::Suspend asking;
     ModalFlag modal;
     CTarnSelectFirmwareUploadDlg choose;
     return RunShellDialog(choose) == IDOK;

@@ -16,6 +16,7 @@
 #include "device-link/VimcoCommThread.h"
 #include "pages/PageFactory.h"
 #include "pages/PageServices.h"
+#include "pages/engine/PendingWait.h"
 #include "platform/Library.h"
 #include "platform/Paths.h"
 #include "platform/Profile.h"
@@ -208,10 +209,14 @@ void CZentaQVApp::OnBootState(WPARAM bootLoader)
     if (bootLoader == 1) {
         if (session.IsFirmwareOperationRunning())
             return;
-        if (session.IsFirmwareTransferActive())
+        if (session.IsFirmwareTransferActive()) {
+            // A resume reads the device and sends it into its loader from here: the window keeps
+            // painting meanwhile.
+            const CPendingWait waiting;
             session.OnBootloaderReport(true); // an armed or interrupted upload goes on
-        else
+        } else {
             main->OnUploadFirmware();         // a device in its loader is offered an image
+        }
     } else if (session.IsFirmwareTransferActive()) {
         // A resume was pending but the device runs its application: given up, link again.
         session.OnBootloaderReport(false);

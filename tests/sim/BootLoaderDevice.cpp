@@ -41,6 +41,12 @@ void BootLoaderDevice::Restore()
     m_cutAtFinish = false;
 }
 
+bool BootLoaderDevice::IsCut()
+{
+    std::lock_guard lock(m_mutex);
+    return m_cut;
+}
+
 BootLoaderDevice::State BootLoaderDevice::Snapshot()
 {
     std::lock_guard lock(m_mutex);
@@ -153,8 +159,11 @@ bool BootLoaderDevice::Handle(int group, const std::uint8_t* request, int length
         // Another sub-component's loader starts from nothing; selecting the same one again (as
         // the ready polls do) changes nothing.
         if (type == 0x02) {
-            if (word != m_state.selectedComponent)
+            if (word != m_state.selectedComponent) {
                 startOver();
+                m_state.data.clear();
+                m_state.pages.clear();
+            }
             m_state.selectedComponent = word;
         }
         reply = WordReply(reg, word);
@@ -174,6 +183,8 @@ bool BootLoaderDevice::Handle(int group, const std::uint8_t* request, int length
         }
         if (type == 0x02) {
             m_state.checksum = word;
+            if (m_erased && ComputeCrc8(m_state.data.data(), int(m_state.data.size()), 0) == word)
+                m_state.verified[m_state.selectedComponent] = m_state.data;
         } else if (type == 0x81) {
             ++m_state.verifies;
             m_verifyAsked = m_erased;

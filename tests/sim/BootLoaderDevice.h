@@ -13,6 +13,7 @@
 
 #include "tests/sim/RegisterResponder.h"
 
+#include <map>
 #include <mutex>
 #include <utility>
 #include <vector>
@@ -34,6 +35,8 @@ public:
     void SetInterruptedCode(int code);
     // The link works again (the device is still where the cut left it).
     void Restore();
+    // The cut is on: the device takes and answers nothing.
+    bool IsCut();
 
     // What the loader received.
     struct State
@@ -48,10 +51,13 @@ public:
         int blockCount = -1;
         int checksum = -1;                 // last 0x186 write
         int verifies = 0;
-        Bytes data;                        // data blocks, concatenated since the last erase
+        Bytes data;                        // data blocks, concatenated since the last erase or sub-component change
         std::vector<std::pair<DWORD, Bytes>> pages;  // data by the load address it went to
         int selectedComponent = 0;         // a Tarn dome's last 0x187 write
         int refusedBlocks = 0;             // data blocks the loader would not take
+        // Per sub-component (0 without a selection): the image it holds once a checksum written
+        // after its erase matched every byte it took.
+        std::map<int, Bytes> verified;
     };
     State Snapshot();
 

@@ -304,8 +304,43 @@ void VexolDevice::Execute(int group, const BYTE* message, int length, bool numbe
         m_outgoing.push_back(Outgoing{group, request.reply, numbered, GetTickCount() + DWORD(FaultValue("delay-replies"))});
 }
 
+void VexolDevice::RestartAfterReply(DWORD silentMs) { m_restartAfterMs = long(silentMs); }
+
+int VexolDevice::Restarts() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_restarts;
+}
+
+bool VexolDevice::Restarting() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_restarting;
+}
+
 void VexolDevice::TxStep()
 {
+    if (m_restarting) {
+        if (!due(GetTickCount(), m_restartEnd))
+            return;
+        // Up again: a link from the start, nothing of before owed or repeated.
+        m_restarting = false;
+        m_silent = false;
+        m_rxLast = 0;
+        m_ackOwed = false;
+        m_txSeq = 0;
+        m_hasOutstanding = false;
+        m_outgoing.clear();
+        m_acceptedLast = true;
+        m_xonPending = false;
+    } else if (m_restartAfterMs >= 0 && m_outgoing.empty() && !m_hasOutstanding && !m_ackOwed) {
+        m_restarting = true;
+        m_silent = true;
+        m_restartEnd = GetTickCount() + DWORD(m_restartAfterMs);
+        m_restartAfterMs = -1;
+        ++m_restarts;
+        return;
+    }
     if (m_silent || !m_line)
         return;
     const DWORD now = GetTickCount();

@@ -80,6 +80,15 @@ public:
     using Responder = std::function<bool(int group, const BYTE* message, int length, std::vector<BYTE>& reply)>;
     void SetResponder(Responder responder);
 
+    // For the responder only (it runs under the device's lock): once the reply in hand has gone
+    // out and been acknowledged, the device restarts as a device that reboots does: silent (no
+    // acknowledgement, no answer) for silentMs of the program's clock, then answering again with
+    // a fresh link (sequence numbers from the start).
+    void RestartAfterReply(DWORD silentMs);
+    // Restarts begun so far, and whether one is going on now.
+    int Restarts() const;
+    bool Restarting() const;
+
     // Sends an unsolicited message (an event: type byte 0x70..0x7F) in a numbered frame.
     void SendEvent(int group, const std::vector<BYTE>& message);
     // Writes bytes to the line as they are (flow-control characters, garbage).
@@ -154,6 +163,10 @@ private:
     std::map<std::string, int> m_faults;
     bool m_silent = false;
     int m_requestsSeen = 0;
+    long m_restartAfterMs = -1;   // a restart asked for by the responder, not yet begun
+    bool m_restarting = false;
+    DWORD m_restartEnd = 0;
+    int m_restarts = 0;
 
     BYTE m_rxLast = 0;         // last accepted host sequence number, 0 = none yet
     bool m_ackOwed = false;

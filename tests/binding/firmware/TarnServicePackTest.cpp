@@ -489,14 +489,27 @@ TEST_F(TarnServicePackFlowTest, AConfirmedFolderIsMatchedChosenAndArmed)
     EXPECT_EQ(table.Choices[0].Selected, 1);
     EXPECT_EQ(table.Choices[0].Result, TarnImageNewer);
     EXPECT_TRUE(control.GetFirmwareUploader()->IsArmed());
-    EXPECT_TRUE(side->Session().IsFirmwareSelectionConfirmed());
+    // The choice is made and the dome sent into its loader: the flag that keeps a second flow
+    // from starting meanwhile is cleared, so a later resume in this session is not refused.
+    EXPECT_FALSE(side->Session().IsFirmwareSelectionConfirmed());
     EXPECT_TRUE(side->Connection().FirmwareTransferActive());
-    while (app.PumpPending()) {
-    }
-    int recovered = 0;
-    for (const CString& line : lines)
-        recovered += line.Find("SubComponent Information Recovered Successfully") >= 0 ? 1 : 0;
-    EXPECT_EQ(recovered, 1);
+    auto recovered = [&] {
+        while (app.PumpPending()) {
+        }
+        int n = 0;
+        for (const CString& line : lines)
+            n += line.Find("SubComponent Information Recovered Successfully") >= 0 ? 1 : 0;
+        return n;
+    };
+    EXPECT_EQ(recovered(), 1);
+
+    // The upload failed (the uploader let go): the next boot-loader report resumes once more.
+    control.EndServicePackUpload(false);
+    control.SetServicePackQuestions(&dialogs);
+    EXPECT_FALSE(control.ResumeFirmwareUpload());
+    control.SetServicePackQuestions(nullptr);
+    EXPECT_EQ(recovered(), 2);
+    EXPECT_TRUE(control.GetFirmwareUploader()->IsArmed());
 }
 
 } // namespace

@@ -1,0 +1,433 @@
+// Firmware and service-pack uploads across the reconnection they cause, through the main dialog,
+// the real RS-232 transport and a simulated device behind a pseudo-terminal that restarts as a real
+// one does: after the boot request its link goes silent and it comes back in its boot loader; after
+// the upload it leaves the loader with another restart. A Tarn dome's service pack (fresh, and cut
+// mid-image then resumed at the next start with a new device side) and a camera's image.
+#include "adapters/DeviceControl.h"
+#include "adapters/FirmwareUploader.h"
+#include "adapters/TarnServicePack.h"
+#include "app/AppServicesAccess.h"
+#include "app/ZentaQVApp.h"
+#include "app/shell/FirmwareDialogs.h"
+#include "app/shell/QVDlg.h"
+#include "app/shell/ServicePackDialogs.h"
+#include "app/shell/ShellFileDialogs.h"
+#include "device-link/AppMessages.h"
+#include "device-link/Connection.h"
+#include "device-link/Crc8.h"
+#include "device-link/VimcoCommThread.h"
+#include "platform/Profile.h"
+#include "session/DeviceSession.h"
+#include "session/DeviceSide.h"
+#include "tests/app/shell/MainDialogWindow.h"
+#include "tests/app/shell/run/DialogDriver.h"
+#include "tests/sim/RebootingDevice.h"
+#include "tests/support/DeviceSideRig.h"
+#include "tests/support/ModelDatabase.h"
+#include "tests/support/PacedClock.h"
+#include "tests/support/PumpMessages.h"
+#include "tests/support/PumpUntil.h"
+
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstring>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+using sim::Bytes;
+
+void pump() { testsupport::PumpMessages(); }
+
+// While the device restarts nothing of the program may be waiting on the clock (the link polls
+// the line in real time): the test lets the program's time go on as the world's does, in steps
+// that each wait until the device has settled.
+void pumpAndTick()
+{
+    pump();
+    Sleep(20);
+}
+
+const char* const kModels = R"(
+CREATE TABLE Model (Name TEXT, Product TEXT, Model TEXT, Firmware TEXT, TableName TEXT, Type INTEGER, Visible INTEGER);
+CREATE TABLE TNone (ConfigName TEXT, DefaultValue INTEGER, State INTEGER, MaximumValue INTEGER, MinimumValue INTEGER);
+)";
+
+Bytes pattern(int size, int seed)
+{
+    Bytes bytes(static_cast<std::size_t>(size));
+    for (int i = 0; i < size; ++i)
+        bytes[std::size_t(i)] = std::uint8_t((i * 11 + seed) % 249);
+    return bytes;
+}
+
+// A sub-component image of a service pack: hardware code, version (bytes 76-79), load address,
+// the sectors to erase (0 and 0: all), the payload and the 16-bit checksum at offset 50.
+Bytes componentImage(int code, std::array<std::uint8_t, 4> version, int firstSector, int lastSector, const Bytes& payload)
+{
+    Bytes image(128, 0);
+    std::memcpy(image.data(), "KORVO FIRMWARE", 14);
+    image[53] = 0x80;  // load address 0x8000
+    image[60] = 128;   // header size
+    image[70] = std::uint8_t(firstSector);
+    image[71] = std::uint8_t(lastSector);
+    image[74] = std::uint8_t(code >> 8);
+    image[75] = std::uint8_t(code);
+    for (int i = 0; i < 4; ++i)
+        image[std::size_t(76 + i)] = version[std::size_t(i)];
+    image.insert(image.end(), payload.begin(), payload.end());
+    WORD sum = 0;
+    for (std::size_t i = 0; i < image.size(); ++i)
+        if (i != 50 && i != 51)
+            sum = WORD(sum + image[i]);
+    image[50] = std::uint8_t(sum);
+    image[51] = std::uint8_t(sum >> 8);
+    return image;
+}
+
+sim::TarnDevice::SubComponent component(int code, const char* name)
+{
+    sim::TarnDevice::SubComponent c;
+    c.hardwareCode = code;
+    c.firmware = 0x01000000;
+    c.name = name;
+    return c;
+}
+
+void write(const CString& path, const Bytes& bytes)
+{
+    std::ofstream(path.c_str(), std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+}
+
+// How the user answers the service-pack dialogs: the folder, the components as proposed (and Yes
+// to the upload question), Yes to the resume's confirmation.
+struct Answers
+{
+    CString folder;
+    std::vector<int> shown;  // templates of the dialogs run
+};
+
+INT_PTR answer(CDialog& dialog, Answers& a)
+{
+    a.shown.push_back(int(dialog.m_nIDTemplate));
+    if (!dialog.Create(dialog.m_nIDTemplate, nullptr))
+        return -1;
+    pump();
+    INT_PTR result = IDCANCEL;
+    if (auto* select = dynamic_cast<CServicePackSelectDlg*>(&dialog)) {
+        select->Tree().SetSelectedPath(a.folder.c_str());
+        pump();
+        select->OnButtonClicked(1887, 0);
+        result = select->ModalResult();
+    } else if (auto* choose = dynamic_cast<CTarnSelectFirmwareUploadDlg*>(&dialog)) {
+        choose->OnButtonClicked(1286, 0);
+        choose->OnMessageAnswer(100, IDYES);
+        result = choose->ModalResult();
+    } else if (auto* confirm = dynamic_cast<CFirmUpConfirmDlg*>(&dialog)) {
+        confirm->OnButtonClicked(6, 0);
+        result = confirm->ModalResult();
+    }
+    dialog.DestroyWindow();
+    return result;
+}
+
+class FirmwareAcrossReconnection : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ClearRecordedMessageDialogs();
+        platform::WriteProfileInt("Init", "Logging", 0);
+        platform::WriteProfileInt("Init", "FirmwareBlock", 32);
+        platform::WriteProfileInt("Init", "CheckFirmware", 1);
+        platform::WriteProfileInt("Init", "Bootloader", 0);
+        platform::WriteProfileInt("Init", "FirmwareType", 0);
+        platform::WriteProfileString("Init", "ServicePack", "");
+        platform::WriteProfileString("Init", "FirmwareImage", "");
+        platform::WriteProfileInt("Init", "MelosDlg", 1);
+        app.OnThreadMessage(WM_APP_MESSAGE_BY_ID,
+                            [this](WPARAM w, LPARAM l) { app.PostMainDialogMessage(WM_APP_MESSAGE_BY_ID, w, l); });
+        // The boot-loader report of every identification goes where the program sends it.
+        app.OnThreadMessage(WM_APP_BOOTLOADER, [this](WPARAM w, LPARAM) { app.OnBootState(w); });
+        SetShellDialogRunner([this](CDialog& d) { return answer(d, answers); });
+        folder = CString(dir.path().toUtf8().constData()) + "/";
+        answers.folder = folder;
+        models = testsupport::WriteModelDatabase(dir, kModels);
+    }
+    void TearDown() override
+    {
+        SetShellDialogRunner(nullptr);
+        SetShellFileChooser(nullptr);
+        EndProgram();
+        device.Stop();
+        for (const char* key : {"Bootloader", "FirmwareType", "CheckFirmware"})
+            platform::WriteProfileInt("Init", key, 0);
+        platform::WriteProfileString("Init", "ServicePack", "");
+        platform::WriteProfileString("Init", "FirmwareImage", "");
+        pump();
+    }
+
+    // The program's device side, its transport to the simulated device and the main dialog, as a
+    // start of the program makes them. beforeTransport runs first (the start-up's questions).
+    void StartProgram(const std::function<void()>& beforeTransport = {})
+    {
+        app.m_bShuttingDown = false;
+        side = std::make_unique<CDeviceSide>(testsupport::RigOptions(app, true));
+        app.m_pDeviceSession = &Session();
+        Session().SetDatabasePath(models);
+        questions = std::make_unique<CShellServicePackQuestions>(Session());
+        side->Control().SetServicePackQuestions(questions.get());
+        if (beforeTransport)
+            beforeTransport();
+        app.SetConnectionMode(CZentaQVApp::kModeSerial);
+        app.SetComPort(device.PortName());
+        side->Connection().SetBaudRate(9600);
+        // The device counts every byte since it started, the link only its own: what the device
+        // read before this link is taken off.
+        const long long hostBytes = side->Connection().SerialLink().BytesWritten() - device.BytesReceived();
+        side->Connection().Start(app.GetConnectionMode());
+        clock.PaceBy(testsupport::SerialLinkSettled(device, side->Connection(), Session().GetMessageQueue(), hostBytes));
+        // The device may still hold the frame number the last program used: the link's second
+        // attempt, on the program's clock, gets through.
+        ASSERT_TRUE(testsupport::PumpUntil(pumpAndTick, [&] { return side->Connection().IsConnected(); }));
+        testsupport::OpenMainDialog(dlg, 0);
+    }
+    // The program ends: the main dialog closes, the worker comes to rest, the transport stops.
+    void EndProgram()
+    {
+        if (!side)
+            return;
+        EXPECT_TRUE(testsupport::PumpUntil(pump, [&] { return !Session().IsWorkerBusy(); })) << "the worker did not come to rest";
+        testsupport::CloseMainDialog(dlg);
+        clock.PaceBy(nullptr);
+        app.m_bShuttingDown = true;
+        side->Connection().Stop();
+        side->Control().SetServicePackQuestions(nullptr);
+        side.reset();
+        app.m_pDeviceSession = nullptr;
+        questions.reset();
+        pump();
+    }
+
+    CDeviceSession& Session() { return side->Session(); }
+    int Bootloader() { return int(platform::GetProfileInt("Init", "Bootloader", -1)); }
+    std::string Log()
+    {
+        std::string where = "restarts " + std::to_string(device.Restarts()) + (device.Restarting() ? " (restarting)" : "") +
+                            ", tick " + std::to_string(GetTickCount()) + ", connected " +
+                            std::to_string(side && side->Connection().IsConnected()) + "\n";
+        return where + (dlg ? testsupport::StatusLogText(*dlg) : std::string());
+    }
+    int Logged(const char* text)
+    {
+        const std::string log = Log();
+        int n = 0;
+        for (std::size_t at = log.find(text); at != std::string::npos; at = log.find(text, at + 1))
+            ++n;
+        return n;
+    }
+    // The device is up again in its firmware, identified, and the program at rest.
+    bool BackInFirmware()
+    {
+        return !device.Restarting() && side->Connection().IsConnected() && Session().GetConnectionState() == 1 &&
+               Session().GetOnlineDeviceType() != 0 && !Session().IsBootloaderMode() && !Session().IsWorkerBusy();
+    }
+
+    testsupport::PacedClock clock;
+    platform::ScopedClock scope{clock};
+    QTemporaryDir dir;
+    CString folder;
+    CString models;
+    CZentaQVApp app;
+    sim::VexolDevice device;
+    std::unique_ptr<CDeviceSide> side;
+    std::unique_ptr<CShellServicePackQuestions> questions;
+    CQVDlg* dlg = nullptr;
+    Answers answers;
+};
+
+// A Tarn dome of two sub-components with a service pack newer for both: the main board erased by
+// sectors, the camera board erased whole.
+class ServicePackAcrossReconnection : public FirmwareAcrossReconnection
+{
+protected:
+    void SetUp() override
+    {
+        FirmwareAcrossReconnection::SetUp();
+        subComponents.AddSubComponent(1, component(0x0320, "Board"));
+        subComponents.AddSubComponent(2, component(0x0340, "Camera"));
+        write(folder + "board.Dez", componentImage(0x0320, {2, 0, 0, 0}, 2, 3, boardPayload));
+        write(folder + "camera.Dez", componentImage(0x0340, {2, 0, 0, 0}, 0, 0, cameraPayload));
+        dome.Attach();
+        std::string error;
+        ASSERT_TRUE(device.Start("vantor", &error)) << error;
+    }
+
+    // The service pack chosen with the firmware command of a connected dome.
+    void RunFirmwareCommand()
+    {
+        ASSERT_TRUE(testsupport::WaitForConnectionSettled(*dlg, Session())) << Log();
+        ASSERT_EQ(Session().GetOnlineDeviceType(), 3);
+        ASSERT_TRUE(dlg->RunCommand(1016));
+    }
+
+    // What the dome's loaders hold and how the program left the upload.
+    void ExpectInstalled(int succeededBefore = 0)
+    {
+        const sim::BootLoaderDevice::State state = dome.loader.Snapshot();
+        ASSERT_EQ(state.verified.count(1), 1u) << "the board's image was not sent whole and checked";
+        ASSERT_EQ(state.verified.count(2), 1u) << "the camera's image was not sent whole and checked";
+        EXPECT_EQ(state.verified.at(1), boardPayload);
+        EXPECT_EQ(state.verified.at(2), cameraPayload);
+        EXPECT_GE(state.eraseAll, 1);
+        EXPECT_GE(state.erasedSectors.size(), 2u);
+        EXPECT_EQ(state.blockSize, 32);
+        EXPECT_EQ(state.refusedBlocks, 0);
+        EXPECT_TRUE(state.leftLoader) << "the dome stayed in its boot loader";
+        EXPECT_FALSE(state.inLoader);
+        EXPECT_EQ(Bootloader(), 0) << "the profile still asks for a resume";
+        EXPECT_FALSE(Session().IsFirmwareTransferActive());
+        EXPECT_FALSE(side->Control().GetFirmwareUploader()->IsArmed());
+        EXPECT_FALSE(Session().IsFirmwareSelectionConfirmed());
+        EXPECT_GE(Logged("Firmware is successfully uploaded!") - succeededBefore, 3) << Log();  // each board, then the pack
+    }
+
+    sim::TarnDevice subComponents;
+    sim::RebootingDevice dome{device, sim::ProfileOf("tarn-dez"), &subComponents};
+    const Bytes boardPayload = pattern(300, 5);    // 10 blocks of 32
+    const Bytes cameraPayload = pattern(250, 9);   // 8 blocks
+};
+
+} // namespace
+
+TEST_F(ServicePackAcrossReconnection, TheUploadRunsWhenTheDomeComesBackInItsBootLoader)
+{
+    StartProgram();
+    RunFirmwareCommand();
+    // The dome restarts into its loader, the program finds it there and uploads; the dome
+    // restarts into its firmware and is found there.
+    ASSERT_TRUE(testsupport::PumpUntil(pumpAndTick, [&] {
+        return (Logged("Firmware upload failed!") > 0 || dome.loader.Snapshot().leftLoader) && device.Restarts() >= 2 &&
+               BackInFirmware();
+    })) << Log();
+    // (The start choice may follow: the program has no offline configuration while the dome is away.)
+    ASSERT_GE(answers.shown.size(), 2u);
+    EXPECT_EQ(answers.shown[0], int(IDD_SERVICE_PACK_SELECT));
+    EXPECT_EQ(answers.shown[1], int(IDD_TARN_SELECT_FIRMWARE_UPLOAD));
+    EXPECT_EQ(dome.loader.Snapshot().bootRequests, 1);
+    EXPECT_EQ(Logged("Firmware upload failed!"), 0) << Log();
+    ExpectInstalled();
+}
+
+TEST_F(ServicePackAcrossReconnection, ACutMidImageIsResumedAtTheNextStart)
+{
+    StartProgram();
+    dome.loader.CutAfterBlocks(14);  // inside the camera's image, after the board's 10 blocks
+    RunFirmwareCommand();
+    ASSERT_TRUE(testsupport::PumpUntil(pumpAndTick, [&] {
+        return Logged("Firmware upload failed!") > 0 && !Session().IsWorkerBusy();
+    })) << Log();
+    {
+        const sim::BootLoaderDevice::State state = dome.loader.Snapshot();
+        EXPECT_EQ(state.verified.count(1), 1u);
+        EXPECT_EQ(state.verified.count(2), 0u);
+        EXPECT_FALSE(state.leftLoader);
+    }
+    EXPECT_EQ(Bootloader(), 1);
+    EXPECT_EQ(platform::GetProfileInt("Init", "FirmwareType", 0), 3u);
+    EXPECT_EQ(CString(platform::GetProfileString("Init", "ServicePack", "")), folder);
+    // The status log lives as long as the application object: what follows is counted anew.
+    const int failedBefore = Logged("Firmware upload failed!");
+    const int succeededBefore = Logged("Firmware is successfully uploaded!");
+    EndProgram();
+
+    // The next start: the dome is still in its loader; the user restarts the upload, confirms the
+    // stored service pack and keeps the proposed components.
+    dome.loader.Restore();
+    answers.shown.clear();
+    int asked = 0;
+    StartProgram([&] {
+        rundriver::Driver driver([&] {
+            if (auto* question = rundriver::OpenDialog<CFirmUpContinueDlg>()) {
+                ++asked;
+                question->OnButtonClicked(6, 0);  // Yes
+            }
+        });
+        app.AskResumeFirmwareUpload();
+    });
+    EXPECT_EQ(asked, 1);
+    ASSERT_TRUE(testsupport::PumpUntil(pumpAndTick, [&] {
+        return (Logged("Firmware upload failed!") > failedBefore || dome.loader.Snapshot().leftLoader) && BackInFirmware();
+    })) << Log();
+    ASSERT_GE(answers.shown.size(), 2u);
+    EXPECT_EQ(answers.shown[0], int(IDD_FIRMWARE_CONFIRM));
+    EXPECT_EQ(answers.shown[1], int(IDD_TARN_SELECT_FIRMWARE_UPLOAD));
+    EXPECT_EQ(dome.loader.Snapshot().bootRequests, 2);
+    EXPECT_EQ(Logged("Firmware upload failed!"), failedBefore) << Log();
+    ExpectInstalled(succeededBefore);
+}
+
+namespace {
+
+// A camera whose image goes block by block through its loader after the reconnection.
+class CameraFirmwareAcrossReconnection : public FirmwareAcrossReconnection
+{
+protected:
+    void SetUp() override
+    {
+        FirmwareAcrossReconnection::SetUp();
+        // Without the image checks the whole file is the payload.
+        platform::WriteProfileInt("Init", "CheckFirmware", 0);
+        platform::WriteProfileInt("Init", "FirmwareBlock", 21);
+        imagePath = folder + "camera.img";
+        write(imagePath, payload);
+        camera.Attach();
+        std::string error;
+        ASSERT_TRUE(device.Start("vantor", &error)) << error;
+    }
+
+    sim::RebootingDevice camera{device, sim::ProfileOf("vantor")};
+    const Bytes payload = pattern(400, 3);
+    CString imagePath;
+};
+
+} // namespace
+
+TEST_F(CameraFirmwareAcrossReconnection, TheImageIsSentWhenTheCameraComesBackInItsBootLoader)
+{
+    StartProgram();
+    ASSERT_TRUE(testsupport::WaitForConnectionSettled(*dlg, Session())) << Log();
+    ASSERT_EQ(Session().GetOnlineDeviceType(), 2);
+    SetShellFileChooser([this](const ShellFileRequest&, CString& path) {
+        path = imagePath;
+        return true;
+    });
+    ASSERT_TRUE(dlg->RunCommand(1016));
+    // The question whether to upload, answered Yes.
+    int tag = -1;
+    for (const MessageDialogRequest& r : RecordedMessageDialogs())
+        if (r.captionId == 805)
+            tag = r.callerTag;
+    ASSERT_GE(tag, 0) << "the upload was not asked for";
+    dlg->OnMessageAnswer(WPARAM(tag), IDYES);
+    ASSERT_TRUE(testsupport::PumpUntil(pumpAndTick, [&] {
+        return (Logged("Firmware upload failed!") > 0 || (camera.loader.Snapshot().leftLoader && Bootloader() == 0)) &&
+               device.Restarts() >= 2 && !Session().IsWorkerBusy();
+    })) << Log();
+    const sim::BootLoaderDevice::State state = camera.loader.Snapshot();
+    EXPECT_EQ(state.bootRequests, 1);
+    EXPECT_EQ(state.data, payload) << "the camera did not receive the whole image";
+    EXPECT_EQ(state.checksum, ComputeCrc8(payload.data(), int(payload.size())));
+    EXPECT_EQ(state.refusedBlocks, 0);
+    EXPECT_TRUE(state.leftLoader);
+    EXPECT_EQ(Bootloader(), 0);
+    EXPECT_FALSE(Session().IsFirmwareTransferActive());
+    EXPECT_EQ(Logged("Firmware upload failed!"), 0) << Log();
+    EXPECT_GE(Logged("Firmware is successfully uploaded!"), 1) << Log();
+}

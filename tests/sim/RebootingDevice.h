@@ -1,0 +1,38 @@
+// A device on the serial link whose firmware upload goes through restarts, as a real one does: it
+// answers its identity (and, for a Tarn dome, its sub-components) until the boot request; with
+// the loader address that follows the request it restarts, the link silent for a while, and comes
+// back in its boot loader, where it reports its hardware code with a low byte of 0, still lists a
+// dome's sub-components (each one's loader is reached through their selection) and takes the
+// images. Leaving the loader (loader address 0) restarts it into its firmware. A cut of the loader
+// (BootLoaderDevice::CutAfterBlocks) leaves it taking and answering nothing until restored.
+#pragma once
+
+#include "tests/sim/BootLoaderDevice.h"
+#include "tests/sim/IdentityRegisters.h"
+#include "tests/sim/SimVexolDevice.h"
+#include "tests/sim/TarnDevice.h"
+
+namespace sim {
+
+class RebootingDevice
+{
+public:
+    // How long a restart keeps the link silent, on the program's clock.
+    static constexpr DWORD kRestartMs = 3000;
+
+    // dome: the Tarn dome's sub-components, or null for a device without any.
+    RebootingDevice(VexolDevice& line, const IdentityProfile& identity, TarnDevice* dome = nullptr);
+    // Puts the device in front of the line's register table.
+    void Attach();
+
+    BootLoaderDevice loader;
+
+private:
+    bool Answer(int group, const BYTE* message, int length, std::vector<BYTE>& reply);
+
+    VexolDevice& m_line;
+    IdentityProfile m_identity;
+    TarnDevice* m_pDome;
+};
+
+} // namespace sim
