@@ -344,8 +344,11 @@ TEST_F(OfflinePtz, InputTypesByDevice)
         const auto types = ListTexts(page, IDC_TARN_ALARM_INPUT_OPTION_TYPE);
         EXPECT_EQ(types.size(), 1u + 7u + 3u);
         EXPECT_EQ(types[7], "Alarm Input 7");
+        // The data 0 of a fresh configuration shows as "N.O.".
         EXPECT_EQ(ListTexts(page, IDC_TARN_ALARM_INPUT_OPTION_DATA),
-                  (std::vector<std::string>{"N.O.", "N.C.", "N.C.S", "N.O.S", "0 (not a choice)"}));
+                  (std::vector<std::string>{"N.O.", "N.C.", "N.C.S", "N.O.S"}));
+        EXPECT_EQ(ListText(page, IDC_TARN_ALARM_INPUT_OPTION_DATA), "N.O.");
+        EXPECT_EQ(block().InputAlarmData[0], 0);
     }
     block().InputAlarmType[7] = 9;
     block().LowPressure = 3;
