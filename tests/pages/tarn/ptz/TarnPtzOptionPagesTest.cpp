@@ -454,7 +454,8 @@ TEST_F(OfflinePtz, AnOfflineTypeChangeStoresAnItemOfTheNewList)
     Out page(&host, "OutputOption 6");
     ASSERT_TRUE(Show(page, Out::kTemplate, host));
     const auto types = ListTexts(page, IDC_TARN_ALARM_OUTPUT_OPTION_TYPE);
-    EXPECT_EQ(types, (std::vector<std::string>{"None", "Aux On", "Aux Off", "Shot", "OSD", "Transmit", "2 (not a choice)"}));
+    // The unlisted type stands among the types by its value.
+    EXPECT_EQ(types, (std::vector<std::string>{"None", "2 (not a choice)", "Aux On", "Aux Off", "Shot", "OSD", "Transmit"}));
     ChooseListItem(page, IDC_TARN_ALARM_OUTPUT_OPTION_TYPE, 3);  // Shot, no prepositions read
     EXPECT_EQ(block().OutputAlarmType[5], 7);
     EXPECT_EQ(block().OutputAlarmData[5], 0) << "the Shot list's first item, 0 = None";
