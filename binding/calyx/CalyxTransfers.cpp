@@ -16,15 +16,8 @@
 
 namespace {
 
-// Progress ranges of the transfers.
-constexpr int kRangeUploadBasic = 16;
-constexpr int kRangeUploadOther = 39;
-constexpr int kRangeDownloadBasic = 16;
-constexpr int kRangeDownloadOther = 42;
-constexpr int kRangePlexaUpload = 228;
-constexpr int kRangePlexaActive = 59;
-constexpr int kRangePlexaDownload = 234;
-
+// The Plexa's transfers move its stored modes.
+constexpr int kPlexaStoredModes = kPlexaLastStoredMode - kPlexaFirstStoredMode + 1;
 // The type-4 transfers work in mode 1 and leave the device in mode 0.
 constexpr int kTransferMode = 1;
 constexpr int kLiveMode = 0;
@@ -132,6 +125,18 @@ namespace {
 namespace xfer = calyx::transfer;
 using xfer::Section;
 
+unsigned met(bool full, bool motion) { return (full ? xfer::Full : 0u) | (motion ? xfer::Motion : 0u); }
+
+// The progress steps a walk of one part makes: every slot that holds, but those without a stop
+// check. A bar's range is the count of the steps its transfer runs.
+int partSteps(Section section, bool upload, bool full = true, bool motion = false)
+{
+    const unsigned m = met(full, motion);
+    return transferslots::PartSteps(
+        xfer::kOrder, section, [&](const xfer::Slot& slot) { return slot.Holds(upload, m); },
+        [](const xfer::Slot& slot) { return !slot.unchecked; });
+}
+
 // Runs the slots of one part in its direction on the type-4 block, a Plexa mode record or the
 // Plexa's common part.
 struct Runner
@@ -146,10 +151,7 @@ struct Runner
     bool full = true;
     bool motion = false;
 
-    bool Holds(const xfer::Slot& slot) const
-    {
-        return slot.Holds(r.Upload(), (full ? xfer::Full : 0u) | (motion ? xfer::Motion : 0u));
-    }
+    bool Holds(const xfer::Slot& slot) const { return slot.Holds(r.Upload(), met(full, motion)); }
 
     int Flag(const xfer::Entry& e, int index) const
     {
@@ -286,7 +288,10 @@ bool CCalyxTransfers::UploadCalyxSettings(bool all)
     CDeviceSession* s = session();
     CProgressNotifier progress(m_image.Services());
     CTransferPart r(m_image, progress, all, true);
-    progress.SetRange(s && s->IsCalyxFirstSeries(false) ? kRangeUploadBasic : kRangeUploadOther);
+    // A first-series model in view leaves the full models' slots out.
+    const bool full = !(s && s->IsCalyxFirstSeries(s->IsCurrentViewOnline()));
+    const bool motion = s && s->IsCalyxSecondSeries(false);
+    progress.SetRange(partSteps(Section::Up4, true, full, motion));
     progress.Show(true);
 
     m_image.PointCurrentAt(false);
@@ -294,10 +299,9 @@ bool CCalyxTransfers::UploadCalyxSettings(bool all)
     SelectCalyxMode(kTransferMode);
     findModel(false);
 
-    // A first-series model in view leaves the full models' slots out.
     Runner run{*this, r, Section::Up4, kLiveMode, &CalyxBlock(m_image, false)};
-    run.full = !(s && s->IsCalyxFirstSeries(s->IsCurrentViewOnline()));
-    run.motion = s && s->IsCalyxSecondSeries(false);
+    run.full = full;
+    run.motion = motion;
     if (!run.Walk())
         return false;
 
@@ -314,7 +318,8 @@ bool CCalyxTransfers::DownloadCalyxSettings(bool all, bool online)
     const bool basic = s && s->IsCalyxFirstSeries(online);
     CProgressNotifier progress(m_image.Services());
     CTransferPart r(m_image, progress, all, false);
-    progress.SetRange(basic ? kRangeDownloadBasic : kRangeDownloadOther);
+    const bool motion = s && s->IsCalyxSecondSeries(online);
+    progress.SetRange(partSteps(Section::Down4, false, !basic, motion));
     progress.Show(true);
 
     m_image.PointCurrentAt(online);
@@ -324,7 +329,7 @@ bool CCalyxTransfers::DownloadCalyxSettings(bool all, bool online)
 
     Runner run{*this, r, Section::Down4, kLiveMode, &CalyxBlock(m_image, online)};
     run.full = !basic;
-    run.motion = s && s->IsCalyxSecondSeries(online);
+    run.motion = motion;
     if (!run.Walk())
         return false;
 
@@ -463,7 +468,8 @@ bool CCalyxTransfers::UploadCalyxPlexaSettings(bool all, bool)
     setModelFlags(false, true);
     findModel(false);
     CProgressNotifier progress(m_image.Services());
-    progress.SetRange(kRangePlexaUpload);
+    // Each stored mode, then the common part after its check of the current mode.
+    progress.SetRange(kPlexaStoredModes * partSteps(Section::PlexaMode, true) + 1 + partSteps(Section::PlexaCommon, true));
     progress.Show(true);
 
     // The transfer selects each mode itself; a mode part that stops does not end the upload.
@@ -487,7 +493,7 @@ bool CCalyxTransfers::DownloadCalyxPlexaActiveSettings()
         return false;
     setModelFlags(true, true);
     CProgressNotifier progress(m_image.Services());
-    progress.SetRange(kRangePlexaActive);
+    progress.SetRange(partSteps(Section::PlexaMode, false) + partSteps(Section::PlexaCommon, false));
     progress.Show(true);
     findModel(true);
 
@@ -504,7 +510,7 @@ bool CCalyxTransfers::DownloadCalyxPlexaActiveSettings()
 bool CCalyxTransfers::DownloadCalyxPlexaSettings(bool all)
 {
     CProgressNotifier progress(m_image.Services());
-    progress.SetRange(kRangePlexaDownload);
+    progress.SetRange(kPlexaStoredModes * partSteps(Section::PlexaMode, false) + partSteps(Section::PlexaCommon, false));
     progress.Show(true);
     m_image.PointCurrentAt(false);
     setModelFlags(false, true);

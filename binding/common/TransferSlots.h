@@ -137,6 +137,38 @@ constexpr bool NoTwoAtOnePlace(const Order& order)
     return true;
 }
 
+// The progress steps a walk of one part makes (RunPart's walk, running nothing), so that a progress
+// bar's range is the count of the steps its transfer will run: a position that is one step (OneKey)
+// is one when any of its slots holds; else every slot that holds and steps (steps(slot)) is one
+// step at each index of its loop.
+template <class Order, class Part, class Holds, class Steps>
+constexpr int PartSteps(const Order& order, Part part, Holds holds, Steps steps)
+{
+    int count = 0;
+    auto it = order.begin();
+    const auto last = order.end();
+    while (it != last && it->slot.part != part)
+        ++it;
+    while (it != last && it->slot.part == part) {
+        auto end = it;
+        while (end != last && end->slot.part == part && end->slot.position == it->slot.position)
+            ++end;
+        const auto first = it;
+        it = end;
+        if (std::none_of(first, end, [&](const auto& e) { return holds(e.slot); }))
+            continue;
+        if (first->slot.oneKey) {
+            ++count;
+            continue;
+        }
+        const int each = first->slot.each > 0 ? first->slot.each : 1;
+        for (auto e = first; e != end; ++e)
+            if (holds(e->slot) && steps(e->slot))
+                count += each;
+    }
+    return count;
+}
+
 // Runs the slots of one part in position order on a family's runner. A position none of whose
 // slots holds is passed over; a loop runs its index outside and the slots of the position inside;
 // a position that is one step (OneKey) runs as one (runner.OneStep(steps)), the others slot by

@@ -16,21 +16,6 @@
 
 namespace {
 
-// Progress ranges of the transfers, by camera shape.
-constexpr int kRangeUploadRux = 278;
-constexpr int kRangeUploadQuarn = 248;
-constexpr int kRangeUploadMid = 25;
-constexpr int kRangeUploadOther = 117;
-constexpr int kRangeDownloadRux = 278;
-constexpr int kRangeDownloadQuarnEncoder = 267;
-constexpr int kRangeDownloadQuarn = 249;
-constexpr int kRangeDownloadMid = 22;
-constexpr int kRangeDownloadOther = 117;
-constexpr int kRangeActiveRux = 94;
-constexpr int kRangeActiveQuarn = 69;
-constexpr int kRangeActiveMid = 25;
-constexpr int kRangeActiveOther = 49;
-
 constexpr int kQuarnModes = 6;
 constexpr int kOtherModes = 3;
 constexpr int kRuxCommonMode = 7;  // the Rux camera takes its common part as mode 7
@@ -152,6 +137,24 @@ namespace {
 namespace xfer = camera::transfer;
 using xfer::Section;
 
+// The family conditions a camera of this shape meets.
+unsigned met(const Shape& shape, bool notType5)
+{
+    return (shape.quarn ? xfer::Quarn : xfer::NotQuarn) | (shape.encoder ? xfer::Encoder : 0u) |
+           (notType5 ? xfer::NotType5 : 0u) | (shape.platformNoEncoder ? xfer::NoEncoder : 0u) |
+           (shape.khs5085 ? xfer::Khs5085 : 0u) | (shape.kjn9095 ? 0u : xfer::NotKjn9095);
+}
+
+// The progress steps one section makes for a camera of this shape in one direction: every slot
+// that holds is one step.
+int sectionSteps(Section section, bool upload, const Shape& shape, bool notType5 = true)
+{
+    const unsigned m = met(shape, notType5);
+    return transferslots::PartSteps(
+        xfer::kOrder, section, [&](const xfer::Slot& slot) { return slot.Holds(upload, m); },
+        [](const xfer::Slot&) { return true; });
+}
+
 // Runs the slots of one section in the part's direction on one mode record and the common part
 // of the current settings block.
 struct Runner
@@ -164,14 +167,7 @@ struct Runner
     Shape shape;
     bool notType5 = true;
 
-    // The family conditions this camera meets.
-    unsigned Met() const
-    {
-        return (shape.quarn ? xfer::Quarn : xfer::NotQuarn) | (shape.encoder ? xfer::Encoder : 0u) |
-               (notType5 ? xfer::NotType5 : 0u) | (shape.platformNoEncoder ? xfer::NoEncoder : 0u) |
-               (shape.khs5085 ? xfer::Khs5085 : 0u) | (shape.kjn9095 ? 0u : xfer::NotKjn9095);
-    }
-    bool Holds(const xfer::Slot& slot) const { return slot.Holds(p.Upload(), Met()); }
+    bool Holds(const xfer::Slot& slot) const { return slot.Holds(p.Upload(), met(shape, notType5)); }
 
     int Flag(const xfer::Entry& e, int index) const
     {
@@ -323,6 +319,21 @@ bool CCameraTransfers::FinishCameraUpload()
     return camera && camera->CommitModes();
 }
 
+int CCameraTransfers::modeSteps(bool upload, bool onlineIdentity) const
+{
+    return isRux(onlineIdentity) ? sectionSteps(Section::ModeRux, upload, Shape{})
+                                 : sectionSteps(Section::ModeStd, upload, shapeOf(session(), onlineIdentity));
+}
+
+int CCameraTransfers::commonSteps(bool upload, bool onlineIdentity) const
+{
+    const Shape shape = shapeOf(session(), onlineIdentity);
+    if (isRux(onlineIdentity))
+        return sectionSteps(Section::CommonRux, upload, shape);
+    return sectionSteps(shape.quarn ? Section::CommonQuarn : Section::CommonStd, upload, shape,
+                        onlineDeviceType() != 5);
+}
+
 // --- Parts ------------------------------------------------------------------------------------------
 
 bool CCameraTransfers::UploadCameraModeSettings(CProgressNotifier& progress, bool all, int mode, bool onlineImage)
@@ -455,8 +466,13 @@ bool CCameraTransfers::UploadCameraSettings(bool all, bool onlineImage)
     const bool quarn = isQuarnVantor(false);
     const bool mid = s && s->IsModelKrm0465(s->IsCurrentViewOnline());
 
+    // A first-series camera has one mode.
+    const bool oneMode = !(rux || quarn) && m_image.m_bindingFlags[CConfigImage::FirstSeriesCameraFlag];
+    const int modesRun = (rux || quarn) ? kQuarnModes : oneMode ? 1 : kOtherModes;
+
     CProgressNotifier progress(m_image.Services());
-    progress.SetRange(rux ? kRangeUploadRux : quarn ? kRangeUploadQuarn : mid ? kRangeUploadMid : kRangeUploadOther);
+    progress.SetRange(mid ? sectionSteps(Section::Mid, true, Shape{})
+                          : modesRun * modeSteps(true, onlineImage) + commonSteps(true, onlineImage));
     progress.Show(true);
     SetCameraAutoModeSelect(false);
 
@@ -504,14 +520,15 @@ bool CCameraTransfers::DownloadCameraSettings(bool all)
 
     const bool rux = isRux(false);
     const bool quarn = isQuarnVantor(false);
-    const bool encoder = s && s->IsKweEncoder(false);
     const bool mid = s && s->IsModelKrm0465(true);
     findModel(mid);
 
+    const bool oneMode = !(rux || quarn) && m_image.m_bindingFlags[CConfigImage::FirstSeriesCameraFlag];
+    const int modesRun = (rux || quarn) ? kQuarnModes : oneMode ? 1 : kOtherModes;
+
     CProgressNotifier progress(m_image.Services());
-    progress.SetRange(rux ? kRangeDownloadRux
-                          : quarn ? (encoder ? kRangeDownloadQuarnEncoder : kRangeDownloadQuarn)
-                                  : mid ? kRangeDownloadMid : kRangeDownloadOther);
+    progress.SetRange(mid ? sectionSteps(Section::Mid, false, Shape{})
+                          : modesRun * modeSteps(false, false) + commonSteps(false, false));
     progress.Show(true);
     SetCameraAutoModeSelect(false);
 
@@ -557,13 +574,11 @@ bool CCameraTransfers::DownloadCameraActiveSettings()
     if (!hasMainWindow())
         return false;
 
-    const bool rux = isRux(true);
-    const bool quarn = isQuarnVantor(true);
     const bool mid = s && s->IsModelKrm0465(true);
-    CProgressNotifier progress(m_image.Services());
-    progress.SetRange(rux ? kRangeActiveRux : quarn ? kRangeActiveQuarn : mid ? kRangeActiveMid : kRangeActiveOther);
-    progress.Show(true);
     findModel(true);
+    CProgressNotifier progress(m_image.Services());
+    progress.SetRange(mid ? sectionSteps(Section::Mid, false, Shape{}) : modeSteps(false, true) + commonSteps(false, true));
+    progress.Show(true);
     SetCameraAutoModeSelect(false);
     SelectCameraMode(0);
 

@@ -44,6 +44,10 @@ private:
     void setModelFlags(int deviceType, bool online);
     void findModel(bool online);
     bool hasMainWindow() const;
+    // The progress steps of a mode part and of the common part as the top level runs them, for
+    // the identity they ask: a bar's range is the count of the steps its transfer runs.
+    int modeSteps(bool upload, bool online) const;
+    int commonSteps(bool upload, bool online) const;
     // The identity the common part asks (set by the top level).
     bool m_commonOnline = false;
 };

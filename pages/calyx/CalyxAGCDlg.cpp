@@ -36,11 +36,11 @@ CCalyxAGCDlg::CCalyxAGCDlg(CWnd* parent, const std::string& name, int resourceId
          .kind = PageControl::List, .control = IDC_CALYX_FIXED, .select = IDC_CALYX_FIXED_SELECT,
          .at = CALYX_MODE(FixedShutter), .report = ReportAs::Choice, .shownWhen = kWhenFixedShutter,
          .reportedWhen = kWhenFixedShutter, .sharesPlaceWith = IDC_CALYX_DEFAULT, .choicesOf = shutterTimes},
-        // The field holds position + 1: 1 "Off", 2 "2x" ... 10 "10x" (the 0 some configurations hold
-        // is no choice).
+        // The field holds position + 1: 1 "Off", 2 "2x" ... 10 "10x"; the 0 of the basic models'
+        // defaults is "Off" as well.
         {.setting = "SensitivityUp", .caption = {IDC_CALYX_SENS_CAPTION, IDS_SENSITIVITY_UP_2},
          .kind = PageControl::List, .control = IDC_CALYX_SENS,
-         .choices = {{1, IDS_OFF_11}, {2, 0, "2x"}, {3, 0, "3x"}, {4, 0, "4x"}, {5, 0, "5x"}, {6, 0, "6x"},
+         .choices = {{.value = 1, .textId = IDS_OFF_11, .alsoShows = 0}, {2, 0, "2x"}, {3, 0, "3x"}, {4, 0, "4x"}, {5, 0, "5x"}, {6, 0, "6x"},
                      {7, 0, "7x"}, {8, 0, "8x"}, {9, 0, "9x"}, {10, 0, "10x"}},
          .select = IDC_CALYX_SENS_SELECT, .at = CALYX_MODE(SensitivityUp), .report = ReportAs::Choice,
          .enabledWhen = kWhenAes, .reportedWhen = kWhenAes},

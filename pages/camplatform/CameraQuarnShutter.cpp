@@ -65,9 +65,10 @@ const PageRow kRows[] = {
     {.caption = {IDC_PLATFORM_ACTUAL_SHUTTER_CAPTION, IDS_ACTUAL_SHUTTER}, .kind = PageControl::Reading,
      .control = IDC_PLATFORM_ACTUAL_SHUTTER, .report = ReportAs::Nothing, .shownWhen = kOnline,
      .reading = kActualShutter},
+    // 1 is no boost; the 0 of some modes' factory defaults shows and prints as "Off" too.
     {.setting = "SensitivityUp", .caption = {IDC_PLATFORM_BOOST_CAPTION, IDS_SENS_UP_DYNAMIC},
      .kind = PageControl::List, .control = IDC_PLATFORM_BOOST,
-     .choices = {{1, IDS_OFF_9}, {2, 0, "2x"}, {3, 0, "3x"}, {4, 0, "4x"}, {5, 0, "5x"}, {6, 0, "6x"}, {7, 0, "7x"},
+     .choices = {{.value = 1, .textId = IDS_OFF_9, .alsoShows = 0}, {2, 0, "2x"}, {3, 0, "3x"}, {4, 0, "4x"}, {5, 0, "5x"}, {6, 0, "6x"}, {7, 0, "7x"},
      {8, 0, "8x"}, {9, 0, "9x"}, {10, 0, "10x"}}, .select = IDC_PLATFORM_BOOST_SELECT,
      .at = PLATFORM_MODE(SensitivityUp), .report = ReportAs::Choice, .reportCaption = IDS_SENSITIVITY_UP,
      .enabledWhen = {"Shutter", {1}}, .reportedWhen = {"Shutter", {1}}},

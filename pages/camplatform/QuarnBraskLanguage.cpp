@@ -9,10 +9,11 @@ namespace {
 
 constexpr UINT kEnglish = IDS_ENGLISH;
 
-// Code and text of the languages each family lists.
-const std::vector<PageChoice> kRuxLanguages = {{9, kEnglish}, {12, IDS_FRENCH}, {7, IDS_GERMAN}, {10, IDS_SPANISH},
+// Code and text of the languages each family lists; the 0 of a fresh configuration is the
+// camera's English menu.
+const std::vector<PageChoice> kRuxLanguages = {{.value = 9, .textId = kEnglish, .alsoShows = 0}, {12, IDS_FRENCH}, {7, IDS_GERMAN}, {10, IDS_SPANISH},
                                                {22, IDS_PORTUGUESE},     {4, IDS_CHINESE}, {25, IDS_RUSSIAN}};
-const std::vector<PageChoice> kOtherLanguages = {{9, kEnglish}, {10, IDS_SPANISH}, {12, IDS_FRENCH}, {7, IDS_GERMAN},
+const std::vector<PageChoice> kOtherLanguages = {{.value = 9, .textId = kEnglish, .alsoShows = 0}, {10, IDS_SPANISH}, {12, IDS_FRENCH}, {7, IDS_GERMAN},
                                                  {22, IDS_PORTUGUESE},
                                                  {21, IDS_POLISH},     {16, IDS_ITALIAN}, {19, IDS_DUTCH},
                                                   {25, IDS_RUSSIAN}};

@@ -12,6 +12,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 class CSettingsPage;
@@ -19,8 +20,9 @@ class CSettingsPage;
 // One choice of a list or of a pair of buttons: the value stored in the image and its text
 // (a string id, or a literal text when textId is 0). The same text serves the page and its report.
 // A stored value no choice stands for (from a file or another device) shows and prints as its
-// number: a list shows it as one more item marked as no choice of the device, a pair checks
-// neither button, and the value stays stored as it is until the user chooses.
+// number: a list shows it as one more item marked as no choice of the device (among the choices
+// in value order, so that both arrow keys leave it), a pair checks neither button, and the value
+// stays stored as it is until the user chooses.
 struct PageChoice
 {
     int value = 0;
@@ -29,6 +31,11 @@ struct PageChoice
     // Whether the page offers the choice under its state (its model, a stored value); nullptr:
     // always. The choices not offered are left out of the list and of the report's words alike.
     bool (*offered)(const CSettingsPage& page) = nullptr;
+    // A stored value without a choice of its own that the device's factory defaults hold and the
+    // report words as this choice (a sensitivity boost of 0 is "Off"): the page shows it as this
+    // choice and the report prints this text; the value stays stored until the user chooses, and
+    // choosing this choice then stores value.
+    std::optional<int> alsoShows{};
 };
 
 enum class PageControl

@@ -547,6 +547,10 @@ int CSettingsPage::ChoiceIndex(const PageRow& row, int value) const
     for (size_t i = 0; i < choices.size(); ++i)
         if (choices[i].value == value)
             return int(i);
+    // A factory default the reports word as a choice shows as that choice.
+    for (size_t i = 0; i < choices.size(); ++i)
+        if (choices[i].alsoShows == value)
+            return int(i);
     return -1;
 }
 
@@ -581,10 +585,21 @@ void CSettingsPage::fillList(const PageRow& row, CComboWrapper& list, const int*
         else
             list.AddString(text.c_str());
     };
-    for (const PageChoice& c : ChoicesOf(row))
+    const std::vector<PageChoice>& choices = ChoicesOf(row);
+    for (const PageChoice& c : choices)
         add(c.textId ? KLTFormatResourceText(LoadStringById(c.textId), nullptr) : CString(c.text ? c.text : ""), c.value);
-    if (unlisted)
-        add(KLTFormatResourceText(LoadStringById(kUnlistedValueTextId), unlisted), *unlisted);
+    if (!unlisted)
+        return;
+    // The extra item stands among the choices by its value (before the first greater one), so that
+    // the arrow keys move from it to its neighbours both ways; a plain list's item keeps the data
+    // past the choices' positions, which a change takes for no choice.
+    const CString text = KLTFormatResourceText(LoadStringById(kUnlistedValueTextId), unlisted);
+    const auto greater = std::find_if(choices.begin(), choices.end(), [&](const PageChoice& c) { return c.value > *unlisted; });
+    const int at = int(greater - choices.begin());
+    if (valued)
+        valued->AddItem(text.c_str(), *unlisted, at);
+    else
+        list.InsertString(text.c_str(), at);
 }
 
 void CSettingsPage::ShowValue(const PageRow& row)
@@ -618,7 +633,7 @@ void CSettingsPage::ShowValue(const PageRow& row)
         const int count = int(ChoicesOf(row).size());
         int position = ChoicePosition(row, value);
         if (position < 0) {
-            // One more item after the choices, its number marked as none of them: choosing it
+            // One more item among the choices, its number marked as none of them: choosing it
             // changes nothing, choosing a choice replaces the value.
             fillList(row, *w, &value);
             position = count;

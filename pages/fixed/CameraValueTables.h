@@ -21,8 +21,8 @@ inline const std::vector<PageChoice> kOnOff = {{1, IDS_ON}, {0, IDS_OFF}};
 inline const std::vector<PageChoice> kShutterModes = {{0, IDS_FIXED}, {1, IDS_AES}, {2, IDS_FL_2}};
 inline const std::vector<PageChoice> kALCSpeeds = {{0, IDS_FAST_3}, {1, IDS_MEDIUM_5}, {2, IDS_SLOW_3}};
 inline const std::vector<PageChoice> kLunexModes = {{0, IDS_OFF_10}, {1, IDS_FORCED}, {2, IDS_AUTO}};
-// 1 is no boost; the 0 some configurations hold is no choice.
-inline const std::vector<PageChoice> kSensitivityUp = {{1, IDS_OFF_9}, {2, 0, "2x"}, {3, 0, "3x"}, {4, 0, "4x"},
+// 1 is no boost; the 0 that factory defaults hold shows and prints as "Off" too.
+inline const std::vector<PageChoice> kSensitivityUp = {{.value = 1, .textId = IDS_OFF_9, .alsoShows = 0}, {2, 0, "2x"}, {3, 0, "3x"}, {4, 0, "4x"},
                                                        {5, 0, "5x"},   {6, 0, "6x"}, {7, 0, "7x"}, {8, 0, "8x"},
                                                        {9, 0, "9x"},   {10, 0, "10x"}};
 inline const std::vector<PageChoice> kContacts = {{0, IDS_N_O}, {1, IDS_N_C}};  // N.O. 0, N.C. 1

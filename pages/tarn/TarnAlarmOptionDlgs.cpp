@@ -252,7 +252,8 @@ void CTarnAlarmOptionPage::buildData(int type, Choices& data)
     } else if (!m_side.input) {
         using namespace outputtype;
         if (!oneOf(type, {kNoType, kOsd, kTransmit, kTracking})) {
-            data.Add(kNormallyOpen, IDS_N_O_2);
+            // The data 0 of a fresh configuration is a normally open contact, as the report words it.
+            data.Add(kNormallyOpen, IDS_N_O_2, 0);
             data.Add(kNormallyClosed, IDS_N_C_2);
         }
     } else if (type == inputtype::kHighTemp || type == inputtype::kLowTemp) {
@@ -260,13 +261,16 @@ void CTarnAlarmOptionPage::buildData(int type, Choices& data)
     } else if (type >= 1 && type <= inputtype::kLowPressure) {
         const bool firstTwo = type == 1 || type == 2;
         // The input report prints the contact texts themselves (the output report their ids).
-        auto add = [&data](int value, UINT text) { data.Add(value, LoadStringById(text)); };
+        // The data 0 of a fresh configuration is a normally open contact, as the report words it.
+        auto add = [&data](int value, UINT text, std::optional<int> alsoShows = {}) {
+            data.Add(value, LoadStringById(text), alsoShows);
+        };
         if (firstTwo && View() && Caps().tarnLumo) {
-            add(kLumoOpen, IDS_N_O_2);
+            add(kLumoOpen, IDS_N_O_2, 0);
             add(kLumoClosed, IDS_N_C_2);
             return;
         }
-        add(kNormallyOpen, IDS_N_O_2);
+        add(kNormallyOpen, IDS_N_O_2, 0);
         add(kNormallyClosed, IDS_N_C_2);
         if (firstTwo && !(View() && (Caps().holmZ41 || Caps().holmZ17))) {
             add(kClosedSupervised, IDS_N_C_S);

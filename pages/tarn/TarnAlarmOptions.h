@@ -17,6 +17,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -101,11 +102,15 @@ struct Choices
     std::deque<std::string> texts;
     std::vector<PageChoice> items;
     void Clear() { texts.clear(); items.clear(); }
-    void Add(int value, UINT textId) { items.push_back({value, textId, nullptr}); }
-    void Add(int value, const CString& text)
+    void Add(int value, UINT textId, std::optional<int> alsoShows = {})
+    {
+        items.push_back({.value = value, .textId = textId, .alsoShows = alsoShows});
+    }
+    // alsoShows: a stored value without an item of its own that shows as this one (PageChoice).
+    void Add(int value, const CString& text, std::optional<int> alsoShows = {})
     {
         texts.push_back(text.str());
-        items.push_back({value, 0, texts.back().c_str()});
+        items.push_back({.value = value, .text = texts.back().c_str(), .alsoShows = alsoShows});
     }
 };
 

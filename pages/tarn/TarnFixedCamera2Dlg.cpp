@@ -26,10 +26,10 @@ const PageRow kRows[] = {
      .select = IDC_TARN_FIXED_SELECT, .at = TARN_SETTING(CameraFixedShutter), .report = ReportAs::Choice,
      .enabledWhen = {"Shutter", {tarnfixed::kModeFixed}}, .reportedWhen = {"Shutter", {tarnfixed::kModeFixed}},
      .choicesOf = fixedShutters},
-    // The key stays written: the factory default 0 is a known unlisted value of this setting.
+    // 1 is no boost; the factory default 0 shows and prints as "Off" too.
     {.setting = "SensitivityUp", .caption = {IDC_TARN_SENS_CAPTION, IDS_SENSITIVITY_UP_2}, .kind = PageControl::List,
      .control = IDC_TARN_SENS,
-     .choices = {{1, IDS_OFF_11}, {2, 0, "2x"}, {3, 0, "3x"}, {4, 0, "4x"}, {5, 0, "5x"}, {6, 0, "6x"},
+     .choices = {{.value = 1, .textId = IDS_OFF_11, .alsoShows = 0}, {2, 0, "2x"}, {3, 0, "3x"}, {4, 0, "4x"}, {5, 0, "5x"}, {6, 0, "6x"},
                  {7, 0, "7x"}, {8, 0, "8x"}, {9, 0, "9x"}, {10, 0, "10x"}}, .select = IDC_TARN_SENS_SELECT,
      .at = TARN_SETTING(CameraSensitivityUp), .report = ReportAs::Choice, .enabledWhen = {"Shutter", {tarnfixed::kModeAes}},
      .reportedWhen = {"Shutter", {tarnfixed::kModeAes}}},

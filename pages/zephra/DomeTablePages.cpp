@@ -50,11 +50,12 @@ const std::vector<PageRow> kLens2Rows = DomeRows({
 const PageDescriptor kDisplay1{.title = IDS_SETTING_GROUP_1_4, .group = IDS_DISPLAY, .closesColumns = true,
                                .head = ReportHead::GroupLine};
 // "Off" (0) comes first, though its text id is the higher one. The dome takes its menu language
-// as the language code (9 English, 12 French, 10 Spanish, 7 German, 22 Portuguese, 21 Polish).
+// as the language code (9 English, 12 French, 10 Spanish, 7 German, 22 Portuguese, 21 Polish); the
+// 0 of a fresh configuration is the dome's English menu.
 const std::vector<PageRow> kDisplay1Rows = DomeRows({
     DOME_LIST(TITLE, TitleOSD, {0, kOffTextId}, {1, kOnTextId}, {2, IDS_MOMENTARY}),
     DOME_PAIR(CAMERA, CameraOSD),
-    DOME_LIST(LANGUAGE, Language, {9, IDS_ENGLISH}, {12, IDS_FRENCH}, {10, IDS_SPANISH}, {7, IDS_GERMAN},
+    DOME_LIST(LANGUAGE, Language, {.value = 9, .textId = IDS_ENGLISH, .alsoShows = 0}, {12, IDS_FRENCH}, {10, IDS_SPANISH}, {7, IDS_GERMAN},
               {22, IDS_PORTUGUESE}, {21, IDS_POLISH}),
     DOME_SLIDER(POSITION, DisplayPosition, 0, 16),
     DOME_SLIDER(BRIGHTNESS, OSDBrightness, 0, 10),

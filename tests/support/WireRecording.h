@@ -58,6 +58,27 @@ inline std::string TakeLinesAndProgress(std::vector<CString>& lines, std::vector
     return out.str();
 }
 
+// The progress a transfer that ran to its end posted: one range, set before its first step, and
+// exactly that many steps, so the bar fills at the last step (a range below the steps stands full
+// while work goes on, one above never fills).
+inline void ExpectProgressEndsAtRange(const std::vector<std::pair<int, int>>& progress, const std::string& what)
+{
+    int ranges = 0, range = -1, steps = 0, early = 0;
+    for (const auto& p : progress) {
+        if (p.first == ProgressSetRange) {
+            ++ranges;
+            range = p.second;
+        } else if (p.first == ProgressStep) {
+            ++steps;
+            early += ranges == 0 ? 1 : 0;
+        }
+    }
+    EXPECT_EQ(ranges, 1) << what << ": the range is set once";
+    EXPECT_EQ(early, 0) << what << ": a step before the range";
+    EXPECT_GT(steps, 0) << what;
+    EXPECT_EQ(steps, range) << what << ": the steps run against the bar's range";
+}
+
 // A distinct value in every 32-bit word of a block, counted from base.
 template <class Block>
 void FillWords(Block& block, int base = 0)

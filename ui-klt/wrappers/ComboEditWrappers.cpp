@@ -56,6 +56,15 @@ void CComboWrapper::AddString(const char* text)
     m_pControl->SelectByItemData(0);
 }
 
+void CComboWrapper::InsertString(const char* text, int index)
+{
+    if (!m_pControl)
+        return;
+    m_pControl->AddItem(text, LPARAM(m_items.size()), index);
+    m_items.emplace_back(text ? text : "");
+    m_pControl->SelectByItemData(0);
+}
+
 void CComboWrapper::AddStringId(UINT stringId)
 {
     AddString(KLTFormatResourceText(LoadStringById(stringId), nullptr).c_str());

@@ -15,6 +15,9 @@ class CComboWrapper : public CWrapperBaseTemplate<CKLTComboBox>
 {
 public:
     void AddString(const char* text);
+    // Places the item at index of the list (appended when beyond the end); its item data is the
+    // next number, as AddString gives it, whatever its place.
+    void InsertString(const char* text, int index);
     void AddStringId(UINT stringId);
     void AddStringIds(UINT first, UINT last);
     void AddFormatted(UINT formatId, int value);

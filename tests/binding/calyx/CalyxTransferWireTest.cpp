@@ -4,7 +4,8 @@
 // a Plexa, the active settings), uploads once more after too many unanswered reads, and the
 // recording holds every request the simulated Calyx took, the status lines, the progress and the
 // words the transfers left in the blocks. A change that moves, adds or drops a request, or stores
-// a value elsewhere, shows as a difference.
+// a value elsewhere, shows as a difference. Every transfer that runs to its end fills its progress
+// bar at its last step.
 #include "adapters/CalyxAdapter.h"
 #include "binding/calyx/CalyxSteps.h"
 #include "binding/calyx/CalyxTransfers.h"
@@ -101,12 +102,15 @@ protected:
 
     CALYX_FAMILY_BLOCK& Block(bool online) { return image.SettingsArea(online).CalyxFamily; }
 
-    // The requests taken since the last call, one a line, then the status lines and the progress.
-    std::string Requests()
+    // The requests taken since the last call, one a line, then the status lines and the progress;
+    // a transfer named ran to its end, and its progress ended with it.
+    std::string Requests(const char* finished = nullptr)
     {
         pump->WaitIdle();
         while (app.PumpPending()) {
         }
+        if (finished)
+            testsupport::ExpectProgressEndsAtRange(progress, finished);
         std::ostringstream out;
         for (const sim::WireRecord& r : pump->Sent())
             out << testsupport::WireLine(r.group, r.bytes);
@@ -128,25 +132,25 @@ protected:
         CCalyxTransfers transfers(image);
         pump->ClearSent();
         FillBlock(Block(false), 1);
-        out << "upload all " << image.UploadAll(true) << "\n" << Requests();
+        out << "upload all " << image.UploadAll(true) << "\n" << Requests("upload all");
         out << "online block\n" << NonZeroWords(Block(true));
         SelectPattern(false, 0);
         FillBlock(Block(false), 7000);
         std::memset(&Block(true), 0, sizeof(CALYX_FAMILY_BLOCK));
-        out << "upload selected " << image.UploadAll(false) << "\n" << Requests();
+        out << "upload selected " << image.UploadAll(false) << "\n" << Requests("upload selected");
         out << "online block\n" << NonZeroWords(Block(true));
 
         std::memset(&Block(false), 0, sizeof(CALYX_FAMILY_BLOCK));
-        out << "download all " << image.DownloadAll(true, false) << "\n" << Requests();
+        out << "download all " << image.DownloadAll(true, false) << "\n" << Requests("download all");
         out << "offline block\n" << NonZeroWords(Block(false));
         std::memset(&Block(false), 0, sizeof(CALYX_FAMILY_BLOCK));
         SelectPattern(false, 1);
-        out << "download selected " << image.DownloadAll(false, false) << "\n" << Requests();
+        out << "download selected " << image.DownloadAll(false, false) << "\n" << Requests("download selected");
         out << "offline block\n" << NonZeroWords(Block(false));
         std::memset(&Block(true), 0, sizeof(CALYX_FAMILY_BLOCK));
         SelectPattern(true, 2);
         out << (plexa ? "download active " : "download online ") << image.DownloadAll(false, true) << "\n"
-            << Requests();
+            << Requests("download online");
         out << "online block\n" << NonZeroWords(Block(true));
         // Too many unanswered reads: where each part stops (writes leave the count alone).
         app.ReadFailures() = 6;

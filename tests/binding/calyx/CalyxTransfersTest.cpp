@@ -378,9 +378,9 @@ TEST_F(SerialCalyxRig, ABasicModelsUploadSendsItsEntriesThenModeZeroAndTheCommit
             }
         }
     }
-    // Nine entries and five, each a progress step.
+    // Nine entries and five, each a progress step: the bar's range.
     EXPECT_EQ(ProgressSteps(), 14);
-    EXPECT_EQ(progress.front(), std::make_pair(int(ProgressSetRange), 16));
+    EXPECT_EQ(progress.front(), std::make_pair(int(ProgressSetRange), 14));
 }
 
 TEST_F(SerialCalyxRig, WithNothingSelectedATypeFourUploadSendsOnlyTheModesAndTheCommit)

@@ -6,6 +6,7 @@
 #include "binding/fixed/CameraSteps.h"
 #include "session/ConfigFile.h"
 
+#include <algorithm>
 #include <cstring>
 #include <functional>
 #include <memory>
@@ -150,9 +151,10 @@ TEST_F(SerialCameraRig, UploadingAnOfflineConfigurationLeavesTheCameraEqualToThe
     EXPECT_TRUE(AnyLineContains("ALC Level(1) is uploaded."));
     EXPECT_TRUE(AnyLineContains("Gain(3) is uploaded."));
     EXPECT_FALSE(AnyLineContains("failed"));
-    // The bar was sized, shown, stepped and hidden again.
+    // The bar was sized to the steps the upload ran, shown, stepped and hidden again.
     ASSERT_FALSE(progress.empty());
-    EXPECT_EQ(progress.front(), std::make_pair(int(ProgressSetRange), 117));
+    const auto steps = std::count(progress.begin(), progress.end(), std::make_pair(int(ProgressStep), 0));
+    EXPECT_EQ(progress.front(), std::make_pair(int(ProgressSetRange), int(steps)));
     EXPECT_EQ(progress.back(), std::make_pair(int(ProgressShow), 0));
     EXPECT_FALSE(image.m_bBulkTransferRunning);
     EXPECT_TRUE(adapter.AutoModeSelect);

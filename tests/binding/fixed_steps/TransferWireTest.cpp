@@ -2,6 +2,7 @@
 // as the recordings in wire/ say: each case uploads a whole configuration (all settings, then a
 // pattern of selected ones), downloads it again (all, selected, the active settings), and the
 // recording holds every request the simulated camera executed and the blocks the transfers left.
+// Every one of these transfers ends its progress at its range: its last step fills the bar.
 #include "SerialCameraRig.h"
 #include "tests/support/WireRecording.h"
 
@@ -32,7 +33,15 @@ using testsupport::NonZeroWords;
 class TransferWire : public SerialCameraRig
 {
 protected:
-    // The requests executed since the last call, one a line (the link's keep-alive reads left out).
+    // The requests executed since the last call, one a line (the link's keep-alive reads left out);
+    // the transfer that put them there ran to its end, and its progress ended with it.
+    std::string Requests(const char* transfer)
+    {
+        std::string got = Requests();
+        testsupport::ExpectProgressEndsAtRange(progress, transfer);
+        progress.clear();
+        return got;
+    }
     std::string Requests()
     {
         // A command sent without waiting for its reply (the commit) is on the wire before the
@@ -62,23 +71,25 @@ protected:
         std::ostringstream out;
         CCameraTransfers transfers(image);
         device.ClearRecords();
+        Pump();
+        progress.clear();
         FillBlock(image.CameraBlock(false));
-        out << "upload all " << transfers.UploadCameraSettings(true, false) << "\n" << Requests();
+        out << "upload all " << transfers.UploadCameraSettings(true, false) << "\n" << Requests("upload all");
         out << "online block\n" << NonZeroWords(image.CameraBlock(true));
         SelectPattern();
         FillBlock(image.CameraBlock(false));
         for (int mode = 0; mode < kCameraModeRecords; ++mode)
             image.CameraBlock(false).Mode[mode].ALCLevel = 7000 + mode;  // tells the two uploads apart
-        out << "upload selected " << transfers.UploadCameraSettings(false, false) << "\n" << Requests();
+        out << "upload selected " << transfers.UploadCameraSettings(false, false) << "\n" << Requests("upload selected");
 
         std::memset(&image.CameraBlock(false), 0, sizeof(CAMERA_SETTINGS_STRUCT));
-        out << "download all " << transfers.DownloadCameraSettings(true) << "\n" << Requests();
+        out << "download all " << transfers.DownloadCameraSettings(true) << "\n" << Requests("download all");
         out << "offline block\n" << NonZeroWords(image.CameraBlock(false));
         std::memset(&image.CameraBlock(false), 0, sizeof(CAMERA_SETTINGS_STRUCT));
-        out << "download selected " << transfers.DownloadCameraSettings(false) << "\n" << Requests();
+        out << "download selected " << transfers.DownloadCameraSettings(false) << "\n" << Requests("download selected");
         out << "offline block\n" << NonZeroWords(image.CameraBlock(false));
         std::memset(&image.CameraBlock(true), 0, sizeof(CAMERA_SETTINGS_STRUCT));
-        out << "download active " << transfers.DownloadCameraActiveSettings() << "\n" << Requests();
+        out << "download active " << transfers.DownloadCameraActiveSettings() << "\n" << Requests("download active");
         out << "online block\n" << NonZeroWords(image.CameraBlock(true));
         return out.str();
     }

@@ -262,7 +262,8 @@ TEST_F(OfflineCalyx, AgcSensitivityUpStoresPositionPlusOneAndReportsWhatItShows)
     };
     const Case cases[] = {
         {1, "Off", "$r(2149)$t$r(2150)$n"},
-        {0, "0 (not a choice)", "$r(2149)$t0$n"},  // no item: its number
+        {0, "Off", "$r(2149)$t$r(2150)$n"},  // the basic models' default: "Off" too, and kept
+        {11, "11 (not a choice)", "$r(2149)$t11$n"},  // no item: its number
         {5, "5x", "$r(2149)$t5x$n"},
         {10, "10x", "$r(2149)$t10x$n"},
     };

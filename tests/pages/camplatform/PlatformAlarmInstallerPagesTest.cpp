@@ -538,7 +538,7 @@ TEST_F(PlatformPagesOffline, LanguageListsByFamilyWriteCodesAndTheReportOpensThe
     EXPECT_EQ(report(page), group + rest);
     SaveShot(Grab(page), "platform_language_rux_offline");
     EXPECT_EQ(report(page, false), "$K(2)$T(15, 540, 550)$T(50, 540, 550)" + rest);
-    const struct { int code; const char* text; } texts[] = {{4, "$r(2724)"}, {25, "$r(2430)"}, {16, "16"}, {99, "99"}, {0, "0"}};
+    const struct { int code; const char* text; } texts[] = {{4, "$r(2724)"}, {25, "$r(2430)"}, {16, "16"}, {99, "99"}, {0, "$r(681)"}};
     for (const auto& t : texts) {
         camera().Language = t.code;
         EXPECT_NE(report(page).find(std::string("$r(878)$t") + t.text + "$n"), std::string::npos) << t.code;

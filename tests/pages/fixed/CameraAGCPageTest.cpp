@@ -120,7 +120,7 @@ TEST_F(OfflineRig, AGCReportIsTheGoldenMarkup)
     CAMERA_MODE_STRUCT& m = image.CameraBlock(false).Mode[2];
     m.Shutter = 1;
     m.DefaultShutter = 250;
-    m.SensitivityUp = 0;
+    m.SensitivityUp = 0;  // a factory default: printed "Off"
     m.Gain = 3;  // no item: its number; the maximum gain's place
     m.MaxGain = 20;
     m.Lunex = 2;
@@ -130,7 +130,7 @@ TEST_F(OfflineRig, AGCReportIsTheGoldenMarkup)
     page.WriteReport(MakeContext(view));
     EXPECT_EQ(Markup(view),
               "$K(2)$n$n$U$r(137)$al$u$n$T(50, 540, 550)$T(85, 700, 710)"
-              "$r(421)$t$r(422)$n$r(425)$t1/250$n$r(427)$t0$n$r(429)$t3$n$r(432)$t20$n"
+              "$r(421)$t$r(422)$n$r(425)$t1/250$n$r(427)$t$r(428)$n$r(429)$t3$n$r(432)$t20$n"
               "$r(434)$t$r(437)$n$T(50, 540, 550)$k");
 }
 

@@ -25,6 +25,16 @@ using pagetests::ListText;
 
 namespace {
 
+// A list's items, in their order.
+std::vector<std::string> listTexts(CDialog& page, UINT id)
+{
+    std::vector<std::string> out;
+    if (auto* c = Control<CKLTComboBox>(page, id))
+        for (int k = 0; k < c->count(); ++k)
+            out.push_back(CString::FromQString(c->itemText(k)).str());
+    return out;
+}
+
 // The offline Zephra configuration: model "ZD1" of product "Dome", its rows in table TCam.
 class OfflineDome : public OfflineRig
 {
@@ -373,6 +383,25 @@ TEST_F(OfflineDome, LanguageListStoresTheDomesLanguageCodes)
     }
 }
 
+// A fresh configuration's language 0 is the dome's English menu: shown and printed as "English",
+// kept until the user chooses.
+TEST_F(OfflineDome, TheLanguageOfAFreshConfigurationShowsAndPrintsAsEnglish)
+{
+    block().Language = 0;
+    const auto pageMade = MakePage("CDomeDisplay1Dlg", &host, "Display Setting Group 1");
+    CSettingsPage& page = *pageMade;
+    ASSERT_TRUE(Show(page, IDD_DOME_PAGES_MORE_265, host));
+    EXPECT_EQ(ListText(page, IDC_ZEPHRA_LANGUAGE), "English");
+    EXPECT_EQ(ListCount(page, IDC_ZEPHRA_LANGUAGE), 6);
+    EXPECT_NE(report(page).find("$r(305)$t$r(681)$n"), std::string::npos) << report(page);
+    EXPECT_EQ(block().Language, 0);
+    EXPECT_FALSE(session.IsOfflineModified());
+    ChooseListItem(page, IDC_ZEPHRA_LANGUAGE, 1);
+    EXPECT_EQ(block().Language, 12);
+    ChooseListItem(page, IDC_ZEPHRA_LANGUAGE, 0);
+    EXPECT_EQ(block().Language, 9);
+}
+
 TEST_F(OfflineDome, Display1Report)
 {
     block().TitleOSD = 5;  // no item: the page and the report say 5
@@ -424,6 +453,39 @@ TEST_F(OfflineDome, MaxZoomSpeedShowsASpeedOfNoItemAsItsNumber)
     for (auto [position, value] : {std::pair{2, 7}, std::pair{1, 3}, std::pair{0, 1}}) {
         ChooseListItem(page, IDC_ZEPHRA_ZOOM_SPEED, position);
         EXPECT_EQ(block().MaxZoomSpeed, value);
+    }
+}
+
+// An unlisted speed stands among the items by its value, so that Up and Down both leave it for its
+// neighbours; below or above every item it stands first or last.
+TEST_F(OfflineDome, AnUnlistedSpeedStandsAmongTheItemsByItsValue)
+{
+    struct Case
+    {
+        int stored;
+        std::vector<std::string> items;
+        int afterUp;
+        int afterDown;
+    };
+    const Case cases[] = {
+        {2, {"Slow", "2 (not a choice)", "Medium", "Fast"}, 1, 3},
+        {5, {"Slow", "Medium", "5 (not a choice)", "Fast"}, 3, 7},
+        {0, {"0 (not a choice)", "Slow", "Medium", "Fast"}, 0, 1},
+        {9, {"Slow", "Medium", "Fast", "9 (not a choice)"}, 7, 9},
+    };
+    for (const Case& c : cases) {
+        for (const auto& [key, expected] : {std::pair{Qt::Key_Up, c.afterUp}, std::pair{Qt::Key_Down, c.afterDown}}) {
+            block().MaxZoomSpeed = c.stored;
+            const auto pageMade = MakePage("CDomeLens1Dlg", &host, "Lens Setting Group 1");
+            CSettingsPage& page = *pageMade;
+            ASSERT_TRUE(Show(page, IDD_DOME_PAGES_MORE_263, host));
+            EXPECT_EQ(listTexts(page, IDC_ZEPHRA_ZOOM_SPEED), c.items) << c.stored;
+            EXPECT_EQ(ListText(page, IDC_ZEPHRA_ZOOM_SPEED), std::to_string(c.stored) + " (not a choice)");
+            auto* list = Control<CKLTComboBox>(page, IDC_ZEPHRA_ZOOM_SPEED);
+            ASSERT_NE(list, nullptr);
+            QTest::keyClick(list, key);
+            EXPECT_EQ(block().MaxZoomSpeed, expected) << c.stored << (key == Qt::Key_Up ? " Up" : " Down");
+        }
     }
 }
 

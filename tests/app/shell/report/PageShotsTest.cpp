@@ -1,7 +1,8 @@
 // Every settings page of every family, shown in the main dialog's settings navigator as a user
 // opens it offline, saved as a screenshot (build folder: page_shots/<configuration>/): the pictures
 // to look at for cut texts, holes and gaps. Each page must have a window that lies inside the
-// navigator's page area and draws something.
+// navigator's page area and draws something, and show the fresh configuration's factory defaults
+// as the page's own choices (no list holds a "(not a choice)" item).
 #include "app/ZentaQVApp.h"
 #include "app/shell/QVDlg.h"
 #include "app/shell/SettingsDlg.h"
@@ -16,6 +17,7 @@
 #include "tests/support/PumpMessages.h"
 #include "ui-klt/dialogs/MsgDlg.h"
 
+#include <QComboBox>
 #include <QDir>
 #include <QImage>
 #include <QPainter>
@@ -59,16 +61,15 @@ protected:
     CQVDlg* dlg = nullptr;
 };
 
-// Built-in defaults that no list item stands for, kept as the devices' defaults hold them: the
-// fixed cameras' sensitivity boost 0 of some modes (the lists start at 1 "Off"; which of 0 and 1 a
-// camera takes for no boost is not known, so 0 shows as its number), the camera platforms'
-// menu language 0 and the Tarn alarm options' data 0 (a contact type of none of the lists).
-bool knownUnlistedDefault(const std::string& pageName, const PageRow& row, int value)
+// The items of every list a page shows that say a stored value is none of their choices.
+std::vector<std::string> unlistedItems(QWidget* page)
 {
-    if (value != 0 || !row.setting)
-        return false;
-    const std::string setting = row.setting;
-    return setting == "SensitivityUp" || setting == "AlarmData" || (setting == "Language" && pageName == "Language");
+    std::vector<std::string> found;
+    for (const QComboBox* list : page->findChildren<QComboBox*>())
+        for (int i = 0; list->isVisibleTo(page) && i < list->count(); ++i)
+            if (list->itemText(i).contains(QStringLiteral("(not a choice)")))
+                found.push_back(list->objectName().toStdString() + ": " + list->itemText(i).toStdString());
+    return found;
 }
 
 // A picture draws something when it holds more than one colour.
@@ -140,13 +141,16 @@ TEST_P(PageShots, EveryPageShowsInsideThePageAreaAndIsSaved)
         EXPECT_TRUE(pageRect.left >= areaRect.left && pageRect.top >= areaRect.top &&
                     pageRect.right <= areaRect.right + 1 && pageRect.bottom <= areaRect.bottom + 1)
             << page->GetName() << " lies outside the page area";
-        // Factory defaults are values the page offers: no list or pair shows one as no choice.
+        // A fresh configuration holds the factory defaults, and every one is a value its page
+        // offers or words: no list holds a "(not a choice)" item, no list or pair shows one.
+        if (QWidget* pageWidget = GetWindowWidget(window->m_hWnd))
+            EXPECT_EQ(unlistedItems(pageWidget), std::vector<std::string>{}) << page->GetName();
         if (auto* settings = dynamic_cast<CSettingsPage*>(page)) {
             for (const PageRow& row : settings->Rows()) {
                 if (row.kind != PageControl::List && row.kind != PageControl::Pair)
                     continue;
                 const std::int32_t* field = settings->FieldOf(row);
-                if (!field || settings->ChoicesOf(row).empty() || knownUnlistedDefault(page->GetName(), row, *field) ||
+                if (!field || settings->ChoicesOf(row).empty() ||
                     !::IsWindowVisible(::GetDlgItem(settings->m_hWnd, int(row.control))))
                     continue;
                 EXPECT_GE(settings->ChoicePosition(row, *field), 0)

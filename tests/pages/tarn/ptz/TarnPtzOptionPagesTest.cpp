@@ -344,8 +344,11 @@ TEST_F(OfflinePtz, InputTypesByDevice)
         const auto types = ListTexts(page, IDC_TARN_ALARM_INPUT_OPTION_TYPE);
         EXPECT_EQ(types.size(), 1u + 7u + 3u);
         EXPECT_EQ(types[7], "Alarm Input 7");
+        // The data 0 of a fresh configuration shows as "N.O.".
         EXPECT_EQ(ListTexts(page, IDC_TARN_ALARM_INPUT_OPTION_DATA),
-                  (std::vector<std::string>{"N.O.", "N.C.", "N.C.S", "N.O.S", "0 (not a choice)"}));
+                  (std::vector<std::string>{"N.O.", "N.C.", "N.C.S", "N.O.S"}));
+        EXPECT_EQ(ListText(page, IDC_TARN_ALARM_INPUT_OPTION_DATA), "N.O.");
+        EXPECT_EQ(block().InputAlarmData[0], 0);
     }
     block().InputAlarmType[7] = 9;
     block().LowPressure = 3;
@@ -451,7 +454,8 @@ TEST_F(OfflinePtz, AnOfflineTypeChangeStoresAnItemOfTheNewList)
     Out page(&host, "OutputOption 6");
     ASSERT_TRUE(Show(page, Out::kTemplate, host));
     const auto types = ListTexts(page, IDC_TARN_ALARM_OUTPUT_OPTION_TYPE);
-    EXPECT_EQ(types, (std::vector<std::string>{"None", "Aux On", "Aux Off", "Shot", "OSD", "Transmit", "2 (not a choice)"}));
+    // The unlisted type stands among the types by its value.
+    EXPECT_EQ(types, (std::vector<std::string>{"None", "2 (not a choice)", "Aux On", "Aux Off", "Shot", "OSD", "Transmit"}));
     ChooseListItem(page, IDC_TARN_ALARM_OUTPUT_OPTION_TYPE, 3);  // Shot, no prepositions read
     EXPECT_EQ(block().OutputAlarmType[5], 7);
     EXPECT_EQ(block().OutputAlarmData[5], 0) << "the Shot list's first item, 0 = None";
