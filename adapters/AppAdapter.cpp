@@ -12,8 +12,6 @@
 namespace {
 
 thread_local RequestOutcome t_lastOutcome = RequestOutcome::Ok;
-// The innermost keep-alive scope of this thread (nullptr: none).
-thread_local CAppAdapter::KeepAliveWhileWaiting* t_keepAlive = nullptr;
 
 // A reply that answers no waiting request: an error status goes to the adapter's late-error sink.
 void ReportIfLateError(const BYTE* reply, int length, int group, ILateErrorSink* sink)
@@ -86,20 +84,6 @@ void CAppAdapter::DropWaitingReplies()
             m_pQueue->SettleOwedReply(replyGroup, GetReplyRegister(reply));
         ReportIfLateError(reply, replyLength, replyGroup, m_pLateErrorSink.load());
     }
-}
-
-CAppAdapter::KeepAliveWhileWaiting::KeepAliveWhileWaiting(std::function<void(DWORD)> hook)
-    : m_hook(std::move(hook)), m_outer(t_keepAlive)
-{
-    t_keepAlive = this;
-}
-
-CAppAdapter::KeepAliveWhileWaiting::~KeepAliveWhileWaiting() { t_keepAlive = m_outer; }
-
-void CAppAdapter::KeepAliveWhileWaiting::Call(DWORD waitedMs)
-{
-    if (m_hook)
-        m_hook(waitedMs);
 }
 
 int CAppAdapter::DeviceAddress() const { return Services().SettingInt("ZTAddress", 4); }
@@ -210,8 +194,7 @@ RequestOutcome CAppAdapter::AwaitOwnReply(int reg, int group, int valueBytes, co
         // lies between the look at the list and the wait that a reply's wake-up could fall into.)
         if (m_pQueue->IsRefused())
             return RequestOutcome::NoReply;
-        if (t_keepAlive)
-            t_keepAlive->Call(GetTickCount() - start);
+        platform::WaitHook::Call(GetTickCount() - start);
     }
 }
 

@@ -2,6 +2,7 @@
 // system and its search, device role, library start).
 #include "Zenta.h"
 
+#include "platform/File.h"
 #include "platform/Paths.h"
 
 #include <cstdarg>
@@ -45,6 +46,11 @@ std::string LogPath(const std::string& name)
         return {};
     return platform::StatePath(base.c_str()).str();
 }
+
+// The trace is a regular file only: a pipe or device in its place is not opened (it could hold
+// the line's thread until something read it).
+constexpr platform::FileAccess kLogNew{.write = true, .create = true, .truncate = true};
+constexpr platform::FileAccess kLogAppend{.write = true, .create = true, .append = true};
 
 } // namespace
 
@@ -99,7 +105,7 @@ void ZG_InitLog(ZentaNode& z)
     z.gen.field = 1;
     ZG_CloseLog(z);
     std::string path = LogPath(z.gen.logName);
-    z.gen.log = path.empty() ? nullptr : std::fopen(path.c_str(), "w");
+    z.gen.log = path.empty() ? nullptr : platform::OpenRegularFile(path.c_str(), kLogNew, nullptr);
     if (!z.gen.log) {
         Emit(z, "Error ZG_InitLog \n");
         return;
@@ -111,7 +117,7 @@ void ZG_OpenLogAppend(ZentaNode& z)
 {
     ZG_CloseLog(z);
     std::string path = LogPath(z.gen.logName);
-    z.gen.log = path.empty() ? nullptr : std::fopen(path.c_str(), "a");
+    z.gen.log = path.empty() ? nullptr : platform::OpenRegularFile(path.c_str(), kLogAppend, nullptr);
     if (z.gen.log)
         z.gen.logPath = path;
 }
