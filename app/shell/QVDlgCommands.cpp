@@ -20,6 +20,7 @@
 #include "pages-zrv/richview/KLTRichView.h"
 #include "pages/PageServices.h"
 #include "platform/win/PendingWait.h"
+#include "resources/ResourceIds.h"
 #include "platform/Profile.h"
 #include "session/ConfigFile.h"
 #include "session/DeviceSession.h"

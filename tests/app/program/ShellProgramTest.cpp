@@ -358,15 +358,24 @@ namespace {
 // The camera key pad's disc in the program's colour (the pad paints it behind the arrows online).
 bool IsPadDisc(QRgb p) { return qRed(p) == 0x50 && qGreen(p) == 0x65 && qBlue(p) == 0x8A; }
 
-// The disc's bounding box in the picture (empty: no pad shows).
+// The disc's bounding box in the picture (empty: no pad shows): the columns where the disc's
+// colour runs down further than any heading bar of that colour is tall.
 QRect PadDisc(const QImage& page)
 {
     QRect box;
-    for (int y = 0; y < page.height(); ++y)
-        for (int x = 0; x < page.width(); ++x)
-            if (IsPadDisc(page.pixel(x, y)))
-                box |= QRect(x, y, 1, 1);
-    return box.width() > 20 && box.height() > 20 ? box : QRect();
+    for (int x = 0; x < page.width(); ++x) {
+        int run = 0, best = 0, bestEnd = 0;
+        for (int y = 0; y < page.height(); ++y) {
+            run = IsPadDisc(page.pixel(x, y)) ? run + 1 : 0;
+            if (run > best) {
+                best = run;
+                bestEnd = y;
+            }
+        }
+        if (best > 40)
+            box |= QRect(x, bestEnd - best + 1, 1, best);
+    }
+    return box.width() > 40 ? box : QRect();
 }
 
 // How much of a picture is black: what a window that did not paint shows where it grew.

@@ -22,6 +22,7 @@
 #include "tests/sim/TarnDevice.h"
 #include "tests/support/ConnectedIdentity.h"
 #include "tests/support/DeviceSideRig.h"
+#include "tests/support/FifoGuard.h"
 #include "tests/support/PumpUntil.h"
 #include "tests/support/PumpMessages.h"
 
@@ -35,8 +36,6 @@
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
-
-#include <sys/stat.h>
 
 #include <array>
 #include <atomic>
@@ -861,8 +860,9 @@ TEST_F(DataDump, ALogThatCannotBeOpenedIsReportedAndTheRunGoesOn)
     std::vector<CString> lines;
     app.SetStatusSink([&](const CString& line) { lines.push_back(line); });
     const std::string folder = dir.path().toUtf8().constData();
-    const std::string fifo = folder + "/pipe.csv";
-    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    testsupport::FifoGuard pipe(folder + "/pipe.csv");
+    ASSERT_TRUE(pipe.Made());
+    const std::string fifo = pipe.Path();
     struct Case
     {
         std::string path;
@@ -879,7 +879,9 @@ TEST_F(DataDump, ALogThatCannotBeOpenedIsReportedAndTheRunGoesOn)
         SCOPED_TRACE(c.path);
         lines.clear();
         dlg.FileNameField()->SetText(c.path.c_str());
-        Send();
+        // The open comes back by itself: nothing reads the pipe.
+        EXPECT_TRUE(pipe.ReturnsByItself([&] { dlg.OnSend(); }));
+        ASSERT_TRUE(testsupport::PumpUntil(pump, [&] { return !dlg.IsRunning(); }));
         pump();
         ++runs;
         EXPECT_FALSE(dlg.LogFileOpen());

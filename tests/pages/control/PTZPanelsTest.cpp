@@ -518,7 +518,8 @@ private:
 
 bool AnyLine(const std::vector<CString>& lines, const CString& text)
 {
-    return std::any_of(lines.begin(), lines.end(), [&](const CString& l) { return l == text; });
+    // (Each line carries the blank the main dialog's list adds.)
+    return std::any_of(lines.begin(), lines.end(), [&](const CString& l) { return l.Find(text) == 0; });
 }
 
 } // namespace
@@ -553,6 +554,17 @@ TEST_F(PTZPanels, ACommandTheDeviceDoesNotTakeIsAwaitedWithTheWindowPaintingAndS
              Release(Widget(2183));
          },
          {"The washer did not start: refused by the device."}},
+        {3, 0x20, 0x190, true,
+         [&] {
+             CDomeEnterMenuDlg dlg(&session);
+             ASSERT_TRUE(dlg.Create(IDD_PTZ_PANELS_286, nullptr));
+             auto* box = dynamic_cast<CKLTEditBox*>(CWnd::FromHandle(::GetDlgItem(dlg.m_hWnd, IDC_CONTROL_MENU_CODE)));
+             ASSERT_NE(box, nullptr);
+             box->SetText("1A");
+             dlg.OnSend();
+             dlg.DestroyWindow();
+         },
+         {"Service menu 1A did not open: refused by the device."}},
         {3, 0x20, 0x190, false,
          [&] {
              CDomeEnterMenuDlg dlg(&session);
@@ -565,18 +577,8 @@ TEST_F(PTZPanels, ACommandTheDeviceDoesNotTakeIsAwaitedWithTheWindowPaintingAndS
              dlg.DestroyWindow();
          },
          {"Service menu 1A did not open: no answer from the device."}},
-        {3, 0x20, 0x190, true,
-         [&] {
-             CDomeEnterMenuDlg dlg(&session);
-             ASSERT_TRUE(dlg.Create(IDD_PTZ_PANELS_286, nullptr));
-             auto* box = dynamic_cast<CKLTEditBox*>(CWnd::FromHandle(::GetDlgItem(dlg.m_hWnd, IDC_CONTROL_MENU_CODE)));
-             ASSERT_NE(box, nullptr);
-             box->SetText("1A");
-             dlg.OnSend();
-             dlg.DestroyWindow();
-         },
-         {"Service menu 1A did not open: refused by the device."}},
     };
+    // (The refusal goes first: a reply still owed to an unanswered opening would be taken for it.)
     for (Case& c : cases) {
         SCOPED_TRACE(testing::Message() << std::hex << c.group << ":" << c.reg << (c.refuse ? " refused" : " silent"));
         session.SetOnlineDeviceType(c.type);
@@ -596,8 +598,11 @@ TEST_F(PTZPanels, ACommandTheDeviceDoesNotTakeIsAwaitedWithTheWindowPaintingAndS
         c.act();
         wintest::Pump();
         const auto lines = app.StatusLines();
+        std::string all;
+        for (const CString& l : lines)
+            all += std::string(l.c_str()) + "\n";
         for (const char* said : c.said)
-            EXPECT_TRUE(AnyLine(lines, said)) << said << " (" << lines.size() << " lines)";
+            EXPECT_TRUE(AnyLine(lines, said)) << said << " not among:\n" << all;
         if (!c.refuse)
             EXPECT_EQ(cursor, int(Qt::WaitCursor)) << "the window painted under the busy cursor while it waited";
         EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);

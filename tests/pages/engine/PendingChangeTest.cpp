@@ -230,13 +230,15 @@ bool Checked(CDialog& page, UINT id)
 // The key pad's centre press opens the camera's menu and waits for the camera's answer: on a
 // camera that takes the opening and never answers, the window paints under the busy cursor for
 // the whole reply limit, the status log says the menu did not open, and the menu counts as
-// closed; the next press (the camera answering again) opens it.
+// closed: the next press tries to open it again.
 TEST_F(SlowCameraPage, ACentrePressTheCameraNeverAnswersKeepsTheWindowPaintingAndSaysTheMenuDidNotOpen)
 {
     std::atomic<bool> swallow{false};
+    std::atomic<int> openings{0};
     device.SetResponder([&](int group, const BYTE* message, int length, std::vector<BYTE>& reply) {
         const int reg = length >= 3 ? (message[0] << 8) | message[1] : -1;
         if (swallow && group == 0x20 && reg == 0x190) {
+            ++openings;
             reply.clear();  // taken, never answered
             return true;
         }
@@ -270,12 +272,12 @@ TEST_F(SlowCameraPage, ACentrePressTheCameraNeverAnswersKeepsTheWindowPaintingAn
     EXPECT_EQ(session.CameraPageValue(), 0) << "a menu that did not open is no step";
     EXPECT_TRUE(IsEnabled(page, IDC_FIXED_BLC_UP)) << "the centre enables the arrows all the same";
 
-    swallow = false;
-    lines.clear();
+    // The next centre press tries to open the menu again (no centre stroke into a menu that did
+    // not open).
     PressPad(page, IDC_FIXED_BLC_CENTRE);
     Pump();
-    EXPECT_EQ(session.CameraPageValue(), 1) << "the next press opened the menu";
-    EXPECT_FALSE(AnyLineContains("did not open"));
+    EXPECT_EQ(openings, 2);
+    EXPECT_EQ(device.ExecutedCount(0x20, 0x191), 0);
 }
 
 // A radio pair clicked while the camera takes its time: the click checks the clicked button
