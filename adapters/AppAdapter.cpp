@@ -12,8 +12,6 @@
 namespace {
 
 thread_local RequestOutcome t_lastOutcome = RequestOutcome::Ok;
-// The innermost keep-alive scope of this thread (nullptr: none).
-thread_local CAppAdapter::KeepAliveWhileWaiting* t_keepAlive = nullptr;
 
 // A reply that answers no waiting request: an error status goes to the adapter's late-error sink.
 void ReportIfLateError(const BYTE* reply, int length, int group, ILateErrorSink* sink)
@@ -88,23 +86,9 @@ void CAppAdapter::DropWaitingReplies()
     }
 }
 
-CAppAdapter::KeepAliveWhileWaiting::KeepAliveWhileWaiting(std::function<void(DWORD)> hook)
-    : m_hook(std::move(hook)), m_outer(t_keepAlive)
-{
-    t_keepAlive = this;
-}
-
-CAppAdapter::KeepAliveWhileWaiting::~KeepAliveWhileWaiting() { t_keepAlive = m_outer; }
-
-void CAppAdapter::KeepAliveWhileWaiting::Call(DWORD waitedMs)
-{
-    if (m_hook)
-        m_hook(waitedMs);
-}
-
 void CAppAdapter::PauseKeepingAlive(DWORD ms)
 {
-    if (!t_keepAlive) {
+    if (!platform::WaitHook::Active()) {
         Sleep(ms);
         return;
     }
@@ -115,8 +99,7 @@ void CAppAdapter::PauseKeepingAlive(DWORD ms)
             return;
         const DWORD left = ms - elapsed;
         Sleep(left < CMessageQueue::kPollMs ? left : CMessageQueue::kPollMs);
-        if (t_keepAlive)
-            t_keepAlive->Call(GetTickCount() - start);
+        platform::WaitHook::Call(GetTickCount() - start);
     }
 }
 
@@ -228,8 +211,7 @@ RequestOutcome CAppAdapter::AwaitOwnReply(int reg, int group, int valueBytes, co
         // lies between the look at the list and the wait that a reply's wake-up could fall into.)
         if (m_pQueue->IsRefused())
             return RequestOutcome::NoReply;
-        if (t_keepAlive)
-            t_keepAlive->Call(GetTickCount() - start);
+        platform::WaitHook::Call(GetTickCount() - start);
     }
 }
 

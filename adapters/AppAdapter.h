@@ -153,26 +153,11 @@ public:
     // "CheckFirmware", default 1: checked).
     bool FirmwareChecksEnabled() const;
 
-    // While one lives, every reply wait of this thread calls hook(milliseconds waited so far)
-    // after each of its polls: the window that asked for the request keeps painting meanwhile.
-    // The hook must not send a request of its own. Scopes nest; the innermost hook is called.
-    class KeepAliveWhileWaiting
-    {
-    public:
-        explicit KeepAliveWhileWaiting(std::function<void(DWORD)> hook);
-        ~KeepAliveWhileWaiting();
-        KeepAliveWhileWaiting(const KeepAliveWhileWaiting&) = delete;
-        KeepAliveWhileWaiting& operator=(const KeepAliveWhileWaiting&) = delete;
-        // Called by the reply waits of this thread.
-        void Call(DWORD waitedMs);
-
-    private:
-        std::function<void(DWORD)> m_hook;
-        KeepAliveWhileWaiting* m_outer;
-    };
+    // Every reply wait calls the thread's wait hook (platform::WaitHook) after each of its polls:
+    // the window that asked for the request keeps painting meanwhile.
     // A pause of this thread (a device that restarts, a loader that settles) that keeps the
-    // window of a KeepAliveWhileWaiting scope painting: the hook is called after each slice of
-    // the pause. Without a scope, a plain sleep.
+    // window of a pending wait painting: the thread's wait hook is called after each slice of the
+    // pause. Without a hook, a plain sleep.
     static void PauseKeepingAlive(DWORD ms);
 
     // --- Operations the families override -----------------------------------------------------

@@ -81,10 +81,9 @@ void CDeviceControl::SendLensCommand(int value, int lens)
         m_pCameraAdapter->SendLensCommand(value, lens);
 }
 
-void CDeviceControl::SendWiperCommand(int value, int action)
+bool CDeviceControl::SendWiperCommand(int value, int action)
 {
-    if (OnlineDeviceType() == kTypeTrav && m_pCameraAdapter)
-        m_pCameraAdapter->SendWiperCommand(value, action);
+    return OnlineDeviceType() == kTypeTrav && m_pCameraAdapter && m_pCameraAdapter->SendWiperCommand(value, action);
 }
 
 void CDeviceControl::SendAuxCommand(int function, int value)

@@ -48,8 +48,9 @@ public:
     void SendPanTiltSpeed(int value);
     void SendMotionCommand(int value);
     void SendLensCommand(int value, int lens);
-    // Only type 5 (camera).
-    void SendWiperCommand(int value, int action);
+    // Only type 5 (camera); the camera answers it: false when it did not take it (or another type
+    // is connected, which gets nothing).
+    bool SendWiperCommand(int value, int action);
     // Tarn types Tarn, types 4 and 8 Calyx, every other type (also 0 and 5) the dome.
     void SendAuxCommand(int function, int value);
 

@@ -1,6 +1,9 @@
 #include "VexolDebugWindow.h"
 
 #include "app/AppServicesAccess.h"
+#include "pages/PageServices.h"
+#include "platform/win/PendingWait.h"
+#include "resources/ResourceIds.h"
 #include "platform/res/Resources.h"
 #include "ZentaQVApp.h"
 #include "session/ConfigImage.h"
@@ -116,8 +119,19 @@ void CVexolDebugWindow::OnSend()
     CConfigImage* image = m_pImage;
     if (!image && theApp() && theApp()->m_pDeviceSession)
         image = &theApp()->m_pDeviceSession->Image();
-    if (image)
-        image->SendTarnRawRequest(group, reg, type, data, length);
+    if (!image)
+        return;
+    bool answered = false;
+    {
+        // The window paints while the device's answer is awaited.
+        const CPendingWait pending(m_hWnd);
+        answered = image->SendTarnRawRequest(group, reg, type, data, length);
+    }
+    if (!answered && theApp() && theApp()->m_pDeviceSession) {
+        CString what;
+        what.Format(LoadStringById(IDS_DEBUG_REQUEST_FAILED).c_str(), m_nGroup, m_nRegister);
+        theApp()->m_pDeviceSession->PostStatusLine(DeviceRequestFailedLine(what), true);
+    }
 }
 
 void CVexolDebugWindow::OnCancel() { EndDialog(IDOK); }

@@ -108,8 +108,16 @@ bool CMessageQueue::Send(int group, const BYTE* bytes, int length, bool server)
     }
     // The request stays queued on a time-out: the transport sends it when it gets to it. A request
     // flushed before the transport took it never reaches the device: its sender learns so.
+    // The wait for a slow line keeps the asking window painting, as a reply wait does.
+    const DWORD start = platform::CurrentClock().TickCount();
     const bool drained = platform::PollUntil(
-        [&] { return fate->load() == QueueEntry::Dropped || IsEmpty(KindRequest); }, kPollMs, kSendPolls);
+        [&] {
+            if (fate->load() == QueueEntry::Dropped || IsEmpty(KindRequest))
+                return true;
+            platform::WaitHook::Call(platform::CurrentClock().TickCount() - start);
+            return false;
+        },
+        kPollMs, kSendPolls);
     return drained && fate->load() != QueueEntry::Dropped;
 }
 

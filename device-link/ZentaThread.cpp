@@ -10,6 +10,7 @@
 #include "device-link/AppServices.h"
 #include "device-link/zenta/Zenta.h"
 #include "platform/Clock.h"
+#include "platform/File.h"
 #include "platform/Paths.h"
 #include "platform/Thread.h"
 
@@ -101,7 +102,10 @@ void CZentaThread::BackupTraceFile()
     // The trace of the run before survives one restart: copied (through a temporary file) unless
     // it is empty.
     const std::string trace = platform::StatePath(kTraceFileName).str();
-    std::FILE* in = std::fopen(trace.c_str(), "rb");
+    // Regular files only: a pipe in their place would hold the start until something served it.
+    platform::FileAccess read;
+    read.read = true;
+    std::FILE* in = platform::OpenRegularFile(trace.c_str(), read, nullptr);
     if (!in)
         return;
     std::vector<char> chunk(kCopyChunk);
@@ -112,7 +116,9 @@ void CZentaThread::BackupTraceFile()
     }
     const std::string backup = platform::StatePath(kTraceBackupName).str();
     const std::string temporary = backup + ".tmp";
-    std::FILE* out = std::fopen(temporary.c_str(), "wb");
+    platform::FileAccess write;
+    write.write = write.create = write.truncate = true;
+    std::FILE* out = platform::OpenRegularFile(temporary.c_str(), write, nullptr);
     bool ok = out != nullptr;
     while (ok && got > 0) {
         ok = std::fwrite(chunk.data(), 1, got, out) == got;

@@ -1,10 +1,13 @@
 #include "pages/PageServices.h"
 
+#include "adapters/AppAdapter.h"
 #include "core/Services.h"
 #include "pages/MainDialogPageLink.h"
 #include "platform/win/Window.h"
 #include "platform/win/Wnd.h"
+#include "resources/ResourceIds.h"
 #include "session/PageSessionView.h"
+#include "ui-klt/controls/KLTEditBox.h"
 
 namespace {
 // The session as the pages see it; the session's own pointer is the same object.
@@ -73,4 +76,26 @@ void SelectControlPageAgain(IPageContainer* container)
 {
     if (IMainDialogPageLink* main = PageMainDialog(container))
         main->SelectControlPageAgain();
+}
+
+CString DeviceRequestFailedLine(const CString& what)
+{
+    UINT how = IDS_REQUEST_NOT_SENT;
+    switch (CAppAdapter::LastOutcome()) {
+    case RequestOutcome::NoReply: how = IDS_REQUEST_NO_ANSWER; break;
+    case RequestOutcome::DeviceError: how = IDS_REQUEST_REFUSED; break;
+    case RequestOutcome::Garbled: how = IDS_REQUEST_GARBLED; break;
+    // A request that failed before it was made (no device of that kind) was not sent either.
+    case RequestOutcome::Ok:
+    case RequestOutcome::NotQueued: break;
+    }
+    return what + ": " + LoadStringById(how) + ".";
+}
+
+void RefuseWithRange(CKLTEditBox* box, IPageSession* session, const CString& range)
+{
+    if (box)
+        box->ShowRefusal(range);
+    if (session)
+        session->PostStatusLine(range, false);
 }

@@ -10,6 +10,7 @@ class IPageSession;
 class IMainDialogPageLink;
 class CWnd;
 class CString;
+class CKLTEditBox;
 
 // A window that creates settings pages (the settings navigator, the main dialog's page area, a
 // test's host) gives them the device session they show and change, and the main dialog whose
@@ -52,3 +53,10 @@ void* PageMessageDialog(const CDeviceSession* session, HWND owner, int kind, int
 // Makes the main dialog of the container select its page for the current device again (after an
 // offline restore that replaced what the pages show); nothing without one.
 void SelectControlPageAgain(IPageContainer* container);
+
+// The status line of a request to the device that failed: what did not happen, and how the
+// calling thread's last request ended ("no answer from the device", "refused by the device" ...).
+CString DeviceRequestFailedLine(const CString& what);
+// A code or number typed into a box that its command cannot carry is refused with the range: the
+// text shows beside the box and goes to the status log.
+void RefuseWithRange(CKLTEditBox* box, IPageSession* session, const CString& range);

@@ -103,6 +103,26 @@ Clock& CurrentClock()
 
 void SetClock(Clock* clock) { g_clock.store(clock); }
 
+namespace {
+// The innermost wait hook of this thread (nullptr: none).
+thread_local WaitHook* t_waitHook = nullptr;
+} // namespace
+
+WaitHook::WaitHook(std::function<void(DWORD)> hook) : m_hook(std::move(hook)), m_outer(t_waitHook)
+{
+    t_waitHook = this;
+}
+
+WaitHook::~WaitHook() { t_waitHook = m_outer; }
+
+void WaitHook::Call(DWORD waitedMs)
+{
+    if (t_waitHook && t_waitHook->m_hook)
+        t_waitHook->m_hook(waitedMs);
+}
+
+bool WaitHook::Active() { return t_waitHook != nullptr; }
+
 bool PollUntil(const std::function<bool()>& pred, DWORD stepMs, int maxPolls)
 {
     Clock& clock = CurrentClock();

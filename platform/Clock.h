@@ -43,6 +43,27 @@ void NotifyListeners();
 // re-checks pred at once without counting a poll, so an arrival is seen without the tick's delay.
 bool PollUntil(const std::function<bool()>& pred, DWORD stepMs, int maxPolls);
 
+// While one lives, every wait of this thread for a device's answer (the adapters' reply waits, a
+// pause the protocol asks for) calls hook(milliseconds waited so far) after each of its polls, so
+// the window that asked keeps painting meanwhile (platform/win/PendingWait.h). The hook must not
+// send a request of its own. Scopes nest; the innermost hook is called.
+class WaitHook
+{
+public:
+    explicit WaitHook(std::function<void(DWORD)> hook);
+    ~WaitHook();
+    WaitHook(const WaitHook&) = delete;
+    WaitHook& operator=(const WaitHook&) = delete;
+    // Called by the waits of this thread: the innermost hook, if any.
+    static void Call(DWORD waitedMs);
+    // Whether a hook lives on this thread.
+    static bool Active();
+
+private:
+    std::function<void(DWORD)> m_hook;
+    WaitHook* m_outer;
+};
+
 // Virtual time: SleepFor advances the time at once and yields the processor for a brief real
 // moment (so other threads of a test can run), waking early on Notify().
 class TestClock : public Clock

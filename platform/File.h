@@ -14,6 +14,7 @@ struct FileAccess
     bool write = false;
     bool create = false;   // made when missing
     bool truncate = false; // emptied when there
+    bool append = false;   // every write goes to the end of the file
 };
 
 // Opens a regular file only: a FIFO, device, socket or folder is refused with EINVAL (a folder with

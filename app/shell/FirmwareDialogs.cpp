@@ -6,7 +6,7 @@
 #include "app/shell/ShellFileDialogs.h"
 #include "app/shell/StartupDialogs.h"
 #include "app/AppServicesAccess.h"
-#include "pages/engine/PendingWait.h"
+#include "platform/win/PendingWait.h"
 #include "session/DeviceSession.h"
 
 namespace {

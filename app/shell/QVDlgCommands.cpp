@@ -16,9 +16,11 @@
 #include "app/shell/ShellFileDialogs.h"
 #include "app/shell/StartChoiceDlg.h"
 #include "app/AppServicesAccess.h"
-#include "pages/engine/PendingWait.h"
 #include "pages-zrv/pages/CVimco_ZRV_Page.h"
 #include "pages-zrv/richview/KLTRichView.h"
+#include "pages/PageServices.h"
+#include "platform/win/PendingWait.h"
+#include "resources/ResourceIds.h"
 #include "platform/Profile.h"
 #include "session/ConfigFile.h"
 #include "session/DeviceSession.h"
@@ -544,8 +546,16 @@ void CQVDlg::OnFactoryDefault()
 
 void CQVDlg::RestoreFactoryDefaults()
 {
-    // "Restored" only once the device has confirmed the command.
-    if (m_pSession && CTarnLogs(m_pSession->Image()).RestoreTarnFactoryDefaults())
+    // "Restored" only once the device has confirmed the command; the window paints while its
+    // answer is awaited, and a failure says how in the status log beside its box.
+    bool restored = false;
+    if (m_pSession) {
+        const CPendingWait pending(m_hWnd);
+        restored = CTarnLogs(m_pSession->Image()).RestoreTarnFactoryDefaults();
+        if (!restored)
+            AddStatusLine(DeviceRequestFailedLine(LoadStringById(IDS_FACTORY_DEFAULTS_NOT_RESTORED)), true);
+    }
+    if (restored)
         CreateMessageDialog(m_hWnd, kInformation, kButtonsOk, 2029, CString(), 0);
     else
         CreateMessageDialog(m_hWnd, kError, kButtonsOk, 2030, CString(), 0);

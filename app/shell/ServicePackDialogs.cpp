@@ -5,7 +5,7 @@
 #include "app/shell/FirmwareDialogs.h"
 #include "app/shell/QVDlg.h"
 #include "app/AppServicesAccess.h"
-#include "pages/engine/PendingWait.h"
+#include "platform/win/PendingWait.h"
 #include "platform/DeviceText.h"
 #include "platform/Profile.h"
 #include "platform/gdi/GdiObjects.h"

@@ -16,7 +16,7 @@
 #include "device-link/VimcoCommThread.h"
 #include "pages/PageFactory.h"
 #include "pages/PageServices.h"
-#include "pages/engine/PendingWait.h"
+#include "platform/win/PendingWait.h"
 #include "platform/Library.h"
 #include "platform/Paths.h"
 #include "platform/Profile.h"

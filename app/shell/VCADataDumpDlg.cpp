@@ -5,6 +5,7 @@
 #include "binding/tarn/TarnComponents.h"
 #include "app/AppServicesAccess.h"
 #include "platform/Clock.h"
+#include "platform/File.h"
 #include "platform/Paths.h"
 #include "session/DeviceSession.h"
 #include "ui-klt/controls/KLTBitmapButton.h"
@@ -565,12 +566,17 @@ bool CTarnVCADataDumpDlg::OpenLogFile()
     }
     if (m_strLogFileName.IsEmpty())
         return false;
-    // An existing log is appended to, never emptied; only a new (empty) file gets the header.
-    m_pLog = std::fopen(m_strLogFileName.c_str(), "ab");
+    // An existing log is appended to, never emptied; only a new (empty) file gets the header. Only
+    // a regular file is opened: a pipe or a device typed as the log is refused at once instead of
+    // holding the run until something reads it.
+    platform::FileAccess access;
+    access.write = access.create = access.append = true;
+    int error = 0;
+    m_pLog = platform::OpenRegularFile(m_strLogFileName.c_str(), access, &error);
     if (!m_pLog) {
         CString line;
         line.Format("VCA data dump: the log file %s could not be opened (%s); the run goes on without it.",
-                    m_strLogFileName.c_str(), std::strerror(errno));
+                    m_strLogFileName.c_str(), std::strerror(error));
         if (m_pSession)
             m_pSession->PostStatusLine(line, true);
         return false;

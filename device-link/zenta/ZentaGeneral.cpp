@@ -2,6 +2,7 @@
 // system and its search, device role, library start).
 #include "Zenta.h"
 
+#include "platform/File.h"
 #include "platform/Paths.h"
 
 #include <cstdarg>
@@ -47,6 +48,11 @@ std::string LogPath(const std::string& name)
         return {};
     return platform::StatePath(base.c_str()).str();
 }
+
+// The trace is a regular file only: a pipe or device in its place is not opened (it could hold
+// the line's thread until something read it).
+constexpr platform::FileAccess kLogNew{.write = true, .create = true, .truncate = true};
+constexpr platform::FileAccess kLogAppend{.write = true, .create = true, .append = true};
 
 } // namespace
 
@@ -109,7 +115,7 @@ void ZG_InitLog(ZentaNode& z)
     // this one's; a missing one waits for its first line.
     std::error_code error;
     if (std::filesystem::exists(path, error)) {
-        z.gen.log = std::fopen(path.c_str(), "w");
+        z.gen.log = platform::OpenRegularFile(path.c_str(), kLogNew, nullptr);
         if (!z.gen.log) {
             Emit(z, "Error ZG_InitLog \n");
             return;
@@ -144,7 +150,7 @@ bool ZG_WriteLog(ZentaNode& z, const char* text)
 {
     if (!z.gen.log && z.gen.logPending) {
         z.gen.logPending = false;
-        z.gen.log = std::fopen(z.gen.logPath.c_str(), z.gen.logAppend ? "a" : "w");
+        z.gen.log = platform::OpenRegularFile(z.gen.logPath.c_str(), z.gen.logAppend ? kLogAppend : kLogNew, nullptr);
         if (!z.gen.log)
             Emit(z, "Error ZG_InitLog \n");
     }

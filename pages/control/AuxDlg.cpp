@@ -1,11 +1,11 @@
 #include "pages/control/AuxDlg.h"
 
 #include "adapters/DeviceControl.h"
-#include "pages/control/EntryRefusal.h"
 #include "pages/MainDialogPageLink.h"
 #include "pages/PageServices.h"
 #include "pages/engine/SettingsPage.h"
 #include "pages/fixed/CameraValueTables.h"
+#include "platform/win/PendingWait.h"
 #include "resources/ResourceIds.h"
 #include "session/PageSessionView.h"
 #include "ui-klt/controls/KLTEditBox.h"
@@ -178,9 +178,17 @@ void CAuxDlg::OnEnter()
         // The command carries eleven bits of number: a larger one would reach another shot or
         // output (2049 would reprogram shot 1), so it is refused, and the user told the range.
         if (number > camtables::kMaxAuxNumber) {
-            RefuseEntryWithRange(m_entry, m_pSession, RangeText());
+            RefuseWithRange(m_entry.Ctrl(), m_pSession, RangeText());
         } else if (function != 0 && m_pSession) {
-            m_pSession->Control().SendAuxCommand(function, number);
+            // Queued without a reply; a slow line's wait for it keeps the keypad painting. The
+            // keypad owns itself: a close that came meanwhile has deleted it.
+            const HWND self = m_hWnd;
+            {
+                const CPendingWait pending(self);
+                m_pSession->Control().SendAuxCommand(function, number);
+            }
+            if (!::IsWindow(self))
+                return;
         }
     }
     ClearEntry();

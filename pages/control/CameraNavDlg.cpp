@@ -2,6 +2,7 @@
 
 #include "adapters/DeviceControl.h"
 #include "pages/PageFactory.h"
+#include "platform/win/PendingWait.h"
 #include "session/PageSessionView.h"
 
 BEGIN_MESSAGE_MAP(CCameraNavDlg, CControlPanel)
@@ -40,7 +41,8 @@ void CCameraNavDlg::SendKey(int key, int action)
     CDeviceControl& control = m_pSession->Control();
     const int type = m_pSession->GetOnlineDeviceType();
     // Key requests are queued without waiting for the camera; a request that cannot be queued is
-    // dropped silently.
+    // dropped silently. A slow line's wait for the queue keeps the window painting.
+    const CPendingWait pending(m_hWnd);
     if (type == 3 && m_pSession->Capabilities(true).tarnFixedCamera)
         control.SendTarnCameraKey(key, action);
     else if (type == 4 || type == 8)

@@ -2,8 +2,9 @@
 
 #include "adapters/DomeAdapter.h"
 #include "adapters/TarnAdapter.h"
-#include "pages/control/EntryRefusal.h"
+#include "pages/PageServices.h"
 #include "pages/engine/SettingsPage.h"
+#include "platform/win/PendingWait.h"
 #include "resources/ResourceIds.h"
 #include "session/DeviceIdentity.h"
 #include "session/PageSessionView.h"
@@ -68,16 +69,30 @@ void CDomeEnterMenuDlg::OnSend()
         CString trimmed = text;
         trimmed.Trim();
         if (!trimmed.IsEmpty())
-            RefuseEntryWithRange(m_code, m_pSession, RangeText());
+            RefuseWithRange(m_code.Ctrl(), m_pSession, RangeText());
         return;
     }
     const int type = m_pSession ? m_pSession->GetOnlineDeviceType() : 0;
-    if (type == 1) {
-        if (CDomeAdapter* dome = m_pSession->GetDomeAdapter())
-            dome->EnterMenu(code);
-    } else if (session::IsTarnType(type)) {
-        if (CTarnAdapter* tarn = m_pSession->GetTarnAdapter())
-            tarn->EnterMenu(code);
+    bool sent = false, opened = false;
+    {
+        // The dome answers the opening: the window paints while it is awaited.
+        const CPendingWait pending(m_hWnd);
+        if (type == 1) {
+            if (CDomeAdapter* dome = m_pSession->GetDomeAdapter()) {
+                sent = true;
+                opened = dome->EnterMenu(code);
+            }
+        } else if (session::IsTarnType(type)) {
+            if (CTarnAdapter* tarn = m_pSession->GetTarnAdapter()) {
+                sent = true;
+                opened = tarn->EnterMenu(code);
+            }
+        }
+    }
+    if (sent && !opened) {
+        CString what;
+        what.Format(LoadStringById(IDS_SERVICE_MENU_DID_NOT_OPEN).c_str(), code);
+        m_pSession->PostStatusLine(DeviceRequestFailedLine(what), false);
     }
     if (CKLTEditBox* box = m_code.Ctrl())
         box->SetText("");

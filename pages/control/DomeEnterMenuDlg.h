@@ -2,7 +2,8 @@
 // hexadecimal and Send (or Enter) opens that service menu on the connected Zephra or Tarn dome.
 // A code that is empty, zero, unreadable or wider than 16 bits is not sent and stays in the field;
 // any but the empty one is refused with the range (beside the field and in the status log). Return
-// presses Send, the template's default button.
+// presses Send, the template's default button. The dome answers the opening; the dialog paints
+// while it waits, and a menu that did not open says so in the status log.
 #pragma once
 
 #include "ui-klt/dialogs/KLTDialog.h"

@@ -6,7 +6,7 @@
 #include "pages/PageFactory.h"
 #include "pages/PageServices.h"
 #include "pages/control/DomeEnterMenuDlg.h"
-#include "platform/Clock.h"
+#include "platform/win/PendingWait.h"
 #include "resources/ResourceIds.h"
 #include "session/PageSessionView.h"
 
@@ -141,10 +141,13 @@ void CPTZPanel::Press(UINT id)
     if (m_heldButton != 0 && m_heldButton != id)
         Release(m_heldButton);
     const ButtonCommand& c = kCommands[slot];
-    if (c.kind == ButtonCommand::kLens)
+    const CPendingWait pending(m_hWnd);
+    if (c.kind == ButtonCommand::kLens) {
         m_pSession->Control().SendLensCommand(c.pressValue, c.part);
-    else
-        m_pSession->Control().SendWiperCommand(1, c.pressValue);
+    } else if (!m_pSession->Control().SendWiperCommand(1, c.pressValue)) {
+        const UINT what = c.kind == ButtonCommand::kWiper ? IDS_WIPER_DID_NOT_START : IDS_WASHER_DID_NOT_START;
+        m_pSession->PostStatusLine(DeviceRequestFailedLine(LoadStringById(what)), false);
+    }
     m_heldButton = id;
 }
 
@@ -153,6 +156,7 @@ void CPTZPanel::Release(UINT releasedOn)
     if (!m_pSession)
         return;
     CDeviceControl& control = m_pSession->Control();
+    CPendingWait pending(m_hWnd);
     if (m_heldButton != 0) {
         // The release ends what the press started, wherever the pointer came up: a focus press
         // let go over the zoom buttons stops the focus, not the zoom.
@@ -163,9 +167,10 @@ void CPTZPanel::Release(UINT releasedOn)
         if (kCommands[slot].kind == ButtonCommand::kLens) {
             control.SendLensCommand(0, kCommands[slot].part);
         } else if (kCommands[slot].kind == ButtonCommand::kWiper) {
-            // The wiper makes its sweep before it is switched off.
-            platform::CurrentClock().SleepFor(kWiperPause);
-            control.SendWiperCommand(0, 6);
+            // The wiper makes its sweep before it is switched off; the window paints meanwhile.
+            pending.Pause(kWiperPause);
+            if (!control.SendWiperCommand(0, 6))
+                m_pSession->PostStatusLine(DeviceRequestFailedLine(LoadStringById(IDS_WIPER_DID_NOT_STOP)), false);
         }
         return;
     }

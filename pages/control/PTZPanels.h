@@ -3,8 +3,10 @@
 // "CTravPTZDlg" (the Trav dome, "Control4"), each on its own template and layout record. A panel
 // holds the joystick for pan and tilt, press-and-hold buttons for focus, zoom and iris (the Trav
 // panel also wiper and washer) and an AUX button that opens the auxiliary-command keypad or, with
-// "Init"/"EnterMenu" set, the service-menu dialog. Commands are queued without waiting for a reply
-// and the panels show no result.
+// "Init"/"EnterMenu" set, the service-menu dialog. Pan, tilt and lens commands are queued without
+// waiting for a reply and show no result; the Trav wiper and washer wait for the camera's answer
+// with the window painting (CPendingWait, also through the wiper's sweep before it is switched
+// off), and one the camera did not take says so in the status log.
 #pragma once
 
 #include "pages/control/ControlPanel.h"

@@ -5,6 +5,7 @@
 #include "platform/gdi/DC.h"
 #include "platform/gdi/GdiObjects.h"
 #include "platform/res/Resources.h"
+#include "platform/win/PendingWait.h"
 #include "platform/win/Window.h"
 #include "resources/ResourceIds.h"
 #include "session/PageSessionView.h"
@@ -66,6 +67,8 @@ DWORD CPanTiltButton::SpeedWord(int x, int y)
 
 void CPanTiltButton::SendSpeed(DWORD word)
 {
+    // Queued without a reply; a slow line's wait for it keeps the window painting.
+    const CPendingWait pending(m_hWnd);
     if (m_pSession)
         m_pSession->Control().SendPanTiltSpeed(int(word));
 }

@@ -11,6 +11,7 @@
 #include "ui-klt/dialogs/MsgDlg.h"
 
 #include <algorithm>
+#include "platform/win/PendingWait.h"
 
 namespace {
 constexpr UINT_PTR kBusyTimer = 0, kDownloadTimer = 200;
@@ -202,8 +203,12 @@ void CTarnLogsDlg::OnDownload()
     CTarnLogs(m_pSession->Image()).ClearTarnLogData();
     EmptyView();
     char serial[kSerialMax + 1] = {};
-    if (m_pSession->Image().ReadDeviceSerial(serial, int(sizeof(serial))))
-        m_serial = CString(serial);
+    {
+        // The page paints while the dome's answer is awaited.
+        const CPendingWait pending(m_hWnd);
+        if (m_pSession->Image().ReadDeviceSerial(serial, int(sizeof(serial))))
+            m_serial = CString(serial);
+    }
     m_pSession->RequestWorkerOperation(kLogsOperation, 0);
     m_nDownloadTimer = SetTimer(kDownloadTimer, kTimerPeriod, nullptr);
     if (m_nDownloadTimer == 0)
@@ -225,9 +230,15 @@ LRESULT CTarnLogsDlg::OnAnswer(WPARAM tag, LPARAM button)
         return 0;
     if (DownloadPending() || m_pSession->IsWorkerBusy())
         return 0;
-    // A failed clear is reported by the clear itself and leaves the page as it was.
+    // A failed clear is reported by the clear itself and leaves the page as it was; the page
+    // paints while the dome's answers are awaited.
     CTarnLogs logs(m_pSession->Image());
-    if (!logs.ClearTarnLogs())
+    bool cleared = false;
+    {
+        const CPendingWait pending(m_hWnd);
+        cleared = logs.ClearTarnLogs();
+    }
+    if (!cleared)
         return 0;
     logs.ClearTarnLogData();
     EmptyView();

@@ -1,7 +1,9 @@
 #include "pages/engine/CameraKeyPad.h"
 
 #include "adapters/DeviceControl.h"
+#include "pages/PageServices.h"
 #include "pages/engine/SettingsPage.h"
+#include "platform/win/PendingWait.h"
 #include "resources/ResourceIds.h"
 #include "platform/win/PaintDC.h"
 #include "platform/win/Window.h"
@@ -67,7 +69,9 @@ bool CCameraKeyPad::talksToCamera() const
 
 void CCameraKeyPad::send(int key, int action)
 {
-    // Key requests are queued without waiting; the camera's answer is not looked at.
+    // Key requests are queued without waiting; the camera's answer is not looked at. A slow line's
+    // wait for the queue keeps the window painting.
+    const CPendingWait pending(m_page.m_hWnd);
     m_link.SendKey(m_page.View()->Control(), key, action);
 }
 
@@ -98,8 +102,17 @@ void CCameraKeyPad::ButtonDown(UINT id)
     if (cycle <= 0)
         return;
     if (session.CameraPageValue() % cycle == 0) {
-        if (m_link.EnterMenu(session.Control(), m_menuValue ? m_menuValue() : 0))
+        // The camera answers the opening: the window paints while it is awaited, and a menu that
+        // did not open says so.
+        bool opened = false;
+        {
+            const CPendingWait pending(m_page.m_hWnd);
+            opened = m_link.EnterMenu(session.Control(), m_menuValue ? m_menuValue() : 0);
+        }
+        if (opened)
             session.StepCameraPageValue();
+        else
+            session.PostStatusLine(DeviceRequestFailedLine(LoadStringById(IDS_CAMERA_MENU_DID_NOT_OPEN)), false);
         return;
     }
     session.StepCameraPageValue();

@@ -6,8 +6,10 @@
 // steps the menu with the centre key, and after a whole cycle of presses the menu counts as closed
 // again. The count is the session's (CameraPageValue), shared by every page with a pad, and the
 // adapters reset it when the camera reports its menu closed; leaving the menu presses centre until
-// the cycle is complete, so any pad page closes a menu another left open. A menu that did not open
-// is no step: the next centre press tries to open it again, and closing sends nothing for it.
+// the cycle is complete, so any pad page closes a menu another left open. The opening waits for
+// the camera's answer with the window painting (CPendingWait). A menu that did not open is no
+// step and says so in the status log: the next centre press tries to open it again, and closing
+// sends nothing for it.
 //
 // What differs between the cameras is a small link (ICameraKeyLink): the adapter calls that carry a
 // key and open the menu, and the menu-count rule (presses of a cycle; whether an offline page

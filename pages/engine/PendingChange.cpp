@@ -1,42 +1,22 @@
 // The page's pending change: a write (or a re-read) on the application thread that waits for a
 // slow link or device. The wait lasts as long as the device's reply takes (up to the link's
-// reply limit); meanwhile the window keeps painting, shows the busy cursor, and takes no input.
+// reply limit); meanwhile the window keeps painting, shows the busy cursor, and takes no input
+// (platform/win/PendingWait.h).
 // A change that reaches the page all the same (from a modal loop inside the change) is held, the
 // newest of each control, and made once the change in hand is answered, so no second write of a
 // setting goes out before the first one's reply.
 #include "pages/engine/PendingChange.h"
 
-#include "platform/res/Resources.h"
-#include "platform/win/Window.h"
-
-#include <QCoreApplication>
-
 CSettingsPage::PendingChange::PendingChange(CSettingsPage& page)
-    : m_page(page), m_outer(!page.m_bChangePending), m_alive([this](DWORD waited) { keepPainting(waited); })
+    : m_page(page), m_outer(!page.m_bChangePending), m_wait(page.m_hWnd)
 {
     page.m_bChangePending = true;
 }
 
 CSettingsPage::PendingChange::~PendingChange()
 {
-    if (m_busyCursor)
-        SetCursor(m_previousCursor);
     if (m_outer)
         m_page.m_bChangePending = false;
-}
-
-void CSettingsPage::PendingChange::keepPainting(DWORD waited)
-{
-    if (waited < kPendingShowMs || !m_page.m_hWnd)
-        return;
-    if (!m_busyCursor) {
-        m_previousCursor = SetCursor(LoadCursor(nullptr, IDC_WAIT));
-        m_busyCursor = true;
-    }
-    // Paint, expose and resize events only: the user's input waits until the change is
-    // answered, and the program's own messages (timers, device events, worker results) stay in
-    // the thread's queue, so nothing else of the program runs inside the wait.
-    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
 
 bool CSettingsPage::holdWhilePending(UINT controlId, LPARAM value)

@@ -2,9 +2,8 @@
 // that may wait for the device. Engine-internal.
 #pragma once
 
-#include "adapters/AppAdapter.h"
 #include "pages/engine/SettingsPage.h"
-#include "platform/gdi/GdiObjects.h"
+#include "platform/win/PendingWait.h"
 
 class CSettingsPage::PendingChange
 {
@@ -15,12 +14,8 @@ public:
     PendingChange& operator=(const PendingChange&) = delete;
 
 private:
-    // Called by the reply waits of the change after each poll.
-    void keepPainting(DWORD waited);
-
     CSettingsPage& m_page;
     const bool m_outer;
-    CAppAdapter::KeepAliveWhileWaiting m_alive;
-    HCURSOR m_previousCursor = nullptr;
-    bool m_busyCursor = false;
+    // The window keeps painting while the change waits for the device.
+    CPendingWait m_wait;
 };

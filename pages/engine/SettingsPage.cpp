@@ -952,6 +952,10 @@ bool CSettingsPage::answerCommand(int tag, int button)
 
 bool CSettingsPage::uploadChange(const PageRow& row, int value)
 {
+    // The click checked the clicked button alone; while the device is asked, the pair shows the
+    // value the configuration holds (one choice checked), not both choices or neither.
+    if (row.kind == PageControl::Pair)
+        ShowValue(row);
     const int posted = m_pView ? Image().PostedLines() : 0;
     if (m_pKeyPad)
         m_pKeyPad->LeaveMenu();  // the camera takes no setting while its menu is open

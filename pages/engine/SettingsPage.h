@@ -386,10 +386,9 @@ private:
 
     // ---- The pending change (PendingChange.cpp) -----------------------------------------------
     // While a change of the page (or its re-read) waits for the device, the window keeps painting
-    // and shows the busy cursor once the wait lasts kPendingShowMs; changes that reach the page
-    // meanwhile are held, the newest per control, and made after it.
+    // and shows the busy cursor once the wait lasts a moment (CPendingWait); changes that reach
+    // the page meanwhile are held, the newest per control, and made after it.
     class PendingChange;
-    static constexpr DWORD kPendingShowMs = 200;
     bool holdWhilePending(UINT controlId, LPARAM value);
     void makeHeldChanges();
     struct HeldChange

@@ -3,6 +3,12 @@
 #include "adapters/DeviceControl.h"
 #include "platform/win/Window.h"
 
+bool CFixedCameraKeys::Drives(const CSettingsPage& page) const
+{
+    (void)page;
+    return m_page.PadDrivesCamera();
+}
+
 bool CFixedCameraKeys::SendKey(CDeviceControl& control, int key, int action) const
 {
     return m_page.PadDrivesCamera() && control.SendCameraKey(key, action);

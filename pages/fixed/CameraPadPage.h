@@ -22,6 +22,7 @@ class CFixedCameraKeys : public ICameraKeyLink
 {
 public:
     explicit CFixedCameraKeys(const CCameraPadPage& page) : m_page(page) {}
+    bool Drives(const CSettingsPage& page) const override;
     bool SendKey(CDeviceControl& control, int key, int action) const override;
     bool EnterMenu(CDeviceControl& control, int value) const override;
 

@@ -1,5 +1,7 @@
 #include "Dao.h"
 
+#include "platform/File.h"
+
 #include <QFile>
 
 #include <atomic>
@@ -145,13 +147,19 @@ void CDaoDatabase::Open(const char* path)
 {
     Close();
     const CString file(path ? path : "");
-    QFile f(file.ToQString());
-    if (file.IsEmpty() || !f.exists())
+    if (file.IsEmpty() || !QFile::exists(file.ToQString()))
         throw CDaoException(kDaoErrFileNotFound, "Could not find file '" + file + "'.");
-    if (!f.open(QIODevice::ReadOnly))
+    // Only a regular file is a database: a pipe in its place is refused instead of waiting for a
+    // writer.
+    platform::FileAccess access;
+    access.read = true;
+    std::FILE* f = platform::OpenRegularFile(file.c_str(), access, nullptr);
+    if (!f)
         throw CDaoException(kDaoErrFileNotFound, "Could not open file '" + file + "'.");
-    const QByteArray head = f.read(32);
-    f.close();
+    char bytes[32];
+    const std::size_t got = std::fread(bytes, 1, sizeof bytes, f);
+    std::fclose(f);
+    const QByteArray head(bytes, qsizetype(got));
     // The signature decides: SQLite's header text, or Jet's "Standard Jet DB"/"Standard ACE DB"
     // at offset 4.
     if (head.startsWith(QByteArray("SQLite format 3\0", 16))) {

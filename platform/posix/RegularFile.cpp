@@ -37,6 +37,8 @@ std::FILE* OpenRegularFile(const char* path, const FileAccess& access, int* erro
         flags |= O_CREAT;
     if (access.truncate)
         flags |= O_TRUNC;
+    if (access.append && access.write)
+        flags |= O_APPEND;
     const int fd = ::open(path, flags | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666);
     if (fd < 0) {
         err = errno;
@@ -56,7 +58,9 @@ std::FILE* OpenRegularFile(const char* path, const FileAccess& access, int* erro
         ::close(fd);
         return nullptr;
     }
-    const char* mode = access.read && access.write ? "r+b" : access.write ? "wb" : "rb";
+    const char* mode = access.read && access.write ? (access.append ? "a+b" : "r+b")
+                       : access.write              ? (access.append ? "ab" : "wb")
+                                                   : "rb";
     std::FILE* stream = ::fdopen(fd, mode);
     if (!stream) {
         err = errno;

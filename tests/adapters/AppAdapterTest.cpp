@@ -373,7 +373,7 @@ TEST_F(AppAdapterTest, TheLossOfTheLinkEndsAReplyWaitAndTheWaitKeepsItsCallerAli
     fake.SetAnswerWrites(false);
     std::vector<DWORD> waited;
     {
-        CAppAdapter::KeepAliveWhileWaiting alive([&](DWORD ms) {
+        platform::WaitHook alive([&](DWORD ms) {
             waited.push_back(ms);
             if (ms >= 1000)
                 fake.SetConnected(false);  // the link notices the device is gone

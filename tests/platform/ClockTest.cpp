@@ -4,7 +4,9 @@
 
 #include <atomic>
 #include <chrono>
+#include <string>
 #include <thread>
+#include <vector>
 
 using namespace platform;
 
@@ -48,4 +50,31 @@ TEST(Clock, SleepAndTickCountGoThroughTheInstalledClock)
     const DWORD a = GetTickCount();
     Sleep(2);
     EXPECT_GE(GetTickCount() - a, 1u);
+}
+
+// The thread's wait hook: the waits call the innermost scope's hook; none once every scope ended,
+// and another thread's waits never see this thread's hook.
+TEST(WaitHook, ScopesNestTheInnermostIsCalledAndOnlyOnItsThread)
+{
+    std::vector<std::string> calls;
+    platform::WaitHook::Call(1);
+    EXPECT_FALSE(platform::WaitHook::Active());
+    {
+        platform::WaitHook outer([&](DWORD ms) { calls.push_back("outer " + std::to_string(ms)); });
+        platform::WaitHook::Call(10);
+        {
+            platform::WaitHook inner([&](DWORD ms) { calls.push_back("inner " + std::to_string(ms)); });
+            platform::WaitHook::Call(20);
+            std::thread other([] {
+                EXPECT_FALSE(platform::WaitHook::Active());
+                platform::WaitHook::Call(99);
+            });
+            other.join();
+        }
+        platform::WaitHook::Call(30);
+        EXPECT_TRUE(platform::WaitHook::Active());
+    }
+    platform::WaitHook::Call(40);
+    EXPECT_FALSE(platform::WaitHook::Active());
+    EXPECT_EQ(calls, (std::vector<std::string>{"outer 10", "inner 20", "outer 30"}));
 }

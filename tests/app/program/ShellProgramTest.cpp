@@ -6,6 +6,8 @@
 #include "tests/sim/SimIdentity.h"
 #include "tests/sim/TarnSettingsDome.h"
 
+#include <QElapsedTimer>
+
 #include <atomic>
 #include <memory>
 
@@ -27,6 +29,11 @@ constexpr Item kGainBox{183, 117, 12, 10};
 // The logs page's Download button, where it shows in the main dialog (the page's own font gives
 // its template smaller units).
 constexpr Item kLogsDownload{90, 238, 50, 13};
+// The Control button, and the PTZ panel's AUX button where it shows in the main dialog (the
+// panel's template is laid out in the logs page's units).
+constexpr Item kControl{8, 175, 62, 34}, kPanelAux{183, 231, 41, 13};
+// The service-menu dialog's template (dialog units).
+constexpr Template kEnterMenu{144, 81};
 // The fixed camera's mode-select register (groups 0x40 and 0x80).
 constexpr int kCameraGroup = 0x40, kRegModeSelect = 0x10;
 // Message dialog buttons (their template's x): the first of three, the second, the last.
@@ -348,4 +355,152 @@ TEST_F(ShellProgram, ExitEndsTheProgramDuringALongLogDownload)
     EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(program.exitCode(), 0);
     EXPECT_LT(entryReads.load(), readsAtYes + 10) << "the download went on after Exit";
+}
+
+namespace {
+
+// How much of a picture is black: what a window that did not paint shows where it grew.
+double BlackShare(const QImage& image)
+{
+    if (image.isNull() || image.width() == 0 || image.height() == 0)
+        return 1.0;
+    long black = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            black += (image.pixel(x, y) & 0xFFFFFF) == 0;
+    return double(black) / (double(image.width()) * image.height());
+}
+
+} // namespace
+
+// The key pad's centre press (opening the camera's menu, register 0x190 of group 0x20) on a
+// camera that takes it and never answers: the main dialog keeps painting through the whole wait
+// (grown in its middle, the window is drawn whole), and once the reply limit has passed a status
+// line says the menu did not open.
+TEST_F(ShellProgram, AMenuOpeningTheCameraNeverAnswersKeepsTheWindowPaintingAndIsReported)
+{
+    sim::IdentityProfile platform = sim::ProfileOf("vantor");
+    platform.hardwareCode = 0x0118;  // a KRM0495: the camera pages with the key pad
+    auto identity = std::make_shared<const sim::IdentityProfile>(platform);
+    std::atomic<int> openings{0};
+    device.SetResponder([identity, &openings](int group, const BYTE* message, int length, std::vector<BYTE>& reply) {
+        if (sim::AnswerIdentity(*identity, group, message, length, reply))
+            return true;
+        if (group == 0x20 && length >= 2 && ((message[0] << 8) | message[1]) == 0x190) {
+            ++openings;
+            reply.clear();  // taken, never answered
+            return true;
+        }
+        return false;
+    });
+    const XWindow main = StartOnSerialPort("fixedcam");
+    ASSERT_TRUE(main.valid()) << "no main dialog";
+
+    // Online Config (the read after the connection may still run: clicked until it shows checked).
+    const QRect buttonProbe = itemRect(main, kMain, 11, 126, 3, 3);
+    bool online = false;
+    for (int attempt = 0; attempt < 20 && !online; ++attempt) {
+        click(main, kOnlineConfig);
+        online = buttonChecked(waitForPicture(buttonProbe, buttonChecked, 3000));
+    }
+    ASSERT_TRUE(online) << "Online Config did not open";
+    // The tree's first page (Mode), then down to the BLC page (Mode, ALC, Shutter/AGC, Day/Night,
+    // Enhance, Color, BLC); the Language dialog's round trip shows the keys were handled.
+    clickItem(main, kMain, 84, 47, 40, 6);
+    for (int row = 0; row < 6; ++row)
+        xdo({"key", "Down"});
+    ASSERT_TRUE(ClicksHandled(main));
+    shot(main, "45_key_pad_page");
+
+    const QRect log = itemRect(main, kMain, 80, 298, 298, 62);
+    const QImage logBefore = waitForPicture(log, [](const QImage& i) { return !flat(i); });
+    // The pad's centre button: (70, 122) of the page's template, whose units are 1.49 by 1.633
+    // pixels here, the page's corner at (322, 91) of the window.
+    const QPoint centre = main.frame.topLeft() + QPoint(322 + int(70 * 1.49), 91 + int(122 * 1.633));
+    xdo({"mousemove", QString::number(centre.x()), QString::number(centre.y()), "click", "1"});
+    ASSERT_TRUE(device.WaitUntil([&] { return openings.load() >= 1; })) << "the centre press sent no opening";
+    QElapsedTimer waiting;
+    waiting.start();
+
+    // The window grown while the camera is awaited: drawn whole, its new part too.
+    xdo({"windowsize", main.id, QString::number(main.frame.width() + 120), QString::number(main.frame.height() + 80)});
+    const QRect grown(main.frame.topLeft(), main.frame.size() + QSize(120, 80));
+    const QRect newPart(grown.right() - 119, grown.top() + kFrameTop, 110, grown.height() - kFrameTop - kFrameSide);
+    const QImage whole = waitForPicture(grown, [&](const QImage& i) {
+        return looksDrawn(i) && BlackShare(i.copy(newPart.translated(-grown.topLeft()))) < 0.05;
+    }, 4000);
+    const qint64 paintedAfter = waiting.elapsed();
+    whole.save(shots + "/45b_grown_while_waiting.png");
+    EXPECT_LT(paintedAfter, 4000) << "the grown window was not drawn while the camera was awaited";
+    EXPECT_LT(BlackShare(whole.copy(newPart.translated(-grown.topLeft()))), 0.05) << "the grown part stayed black";
+    EXPECT_EQ(grab(log), logBefore) << "nothing is said before the reply limit has passed";
+
+    // After the reply limit: a status line says the menu did not open.
+    const QImage said = waitForPicture(log, [&](const QImage& i) { return i.size() != logBefore.size() || i != logBefore; }, 30000);
+    EXPECT_GE(waiting.elapsed(), 5000) << "the status line came before the reply limit";
+    shot(XWindow{main.id, grown}, "45c_menu_did_not_open");
+    EXPECT_NE(said, logBefore) << "no status line said the menu did not open";
+}
+
+// A PTZ panel's command of a dome that takes it and never answers: the Tarn panel's AUX opens the
+// service menu (profile value Init/EnterMenu 1), whose Send opens menu 1A on the dome (register
+// 0x190 of group 0x20). The main dialog keeps painting through the wait (grown in its middle, it
+// is drawn whole), and after the reply limit a status line says the menu did not open.
+TEST_F(ShellProgram, AServiceMenuTheDomeNeverAnswersKeepsTheWindowPaintingAndIsReported)
+{
+    QDir(dir.path() + "/config").mkpath("Korvo");
+    {
+        QFile profile(dir.path() + "/config/Korvo/Vimco.conf");
+        ASSERT_TRUE(profile.open(QIODevice::WriteOnly));
+        profile.write("[Init]\nEnterMenu=1\n");
+    }
+    std::atomic<int> openings{0};
+    PlayTarnDome([&](int group, const BYTE* message, int length, std::vector<BYTE>& reply) {
+        if (group != 0x20 || length < 2 || ((message[0] << 8) | message[1]) != 0x190)
+            return false;
+        ++openings;
+        reply.clear();  // taken, never answered
+        return true;
+    });
+    const XWindow main = StartOnSerialPort("vantor");
+    ASSERT_TRUE(main.valid()) << "no main dialog";
+
+    // Control (its button waits for the read after the connection), the panel's AUX.
+    XWindow menu;
+    for (int attempt = 0; attempt < 30 && !menu.valid(); ++attempt) {
+        click(main, kControl);
+        click(main, kPanelAux);
+        menu = waitForWindow("^Enter Menu$", [](const QRect&) { return true; }, 3000);
+    }
+    if (!menu.valid())
+        shot(main, "46_service_menu_did_not_open");
+    ASSERT_TRUE(menu.valid()) << "AUX opened no service menu";
+    ASSERT_TRUE(shownOnScreen(menu, "46_service_menu"));
+
+    const QRect log = itemRect(main, kMain, 80, 298, 298, 62);
+    const QImage logBefore = grab(log);
+    clickItem(menu, kEnterMenu, 30, 26, 84, 14);
+    xdo({"type", "--delay", "10", "1A"});
+    xdo({"key", "Return"});
+    ASSERT_TRUE(device.WaitUntil([&] { return openings.load() >= 1; })) << "Send sent no opening";
+    QElapsedTimer waiting;
+    waiting.start();
+
+    // The main dialog grown while the dome is awaited: drawn whole, its new part too.
+    xdo({"windowsize", main.id, QString::number(main.frame.width() + 120), QString::number(main.frame.height() + 80)});
+    const QRect grown(main.frame.topLeft(), main.frame.size() + QSize(120, 80));
+    const QRect newPart(grown.right() - 119, grown.top() + kFrameTop, 110, grown.height() - kFrameTop - kFrameSide);
+    const QImage whole = waitForPicture(grown, [&](const QImage& i) {
+        return BlackShare(i.copy(newPart.translated(-grown.topLeft()))) < 0.05;
+    }, 4000);
+    const qint64 paintedAfter = waiting.elapsed();
+    whole.save(shots + "/46b_grown_while_waiting.png");
+    EXPECT_LT(paintedAfter, 4000) << "the grown window was not drawn while the dome was awaited";
+    EXPECT_LT(BlackShare(whole.copy(newPart.translated(-grown.topLeft()))), 0.05) << "the grown part stayed black";
+    EXPECT_EQ(grab(log), logBefore) << "nothing is said before the reply limit has passed";
+
+    const QImage said = waitForPicture(log, [&](const QImage& i) { return i != logBefore; }, 30000);
+    EXPECT_GE(waiting.elapsed(), 5000) << "the status line came before the reply limit";
+    shot(XWindow{main.id, grown}, "46c_menu_did_not_open");
+    EXPECT_NE(said, logBefore) << "no status line said the menu did not open";
 }

@@ -12,6 +12,8 @@
 //   --modes N      the camera has modes 0 to N only: selecting a higher mode is refused
 //   --reply-delay MS  a slow device: every reply goes out MS milliseconds after its request
 //   --line-rate BAUD  the line is paced as a serial line at BAUD would go
+//   --silent G:R   takes the requests to register R of group G (both hexadecimal, 20:0190) and
+//                  never answers them, as a device that is busy or hung; may be given more than once
 //   --report FILE  at the end, writes whether the device holds what it held at the start and,
 //                  if not, every register that differs, and how many writes it took (also
 //                  printed on standard error)
@@ -28,6 +30,7 @@
 #include <memory>
 #include <string>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -61,7 +64,7 @@ std::string Hex(const std::vector<BYTE>& bytes)
 int Usage()
 {
     std::fprintf(stderr, "usage: vimco_sim_serial [--table NAME] [--name TEXT] [--modes N] [--hardware-code N] "
-                         "[--reply-delay MS] [--line-rate BAUD] [--report FILE] [FAMILY]\n");
+                         "[--reply-delay MS] [--line-rate BAUD] [--silent G:R ...] [--report FILE] [FAMILY]\n");
     return 2;
 }
 
@@ -74,6 +77,7 @@ int main(int argc, char** argv)
     int modes = -1;
     long hardwareCode = -1;
     int replyDelay = 0, lineRate = 0;
+    std::vector<std::pair<int, int>> silent;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         const bool hasValue = i + 1 < argc;
@@ -89,7 +93,14 @@ int main(int argc, char** argv)
             replyDelay = std::atoi(argv[++i]);
         else if (arg == "--line-rate" && hasValue)
             lineRate = std::atoi(argv[++i]);
-        else if (arg == "--report" && hasValue)
+        else if (arg == "--silent" && hasValue) {
+            const std::string where = argv[++i];
+            const std::size_t colon = where.find(':');
+            if (colon == std::string::npos)
+                return Usage();
+            silent.emplace_back(int(std::strtol(where.substr(0, colon).c_str(), nullptr, 16)),
+                                int(std::strtol(where.substr(colon + 1).c_str(), nullptr, 16)));
+        } else if (arg == "--report" && hasValue)
             report = argv[++i];
         else if (!arg.empty() && arg[0] != '-')
             family = arg;
@@ -102,9 +113,16 @@ int main(int argc, char** argv)
     if (hardwareCode >= 0)
         profile.hardwareCode = std::uint16_t(hardwareCode);
     const auto identity = std::make_shared<const sim::IdentityProfile>(profile);
-    device.SetResponder([identity, modes](int group, const BYTE* message, int length, std::vector<BYTE>& reply) {
+    device.SetResponder([identity, modes, silent](int group, const BYTE* message, int length, std::vector<BYTE>& reply) {
         if (sim::AnswerIdentity(*identity, group, message, length, reply))
             return true;
+        const int reg = length >= 2 ? (message[0] << 8) | message[1] : -1;
+        for (const auto& [g, r] : silent) {
+            if (g == group && r == reg) {
+                reply.clear();  // taken, never answered
+                return true;
+            }
+        }
         // A camera with fewer modes refuses the selection of one it does not have.
         if (modes >= 0 && (group == 0x40 || group == 0x80) && length >= 5 && message[0] == 0x00 &&
             message[1] == sim::RegisterTable::kModeRegister && message[2] == 0x02 &&

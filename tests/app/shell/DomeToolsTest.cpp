@@ -22,6 +22,7 @@
 #include "tests/sim/TarnDevice.h"
 #include "tests/support/ConnectedIdentity.h"
 #include "tests/support/DeviceSideRig.h"
+#include "tests/support/FifoGuard.h"
 #include "tests/support/PumpUntil.h"
 #include "tests/support/PumpMessages.h"
 
@@ -851,22 +852,46 @@ TEST_F(DataDump, AnExistingLogIsAppendedToAndFieldsAreQuotedWhereNeeded)
     EXPECT_NE(text.find("\r\n*,00,00,\"1,5\",\"a\"\"b\",00,00,00,00,\r\n0,"), std::string::npos) << text;
 }
 
+// A log that cannot be opened: a folder that is not there, a folder, a device, and a pipe (which
+// a plain open would wait on until something read it, holding the run). Each is refused at once,
+// reported, and the run goes on without a log.
 TEST_F(DataDump, ALogThatCannotBeOpenedIsReportedAndTheRunGoesOn)
 {
     std::vector<CString> lines;
     app.SetStatusSink([&](const CString& line) { lines.push_back(line); });
+    const std::string folder = dir.path().toUtf8().constData();
+    testsupport::FifoGuard pipe(folder + "/pipe.csv");
+    ASSERT_TRUE(pipe.Made());
+    const std::string fifo = pipe.Path();
+    struct Case
+    {
+        std::string path;
+        const char* why;
+    } cases[] = {
+        {folder + "/no such folder/dump.csv", "No such file or directory"},
+        {folder, "Is a directory"},
+        {"/dev/null", "Invalid argument"},
+        {fifo, "Invalid argument"},
+    };
     ASSERT_TRUE(dlg.Create(IDD_VCA_DATA_DUMP, nullptr));
-    const CString unopenable = CString(dir.path().toUtf8().constData()) + "/no such folder/dump.csv";
-    dlg.FileNameField()->SetText(unopenable.c_str());
-    Send();
-    pump();
-    EXPECT_FALSE(dlg.LogFileOpen());
-    EXPECT_EQ(dome.VCARequests().size(), 1u);
-    EXPECT_EQ(dlg.UpperList().GetItemCount(), 2) << "the \"*\" row and the reply";
-    bool told = false;
-    for (const CString& line : lines)
-        told = told || (line.Find("could not be opened") >= 0 && line.Find("no such folder") >= 0);
-    EXPECT_TRUE(told);
+    int runs = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        lines.clear();
+        dlg.FileNameField()->SetText(c.path.c_str());
+        // The open comes back by itself: nothing reads the pipe.
+        EXPECT_TRUE(pipe.ReturnsByItself([&] { dlg.OnSend(); }));
+        ASSERT_TRUE(testsupport::PumpUntil(pump, [&] { return !dlg.IsRunning(); }));
+        pump();
+        ++runs;
+        EXPECT_FALSE(dlg.LogFileOpen());
+        EXPECT_EQ(dlg.UpperList().GetItemCount(), 2 * runs) << "each run: the \"*\" row and the reply";
+        bool told = false;
+        for (const CString& line : lines)
+            told = told || (line.Find("could not be opened") >= 0 && line.Find(c.path.c_str()) >= 0 && line.Find(c.why) >= 0);
+        EXPECT_TRUE(told);
+    }
+    EXPECT_EQ(dome.VCARequests().size(), std::size(cases)) << "every run went on";
     app.SetStatusSink(nullptr);
 }
 

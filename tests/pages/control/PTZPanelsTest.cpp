@@ -19,19 +19,24 @@
 #include "session/DeviceSession.h"
 #include "tests/pages/control/ControlPageRig.h"
 #include "tests/platform/win/WinTestSupport.h"
+#include "tests/sim/IdentityRegisters.h"
 #include "tests/sim/TarnDevice.h"
 #include "ui-klt/controls/KLTEditBox.h"
 #include "ui-klt/controls/KLTLabel.h"
 
 #include <QApplication>
+#include <QGuiApplication>
 #include <QImage>
 #include <QMouseEvent>
 #include <QTest>
+#include <QTimer>
 #include <QWidget>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
+#include <functional>
 #include <memory>
 
 namespace {
@@ -479,4 +484,135 @@ TEST_F(PTZPanels, ReturnInTheServiceMenuSendsTheCodeAndARefusedCodeIsToldTheRang
         EXPECT_EQ(logged, c.told) << c.text;
         dlg.DestroyWindow();
     }
+}
+
+namespace {
+
+// The dome of the rig, which also answers the Trav camera's wiper and washer writes, with some
+// requests taken and never answered, or refused.
+class SilencedDome : public sim::RegisterResponder
+{
+public:
+    explicit SilencedDome(sim::TarnDevice& dome) : m_dome(dome) {}
+    bool Handle(int group, const std::uint8_t* request, int length, Bytes& reply) override
+    {
+        const int reg = length >= 2 ? (request[0] << 8) | request[1] : -1;
+        if (group == silentGroup && reg == silentRegister) {
+            if (!refuse)
+                return false;  // taken, never answered
+            reply = sim::ErrorReply(reg, 0x0003);
+            return true;
+        }
+        if (group == 0x40 && (reg == 0x240 || reg == 0x241) && length >= 5) {
+            reply = sim::WordReply(reg, (request[3] << 8) | request[4]);
+            return true;
+        }
+        return m_dome.Handle(group, request, length, reply);
+    }
+    int silentGroup = 0, silentRegister = -1;
+    bool refuse = false;
+
+private:
+    sim::TarnDevice& m_dome;
+};
+
+bool AnyLine(const std::vector<CString>& lines, const CString& text)
+{
+    // (Each line carries the blank the main dialog's list adds.)
+    return std::any_of(lines.begin(), lines.end(), [&](const CString& l) { return l.Find(text) == 0; });
+}
+
+} // namespace
+
+// The commands of a panel that the device answers (the Trav wiper and washer, the service menu)
+// wait for it with the window painting under the busy cursor; one the device does not take says
+// what did not happen, and how, in the status log.
+TEST_F(PTZPanels, ACommandTheDeviceDoesNotTakeIsAwaitedWithTheWindowPaintingAndSaysSo)
+{
+    SilencedDome silenced(dome);
+    clock.Attach(nullptr);
+    pump = std::make_unique<sim::ResponderPump>(queue, silenced);
+    clock.Attach(pump.get());
+
+    struct Case
+    {
+        int type;
+        int group, reg;
+        bool refuse;
+        std::function<void()> act;
+        std::vector<const char*> said;
+    } cases[] = {
+        {5, 0x40, 0x241, false,
+         [&] {
+             Press(Widget(2182));
+             Release(Widget(2182));
+         },
+         {"The wiper did not start: no answer from the device.", "The wiper did not stop: no answer from the device."}},
+        {5, 0x40, 0x240, true,
+         [&] {
+             Press(Widget(2183));
+             Release(Widget(2183));
+         },
+         {"The washer did not start: refused by the device."}},
+        {3, 0x20, 0x190, true,
+         [&] {
+             CDomeEnterMenuDlg dlg(&session);
+             ASSERT_TRUE(dlg.Create(IDD_PTZ_PANELS_286, nullptr));
+             auto* box = dynamic_cast<CKLTEditBox*>(CWnd::FromHandle(::GetDlgItem(dlg.m_hWnd, IDC_CONTROL_MENU_CODE)));
+             ASSERT_NE(box, nullptr);
+             box->SetText("1A");
+             dlg.OnSend();
+             dlg.DestroyWindow();
+         },
+         {"Service menu 1A did not open: refused by the device."}},
+        {3, 0x20, 0x190, false,
+         [&] {
+             CDomeEnterMenuDlg dlg(&session);
+             ASSERT_TRUE(dlg.Create(IDD_PTZ_PANELS_286, nullptr));
+             auto* box = dynamic_cast<CKLTEditBox*>(CWnd::FromHandle(::GetDlgItem(dlg.m_hWnd, IDC_CONTROL_MENU_CODE)));
+             ASSERT_NE(box, nullptr);
+             box->SetText("1A");
+             dlg.OnSend();
+             EXPECT_EQ(box->GetTextRef(), CString("")) << "a code that went out leaves the field";
+             dlg.DestroyWindow();
+         },
+         {"Service menu 1A did not open: no answer from the device."}},
+    };
+    // (The refusal goes first: a reply still owed to an unanswered opening would be taken for it.)
+    for (Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << std::hex << c.group << ":" << c.reg << (c.refuse ? " refused" : " silent"));
+        session.SetOnlineDeviceType(c.type);
+        if (!panel || !panel->m_hWnd)
+            Open("CTravPTZDlg", IDD_PTZ_PANELS_395);
+        silenced.silentGroup = c.group;
+        silenced.silentRegister = c.reg;
+        silenced.refuse = c.refuse;
+        app.ClearStatusLines();
+        // The first thing the wait's painting loop handles looks at the cursor.
+        std::atomic<int> cursor{-1};
+        if (!c.refuse)
+            QTimer::singleShot(0, [&] {
+                const QCursor* shape = QGuiApplication::overrideCursor();
+                cursor = shape ? int(shape->shape()) : -2;
+            });
+        c.act();
+        wintest::Pump();
+        const auto lines = app.StatusLines();
+        std::string all;
+        for (const CString& l : lines)
+            all += std::string(l.c_str()) + "\n";
+        for (const char* said : c.said)
+            EXPECT_TRUE(AnyLine(lines, said)) << said << " not among:\n" << all;
+        if (!c.refuse)
+            EXPECT_EQ(cursor, int(Qt::WaitCursor)) << "the window painted under the busy cursor while it waited";
+        EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+    }
+    // A command the device takes says nothing.
+    silenced.silentRegister = -1;
+    session.SetOnlineDeviceType(5);
+    app.ClearStatusLines();
+    Press(Widget(2182));
+    Release(Widget(2182));
+    wintest::Pump();
+    EXPECT_TRUE(app.StatusLines().empty());
 }

@@ -1,11 +1,15 @@
 // A page change that waits for a slow camera (RS-232 at 9600 baud, the camera needing 150 ms or
 // more for each reply): every change is written, the window paints with the busy cursor while it
 // waits, a change that reaches the page meanwhile is held and only the newest goes out after the
-// pending one is answered, and a write the camera never answers fails after the reply limit.
+// pending one is answered, and a write the camera never answers fails after the reply limit. The
+// key pad's menu opening waits the same way, and a radio pair shows the value the configuration
+// holds while its write waits.
 #include "pages/fixed/CameraALCDlg.h"
+#include "pages/fixed/CameraBLCDlg.h"
 #include "tests/pages/fixed/PageRig.h"
 
 #include "adapters/AppAdapter.h"
+#include "ui-klt/controls/KLTBitmapButton.h"
 
 #include <QEvent>
 #include <QGuiApplication>
@@ -170,4 +174,152 @@ TEST_F(SlowCameraPage, AWriteTheCameraNeverAnswersFailsAfterTheLimitWhileTheWind
     FireTimer(page, kPageReloadTimer);
     EXPECT_EQ(SliderPos(page, IDC_FIXED_ALC_LEVEL), 4);
     EXPECT_EQ(camera.Value(0x40, 0x100, 0), 4);
+}
+
+namespace {
+
+// What a wait for the camera looked like from inside: the cursor, and whether the window painted
+// after something asked it to.
+struct InsideTheWait
+{
+    std::atomic<int> cursor{-1};
+    DWORD askedAt = 0;
+    bool ran = false;
+};
+
+// Arms a look from inside the next wait of the application thread: the first event the wait's
+// painting loop handles records the cursor, grows the window and asks it to paint.
+void LookInsideTheNextWait(InsideTheWait& look, QWidget* widget, Host& host)
+{
+    QTimer::singleShot(0, [&look, widget, &host] {
+        const QCursor* c = QGuiApplication::overrideCursor();
+        look.cursor = c ? int(c->shape()) : -2;
+        look.askedAt = GetTickCount();
+        look.ran = true;
+        // A window grown while the camera is awaited paints its new part.
+        if (QWidget* top = host.GetWidget())
+            top->resize(top->width() + 40, top->height() + 40);
+        widget->update();
+    });
+}
+
+bool PaintedBetween(const PaintWatch& watch, DWORD from, DWORD to)
+{
+    for (DWORD t : watch.paints)
+        if (t >= from && t < to)
+            return true;
+    return false;
+}
+
+void PressPad(CDialog& page, UINT id)
+{
+    MSG msg{};
+    msg.hwnd = ::GetDlgItem(page.m_hWnd, int(id));
+    msg.message = WM_LBUTTONDOWN;
+    page.PreTranslateMessage(&msg);
+}
+
+bool Checked(CDialog& page, UINT id)
+{
+    auto* b = dynamic_cast<CKLTBitmapButton*>(CWnd::FromHandle(::GetDlgItem(page.m_hWnd, int(id))));
+    return b && b->GetCheck() == 1;
+}
+
+} // namespace
+
+// The key pad's centre press opens the camera's menu and waits for the camera's answer: on a
+// camera that takes the opening and never answers, the window paints under the busy cursor for
+// the whole reply limit, the status log says the menu did not open, and the menu counts as
+// closed: the next press tries to open it again.
+TEST_F(SlowCameraPage, ACentrePressTheCameraNeverAnswersKeepsTheWindowPaintingAndSaysTheMenuDidNotOpen)
+{
+    std::atomic<bool> swallow{false};
+    std::atomic<int> openings{0};
+    device.SetResponder([&](int group, const BYTE* message, int length, std::vector<BYTE>& reply) {
+        const int reg = length >= 3 ? (message[0] << 8) | message[1] : -1;
+        if (swallow && group == 0x20 && reg == 0x190) {
+            ++openings;
+            reply.clear();  // taken, never answered
+            return true;
+        }
+        return false;
+    });
+    CCameraBLCDlg page(&host, "Mode 0 (BLC)");
+    ASSERT_TRUE(Show(page, CCameraBLCDlg::kTemplate, host));
+    host.ShowWindow(SW_SHOW);
+    QWidget* widget = page.GetWidget();
+    ASSERT_NE(widget, nullptr);
+    PaintWatch watch;
+    widget->installEventFilter(&watch);
+    Pump();
+    lines.clear();
+
+    swallow = true;
+    InsideTheWait look;
+    LookInsideTheNextWait(look, widget, host);
+    const DWORD before = GetTickCount();
+    PressPad(page, IDC_FIXED_BLC_CENTRE);
+    const DWORD after = GetTickCount();
+    widget->removeEventFilter(&watch);
+    Pump();
+
+    EXPECT_GE(after - before, CAppAdapter::kReplyLimitMs) << "the opening waited the whole reply limit";
+    ASSERT_TRUE(look.ran) << "nothing ran inside the wait";
+    EXPECT_EQ(look.cursor, int(Qt::WaitCursor));
+    EXPECT_TRUE(PaintedBetween(watch, look.askedAt, after)) << watch.paints.size() << " paints";
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+    EXPECT_TRUE(AnyLineContains("The camera's menu did not open: no answer from the device."));
+    EXPECT_EQ(session.CameraPageValue(), 0) << "a menu that did not open is no step";
+    EXPECT_TRUE(IsEnabled(page, IDC_FIXED_BLC_UP)) << "the centre enables the arrows all the same";
+
+    // The next centre press tries to open the menu again (no centre stroke into a menu that did
+    // not open).
+    PressPad(page, IDC_FIXED_BLC_CENTRE);
+    Pump();
+    EXPECT_EQ(openings, 2);
+    EXPECT_EQ(device.ExecutedCount(0x20, 0x191), 0);
+}
+
+// A radio pair clicked while the camera takes its time: the click checks the clicked button
+// alone (both would show checked, or neither when the checked one is clicked); while the write
+// waits the pair shows the value the configuration holds, and then the value written.
+TEST_F(SlowCameraPage, ARadioPairShowsTheHeldValueWhileItsWriteWaits)
+{
+    struct Case
+    {
+        int held;
+        UINT clicked;
+        int written;
+    } cases[] = {
+        {1, IDC_FIXED_BLC_MODE_OFF, 0},
+        {0, IDC_FIXED_BLC_MODE_ON, 1},
+        {1, IDC_FIXED_BLC_MODE_ON, 1},
+        {0, IDC_FIXED_BLC_MODE_OFF, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "held " << c.held << ", clicked " << c.clicked);
+        camera.SetValue(0x40, 0x150, c.held, 0);
+        CCameraBLCDlg page(&host, "Mode 0 (BLC)");
+        ASSERT_TRUE(Show(page, CCameraBLCDlg::kTemplate, host));
+        FireTimer(page, kPageReloadTimer);
+        ASSERT_EQ(Checked(page, IDC_FIXED_BLC_MODE_ON), c.held == 1);
+        ASSERT_EQ(Checked(page, IDC_FIXED_BLC_MODE_OFF), c.held == 0);
+        ASSERT_TRUE(device.InjectFault("delay-replies", 600));
+
+        std::atomic<int> onWhileWaiting{-1}, offWhileWaiting{-1};
+        QTimer::singleShot(0, [&] {
+            onWhileWaiting = Checked(page, IDC_FIXED_BLC_MODE_ON);
+            offWhileWaiting = Checked(page, IDC_FIXED_BLC_MODE_OFF);
+        });
+        PressButton(page, c.clicked);
+        device.ClearFaults();
+        Pump();
+
+        EXPECT_EQ(onWhileWaiting, c.held == 1 ? 1 : 0);
+        EXPECT_EQ(offWhileWaiting, c.held == 0 ? 1 : 0);
+        EXPECT_EQ(camera.Value(0x40, 0x150, 0), c.written);
+        EXPECT_EQ(Checked(page, IDC_FIXED_BLC_MODE_ON), c.written == 1);
+        EXPECT_EQ(Checked(page, IDC_FIXED_BLC_MODE_OFF), c.written == 0);
+        page.DestroyWindow();
+    }
 }

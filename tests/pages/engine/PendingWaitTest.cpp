@@ -1,7 +1,7 @@
 // The pending wait of a step that is no page's change (a firmware or service-pack step of the main
 // dialog or the start-up): a pause of the application thread inside it keeps the window painting
 // under the busy cursor, and a dialog the step shows in between is put up without it.
-#include "pages/engine/PendingWait.h"
+#include "platform/win/PendingWait.h"
 
 #include "adapters/AppAdapter.h"
 #include "platform/Clock.h"
@@ -77,7 +77,7 @@ TEST_F(PendingWaitTest, APauseInsideItPaintsUnderTheBusyCursor)
     EXPECT_GE(end - start, 1000u);
     bool painted = false;
     for (DWORD t : watch.paints)
-        painted |= t >= start + CPendingWait::kShowMs && t <= end;
+        painted |= t >= start + CPendingWait::kBusyCursorMs && t <= end;
     EXPECT_TRUE(painted) << watch.paints.size() << " paints";
     EXPECT_EQ(shapeWhilePaused, int(Qt::WaitCursor));
     EXPECT_EQ(OverrideShape(), -1) << "the busy cursor stayed after the wait";
@@ -88,16 +88,16 @@ TEST_F(PendingWaitTest, AShortPauseShowsNoBusyCursorAndADialogInBetweenNone)
     int shapeInShortPause = -2;
     {
         const CPendingWait waiting;
-        CAppAdapter::PauseKeepingAlive(CPendingWait::kShowMs / 2);
+        CAppAdapter::PauseKeepingAlive(CPendingWait::kBusyCursorMs / 2);
         shapeInShortPause = OverrideShape();
-        CAppAdapter::PauseKeepingAlive(CPendingWait::kShowMs * 2);
+        CAppAdapter::PauseKeepingAlive(CPendingWait::kBusyCursorMs * 2);
         EXPECT_EQ(OverrideShape(), int(Qt::WaitCursor));
         {
             const CPendingWait::Suspend asking;
             EXPECT_EQ(OverrideShape(), -1) << "a dialog of the step is shown under the busy cursor";
         }
         // The time after the dialog counts from its end.
-        CAppAdapter::PauseKeepingAlive(CPendingWait::kShowMs / 2);
+        CAppAdapter::PauseKeepingAlive(CPendingWait::kBusyCursorMs / 2);
         EXPECT_EQ(OverrideShape(), -1);
     }
     EXPECT_EQ(shapeInShortPause, -1);
