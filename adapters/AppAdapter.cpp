@@ -438,9 +438,16 @@ RequestOutcome CAppAdapter::ReadValue(int reg, int group, const BYTE* request, i
         previousLength = replyLength;
         previousOutcome = outcome;
     }
-    // A refusal between two answers with a value refused some write, not the read.
-    if (refusal && outcome == RequestOutcome::Ok && untoldRefusal >= 0 && *refusal < 0)
-        *refusal = untoldRefusal;
+    // A refusal between two answers with a value refused an earlier write, not the read: the one
+    // who settles a write takes it, else it goes where late refusals go.
+    if (outcome == RequestOutcome::Ok && untoldRefusal >= 0) {
+        if (refusal) {
+            if (*refusal < 0)
+                *refusal = untoldRefusal;
+        } else if (ILateErrorSink* sink = m_pLateErrorSink.load()) {
+            sink->OnLateError(group, reg, untoldRefusal);
+        }
+    }
     return outcome;
 }
 

@@ -426,6 +426,27 @@ TEST_F(AppAdapterTest, AReadWhileAReplyOfItsRegisterIsOwedIsRepeatedUntilTwoAnsw
     EXPECT_EQ(queue.OwedReplies(0x40, 0x310), 1) << "the earlier reply is still to come";
     queue.FlushAll();
 
+    // A write refused late: the refusal comes while the next read of the register waits, and
+    // goes where late refusals go, while the read takes the value the device holds.
+    struct LateCodes : ILateErrorSink
+    {
+        void OnLateError(int, int, int code) override { codes.push_back(code); }
+        std::vector<int> codes;
+    } late;
+    adapter.SetLateErrorSink(&late);
+    fake.SetMode(CFakeTransport::Mode::LateReplies);
+    fake.SetError(0x40, 0x310, 0x21);
+    EXPECT_FALSE(adapter.WriteValue(0x310, 0x40, 7));
+    EXPECT_EQ(CAppAdapter::LastOutcome(), RequestOutcome::NoReply);
+    fake.ClearErrors();
+    EXPECT_TRUE(adapter.ReadRegister(0x310, 0x40, &value));
+    EXPECT_EQ(value, 0x42);
+    EXPECT_EQ(app.LastDeviceErrorCode(), 0);
+    EXPECT_EQ(late.codes, std::vector<int>{0x21});
+    adapter.SetLateErrorSink(nullptr);
+    fake.SetMode(CFakeTransport::Mode::Answer);
+    queue.FlushAll();
+
     // With nothing owed: one read, its own answer.
     before = Requests().size();
     EXPECT_TRUE(adapter.ReadRegister(0x310, 0x40, &value));

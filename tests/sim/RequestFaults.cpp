@@ -5,15 +5,15 @@ namespace sim {
 const RequestFaultInfo kRequestFaults[] = {
     {"delay-next-write", "the reply to the next write goes out <value> ms late (the write is executed at once)"},
     {"delay-next-read", "the reply to the next read goes out <value> ms late"},
-    {"drop-next-write", "the next write is executed but never answered"},
-    {"refuse-next-write", "the next write is refused with error code <value> and not executed"},
+    {"drop-next-write", "the next write is executed but never answered (any <value> but 0)"},
+    {"refuse-next-write", "the next write is refused with error code <value> (not 0) and not executed"},
     {"text-writes-answer-zero", "a write of a text register is answered with the value 0, not with its text"},
 };
 const int kRequestFaultCount = int(sizeof kRequestFaults / sizeof kRequestFaults[0]);
 
 namespace {
 
-// Takes a one-request fault off: true (with its value) when it was on.
+// Takes a one-request fault off: true (with its value) when it was on, with a value other than 0.
 bool takeFault(std::map<std::string, int>& faults, const char* name, int& value)
 {
     const auto it = faults.find(name);
@@ -21,7 +21,7 @@ bool takeFault(std::map<std::string, int>& faults, const char* name, int& value)
         return false;
     value = it->second;
     faults.erase(it);
-    return true;
+    return value != 0;
 }
 
 bool faultOn(const std::map<std::string, int>& faults, const char* name)

@@ -26,9 +26,9 @@ extern const RequestFaultInfo kRequestFaults[];
 extern const int kRequestFaultCount;
 
 // Runs one request through the faults switched on in faults (taking off those that hold for one
-// request): execute gives the device's usual reply. Returns the reply to send (empty: none) and
-// adds to extraDelayMs how much later than usual it goes out. The link's own status register
-// (0x0002 of group 0x20) is never delayed.
+// request; one switched on with the value 0 is off): execute gives the device's usual reply.
+// Returns the reply to send (empty: none) and adds to extraDelayMs how much later than usual it
+// goes out. The link's own status register (0x0002 of group 0x20) is never delayed.
 std::vector<BYTE> ExecuteWithRequestFaults(std::map<std::string, int>& faults, const RegisterTable& registers,
                                            int group, const BYTE* message, int length,
                                            const std::function<std::vector<BYTE>()>& execute, DWORD& extraDelayMs);

@@ -28,6 +28,7 @@
 #include <atomic>
 #include <memory>
 #include <mutex>
+#include <ostream>
 #include <string>
 #include <thread>
 
@@ -136,6 +137,8 @@ private:
 };
 
 enum class Link { Rs232, Rs485 };
+
+void PrintTo(Link link, std::ostream* out) { *out << (link == Link::Rs232 ? "RS-232" : "RS-485 multipoint"); }
 
 std::string linkName(const ::testing::TestParamInfo<Link>& info)
 {
