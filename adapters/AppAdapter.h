@@ -205,8 +205,10 @@ protected:
     CMessageQueue* m_pQueue;
     std::atomic<ILateErrorSink*> m_pLateErrorSink{nullptr};
     // Clears LastDeviceError, queues and waits for the reply of reg/group: true only when it came
-    // with a success status (NoReply, Garbled or DeviceError otherwise). For the families' own
-    // request shapes (the Tarn text request) as well as the writes below.
+    // with a success status (NoReply, Garbled or DeviceError otherwise). A plain write whose reply
+    // cannot be told from an earlier request's is settled by reading the register back: true when
+    // the device holds what was sent. For the families' own request shapes (the Tarn text
+    // request) as well as the writes below.
     bool WriteAndWait(int reg, int group, const BYTE* request, int length);
 
 private:
