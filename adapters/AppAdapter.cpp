@@ -178,7 +178,14 @@ bool CAppAdapter::WriteAndWait(int reg, int group, const BYTE* request, int leng
     bool told = false;
     const RequestOutcome outcome = AwaitOwnReply(reg, group, 0, written, writtenLength,
                                                  m_pQueue->OwedReplies(group, reg), !readBack, reply, replyLength, told);
-    if (told || outcome == RequestOutcome::NoReply) {
+    if (outcome == RequestOutcome::NoReply) {
+        // A device may take a write and answer it after the limit: what it holds now says whether
+        // it took it. The write's reply stays owed. Not when the link is gone: nothing answers.
+        if (!readBack || m_pQueue->IsRefused())
+            return Done(outcome);
+        return Done(SettleByReadBack(reg, group, written, writtenLength, -1));
+    }
+    if (told) {
         if (outcome == RequestOutcome::DeviceError)
             SetLastDeviceError(Services().Failures(), CheckReply(reply, replyLength, group, reg, group, 0).errorCode);
         return Done(outcome);

@@ -14,7 +14,9 @@
 // the request's own when no earlier request of the register still owes one, or when it carries
 // the value a write sent. Otherwise it may be an earlier request's late one: a write is then
 // settled by reading the register back (written when the device holds the value, failed when it
-// does not), and a read is repeated until two answers in a row agree.
+// does not), and a read is repeated until two answers in a row agree. A plain write whose reply
+// does not come within the limit is read back the same way (the device may have taken it and
+// answer later); its reply stays owed. A write is so never waited for longer than two limits.
 #pragma once
 
 #include "adapters/RegisterMessage.h"
@@ -206,7 +208,8 @@ protected:
     std::atomic<ILateErrorSink*> m_pLateErrorSink{nullptr};
     // Clears LastDeviceError, queues and waits for the reply of reg/group: true only when it came
     // with a success status (NoReply, Garbled or DeviceError otherwise). A plain write whose reply
-    // cannot be told from an earlier request's is settled by reading the register back: true when
+    // cannot be told from an earlier request's, or does not come within the limit (the link still
+    // up), is settled by reading the register back: true when
     // the device holds what was sent. For the families' own request shapes (the Tarn text
     // request) as well as the writes below.
     bool WriteAndWait(int reg, int group, const BYTE* request, int length);

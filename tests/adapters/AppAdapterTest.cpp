@@ -139,14 +139,16 @@ TEST_F(AppAdapterTest, ALateErrorReplyIsNotBlamedOnTheNextWrite)
     fake.SetAnswerWrites(true);
     fake.SetMode(CFakeTransport::Mode::LateReplies);
     fake.SetError(0x40, 0x191, 0x21);
-    // No answer within the wait: the write is not taken for done.
+    // No answer within the wait, and the read-back does not find the value: the write is not
+    // taken for done.
     EXPECT_FALSE(adapter.WriteValue(0x191, 0x40, 3));
     EXPECT_EQ(CAppAdapter::LastOutcome(), RequestOutcome::NoReply);
-    // The first write's error reply comes now; the second write must not take it for its own
-    // (its own reply comes late too).
-    EXPECT_FALSE(adapter.WriteValue(0x192, 0x40, 1));
-    EXPECT_EQ(CAppAdapter::LastOutcome(), RequestOutcome::NoReply);
+    // A late error reply of that register comes now; the second write must not take it for its
+    // own. Its own reply comes late too, but the read-back finds its value: the device took it.
+    EXPECT_TRUE(adapter.WriteValue(0x192, 0x40, 1));
+    EXPECT_EQ(CAppAdapter::LastOutcome(), RequestOutcome::Ok);
     EXPECT_EQ(app.LastDeviceErrorCode(), 0);
+    EXPECT_EQ(fake.GetRegister(0x40, 0x192), 1);
 }
 
 TEST_F(AppAdapterTest, AStaleReplyBeforeTheReadsOwnIsDropped)
@@ -279,40 +281,53 @@ TEST_F(AppAdapterTest, AWriteWaitEndsWhenItsOwnReplyArrivesAndLastsTheReplyLimit
     struct Case
     {
         const char* what;
-        bool answered;
+        bool answered;  // the device answers the write at once (else it takes it silently)
+        bool gone;      // the device answers nothing at all
         bool staleReplyWaiting;
         bool text;
     };
     const Case cases[] = {
-        {"answered word", true, false, false},
-        {"answered text", true, false, true},
-        // Without its reply the device may not have the value: the write fails, after as long as
-        // a read would wait for its reply.
-        {"unanswered word", false, false, false},
-        {"unanswered text", false, false, true},
+        {"answered word", true, false, false, false},
+        {"answered text", true, false, false, true},
+        // No reply within the limit, but the device took the value: the read-back, answered at
+        // once, finds it, and the write is reported written.
+        {"taken, unanswered word", false, false, false, false},
+        {"taken, unanswered text", false, false, false, true},
+        // A device that is gone: the write fails after its own limit and the read-back's, no
+        // longer.
+        {"gone device", false, true, false, false},
         // Another register's late reply neither ends the wait nor stands in for the write's own.
-        {"stale reply only", false, true, false},
-        {"stale reply before its own", true, true, false},
+        {"stale reply only", false, true, true, false},
+        {"stale reply before its own", true, false, true, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         fake.SetAnswerWrites(c.answered);
+        fake.SetMode(c.gone ? CFakeTransport::Mode::Silent : CFakeTransport::Mode::Answer);
         if (c.staleReplyWaiting) {
             const BYTE stale[] = {0x01, 0x77, 0x02, 0x00, 0x01};
             queue.AppendMessage(CMessageQueue::KindReply, 0x20, stale, int(sizeof stale));
         }
         const auto before = clock.Slept();
         const bool ok = c.text ? adapter.WriteText(0x150, 0x20, "Gate") : adapter.WriteValue(0x100, 0x20, 9);
-        EXPECT_EQ(ok, c.answered);
-        EXPECT_EQ(CAppAdapter::LastOutcome(), c.answered ? RequestOutcome::Ok : RequestOutcome::NoReply);
+        EXPECT_EQ(ok, !c.gone);
+        EXPECT_EQ(CAppAdapter::LastOutcome(), c.gone ? RequestOutcome::NoReply : RequestOutcome::Ok);
         const auto slept = clock.Slept() - before;
         if (c.answered)
             EXPECT_LE(slept, 2 * CMessageQueue::kPollMs);
+        else if (c.gone)
+            EXPECT_EQ(slept, 2 * CAppAdapter::kReplyLimitMs);
         else
-            EXPECT_EQ(slept, CAppAdapter::kReplyLimitMs);
+            EXPECT_LE(slept, CAppAdapter::kReplyLimitMs + 2 * CMessageQueue::kPollMs);
+        if (!c.answered) {
+            const auto requests = Requests();
+            ASSERT_FALSE(requests.empty());
+            EXPECT_EQ(requests.back().bytes, c.text ? Bytes("01 50 01") : Bytes("01 00 01")) << "read back";
+        }
         EXPECT_TRUE(queue.IsEmpty(CMessageQueue::KindReply));
         queue.FlushAll();  // what an unanswered write still owes
     }
+    fake.SetMode(CFakeTransport::Mode::Answer);
     EXPECT_EQ(CAppAdapter::kReplyLimitMs, 6000u);
 }
 
@@ -321,7 +336,8 @@ TEST_F(AppAdapterTest, ALateReplyOfAnEarlierWriteOfTheSameRegisterIsNeverTakenFo
     // Each answer comes only when the next request is taken: the first write's reply arrives
     // while the second write of the same register waits for its own.
     fake.SetMode(CFakeTransport::Mode::LateReplies);
-    EXPECT_FALSE(adapter.WriteValue(0x191, 0x40, 1));
+    // Unanswered within the limit; the read-back finds the value (the last read's reply is owed).
+    EXPECT_TRUE(adapter.WriteValue(0x191, 0x40, 1));
     EXPECT_EQ(queue.OwedReplies(0x40, 0x191), 1);
     // The first write's reply does not carry the second's value and cannot be told from its own:
     // the register is read back (until two answers agree), and it holds 2.

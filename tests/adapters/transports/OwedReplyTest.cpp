@@ -274,15 +274,17 @@ protected:
 
 TEST_P(OwedReplies, ARefusedWriteAfterAWriteAnsweredThirteenSecondsLateIsReportedRefused)
 {
-    // The first write is answered 13 s late; its reply is owed.
+    // The first write is answered 13 s late. The read-back that settles it goes out when its
+    // limit ends, and the device answers it only after the write's late reply, past the
+    // read-back's own limit: no answer. Both replies are owed.
     ASSERT_TRUE(Inject("delay-next-write", 13000));
     EXPECT_FALSE(adapter.WriteRegister(kWordReg, kWordGroup, 41));
     EXPECT_EQ(CAppAdapter::LastOutcome(), RequestOutcome::NoReply);
     EXPECT_EQ(HeldWord(), 41);
-    EXPECT_EQ(queue.OwedReplies(kWordGroup, kWordReg), 1);
-    // More than a reply limit later the note still stands: the device may answer any time.
+    EXPECT_EQ(queue.OwedReplies(kWordGroup, kWordReg), 2);
+    // More than a reply limit later the notes still stand: the device may answer any time.
     Idle(6500);
-    EXPECT_EQ(queue.OwedReplies(kWordGroup, kWordReg), 1);
+    EXPECT_EQ(queue.OwedReplies(kWordGroup, kWordReg), 2);
 
     // The next write is refused; its refusal comes after the first write's late reply, which does
     // not carry its value and so is read back: the device holds 41.
@@ -301,22 +303,32 @@ TEST_P(OwedReplies, ARefusedWriteAfterAWriteAnsweredThirteenSecondsLateIsReporte
     EXPECT_EQ(ReadWord(), 43);
 }
 
-TEST_P(OwedReplies, WritesAnsweredThirteenAndSevenSecondsLateThenARefusalLeaveEveryReadRight)
+TEST_P(OwedReplies, WritesAnsweredSevenAndThirteenSecondsLateThenARefusalLeaveEveryReadRight)
 {
-    // 13 s late: no answer within the reply limit; the device took it.
-    ASSERT_TRUE(Inject("delay-next-write", 13000));
-    EXPECT_FALSE(adapter.WriteRegister(kWordReg, kWordGroup, 41));
-    EXPECT_EQ(CAppAdapter::LastOutcome(), RequestOutcome::NoReply);
-    EXPECT_EQ(HeldWord(), 41);
-
-    // 7 s late, behind the first one's: no answer within the limit either.
+    // 7 s late: no reply within the limit, but the device took the value, and the read-back
+    // (answered right after the write's late reply) finds it.
     ASSERT_TRUE(Inject("delay-next-write", 7000));
+    DWORD before = GetTickCount();
+    EXPECT_TRUE(adapter.WriteRegister(kWordReg, kWordGroup, 41));
+    EXPECT_EQ(CAppAdapter::LastOutcome(), RequestOutcome::Ok);
+    EXPECT_EQ(app.LastDeviceErrorCode(), 0);
+    EXPECT_LT(GetTickCount() - before, 2 * CAppAdapter::kReplyLimitMs);
+    EXPECT_EQ(HeldWord(), 41);
+    EXPECT_EQ(ReadWord(), 41);
+
+    // 13 s late: the read-back waits behind the write's reply, which comes after the read-back's
+    // limit too: no answer, although the device holds the value.
+    ASSERT_TRUE(Inject("delay-next-write", 13000));
+    before = GetTickCount();
     EXPECT_FALSE(adapter.WriteRegister(kWordReg, kWordGroup, 42));
     EXPECT_EQ(CAppAdapter::LastOutcome(), RequestOutcome::NoReply);
+    // The write's limit and the read-back's at most (a late reply of the reads before may end
+    // the write's wait early).
+    EXPECT_LT(GetTickCount() - before, 2 * CAppAdapter::kReplyLimitMs + 1000);
     EXPECT_EQ(HeldWord(), 42);
-    EXPECT_EQ(queue.OwedReplies(kWordGroup, kWordReg), 2);
+    EXPECT_GE(queue.OwedReplies(kWordGroup, kWordReg), 2);
 
-    // Refused: the two late replies come first, carrying 41 and 42; neither is taken for its own.
+    // Refused: the late replies come first, carrying 42; none is taken for its own.
     ASSERT_TRUE(Inject("refuse-next-write", kRefusal));
     EXPECT_FALSE(adapter.WriteRegister(kWordReg, kWordGroup, 43));
     EXPECT_EQ(CAppAdapter::LastOutcome(), RequestOutcome::DeviceError);
@@ -328,7 +340,7 @@ TEST_P(OwedReplies, WritesAnsweredThirteenAndSevenSecondsLateThenARefusalLeaveEv
     EXPECT_EQ(ReadWord(), 42);
     EXPECT_EQ(queue.OwedReplies(kWordGroup, kWordReg), 0);
     // An answering device is believed at once again.
-    const DWORD before = GetTickCount();
+    before = GetTickCount();
     EXPECT_TRUE(adapter.WriteRegister(kWordReg, kWordGroup, 44));
     EXPECT_LT(GetTickCount() - before, 1000u);
     EXPECT_EQ(ReadWord(), 44);
@@ -336,10 +348,11 @@ TEST_P(OwedReplies, WritesAnsweredThirteenAndSevenSecondsLateThenARefusalLeaveEv
 
 TEST_P(OwedReplies, TextWritesAnsweredWithZeroAfterAnUnansweredOneAreSettledByReadingBack)
 {
-    // A text write the device takes and never answers.
+    // A text write the device takes and never answers: the read-back finds it, and its reply
+    // stays owed.
     ASSERT_TRUE(Inject("drop-next-write"));
-    EXPECT_FALSE(adapter.WriteText(kTextReg, kTextGroup, "CAM 1"));
-    EXPECT_EQ(CAppAdapter::LastOutcome(), RequestOutcome::NoReply);
+    EXPECT_TRUE(adapter.WriteText(kTextReg, kTextGroup, "CAM 1"));
+    EXPECT_EQ(CAppAdapter::LastOutcome(), RequestOutcome::Ok);
     EXPECT_EQ(HeldText(kTextGroup, kTextReg), "CAM 1");
     EXPECT_EQ(queue.OwedReplies(kTextGroup, kTextReg), 1);
 
