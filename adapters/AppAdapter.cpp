@@ -35,6 +35,21 @@ bool EchoesWritten(const BYTE* reply, int replyLength, const BYTE* written, int 
     return std::memcmp(reply + kRegisterHeaderSize, written, std::size_t(n)) == 0;
 }
 
+// Whether the data of a read-back hold what a write sent: the same bytes, where NUL characters a
+// device pads a text field with are no part of the text.
+bool HoldsWritten(const BYTE* data, int dataLength, const BYTE* written, int writtenLength)
+{
+    auto unpadded = [](const BYTE* bytes, int length) {
+        while (length >= 2 && length % 2 == 0 && bytes[length - 2] == 0 && bytes[length - 1] == 0)
+            length -= 2;
+        return length;
+    };
+    if (!data || !written || dataLength < 0 || writtenLength < 0)
+        return false;
+    const int n = unpadded(written, writtenLength);
+    return unpadded(data, dataLength) == n && std::memcmp(data, written, std::size_t(n)) == 0;
+}
+
 bool Done(RequestOutcome outcome)
 {
     t_lastOutcome = outcome;
@@ -73,15 +88,23 @@ const CServices& CAppAdapter::Services() const
 
 RequestOutcome CAppAdapter::LastOutcome() { return t_lastOutcome; }
 
-void CAppAdapter::DropWaitingReplies()
+void CAppAdapter::DropWaitingReplies(int keepReg, int keepGroup, int* refusal)
 {
     BYTE reply[kRegisterBufferSize];
     while (m_pQueue->HasEntries(CMessageQueue::KindReply)) {
         int replyGroup = 0, replyLength = 0;
         if (!m_pQueue->Receive(replyGroup, reply, sizeof reply, replyLength, false, false, 0))
             break;
-        if (replyLength >= kRegisterHeaderSize)
-            m_pQueue->SettleOwedReply(replyGroup, GetReplyRegister(reply));
+        if (replyLength < kRegisterHeaderSize)
+            continue;
+        const int reg = GetReplyRegister(reply);
+        m_pQueue->SettleOwedReply(replyGroup, reg);
+        if (refusal && replyGroup == keepGroup && reg == (keepReg & 0xFFFF)) {
+            // The caller settles a write of this register: a refusal here may be that write's own.
+            if (GetReplyStatus(reply) == kReplyStatusError)
+                *refusal = CheckReply(reply, replyLength, replyGroup, reg, replyGroup, 0).errorCode;
+            continue;
+        }
         ReportIfLateError(reply, replyLength, replyGroup, m_pLateErrorSink.load());
     }
 }
@@ -146,21 +169,71 @@ bool CAppAdapter::WriteAndWait(int reg, int group, const BYTE* request, int leng
     // A write counts as done only when its own reply says so: without one (none came within the
     // limit, or only a garbled one) the device may not have the value, and the caller must not
     // take it for written.
+    const BYTE* written = request + kRegisterHeaderSize;
+    const int writtenLength = length - kRegisterHeaderSize;
+    // A plain write leaves a value that can be read back; a command's reply can only be told
+    // apart by waiting for the next one.
+    const bool readBack = request[2] == RequestType::Write && writtenLength > 0;
     BYTE reply[kRegisterBufferSize];
     int replyLength = 0;
-    const RequestOutcome outcome =
-        AwaitOwnReply(reg, group, 0, request + kRegisterHeaderSize, length - kRegisterHeaderSize, reply, replyLength);
-    if (outcome == RequestOutcome::DeviceError)
-        SetLastDeviceError(Services().Failures(), CheckReply(reply, replyLength, group, reg, group, 0).errorCode);
-    return Done(outcome);
+    bool told = false;
+    const RequestOutcome outcome = AwaitOwnReply(reg, group, 0, written, writtenLength,
+                                                 m_pQueue->OwedReplies(group, reg), !readBack, reply, replyLength, told);
+    if (outcome == RequestOutcome::NoReply) {
+        // A device may take a write and answer it after the limit: what it holds now says whether
+        // it took it. The write's reply stays owed. Not when the link is gone: nothing answers.
+        if (!readBack || m_pQueue->IsRefused())
+            return Done(outcome);
+        return Done(SettleByReadBack(reg, group, written, writtenLength, -1));
+    }
+    if (told) {
+        if (outcome == RequestOutcome::DeviceError)
+            SetLastDeviceError(Services().Failures(), CheckReply(reply, replyLength, group, reg, group, 0).errorCode);
+        return Done(outcome);
+    }
+    // The reply may be an earlier write's late one as well as this one's: what the device holds
+    // now says whether it took this write.
+    const int refusal = outcome == RequestOutcome::DeviceError
+                            ? CheckReply(reply, replyLength, group, reg, group, 0).errorCode
+                            : -1;
+    return Done(SettleByReadBack(reg, group, written, writtenLength, refusal));
+}
+
+RequestOutcome CAppAdapter::SettleByReadBack(int reg, int group, const BYTE* written, int writtenLength, int refusal)
+{
+    BYTE request[kRegisterHeaderSize];
+    const int length = BuildRequest(reg, RequestType::Read, request);
+    BYTE reply[kRegisterBufferSize];
+    int replyLength = 0;
+    int seen = -1;
+    const RequestOutcome read = ReadValue(reg, group, request, length, 0, reply, replyLength, &seen);
+    if (refusal < 0)
+        refusal = seen;
+    if (read == RequestOutcome::Ok &&
+        HoldsWritten(reply + kRegisterHeaderSize, replyLength - kRegisterHeaderSize, written, writtenLength)) {
+        // The device took it: a refusal met on the way answered an earlier write of the register.
+        if (ILateErrorSink* sink = m_pLateErrorSink.load(); sink && refusal >= 0)
+            sink->OnLateError(group, reg, refusal);
+        SetLastDeviceError(Services().Failures(), 0);
+        return RequestOutcome::Ok;
+    }
+    if (refusal >= 0) {
+        SetLastDeviceError(Services().Failures(), refusal);
+        return RequestOutcome::DeviceError;
+    }
+    // The device does not hold the value (or could not be read) and refused nothing: the reply
+    // that came was an earlier write's, and this one's own has not come.
+    SetLastDeviceError(Services().Failures(), 0);
+    return RequestOutcome::NoReply;
 }
 
 RequestOutcome CAppAdapter::AwaitOwnReply(int reg, int group, int valueBytes, const BYTE* written,
-                                          int writtenLength, BYTE* reply, int& replyLength)
+                                          int writtenLength, int older, bool setAside, BYTE* reply,
+                                          int& replyLength, bool& told)
 {
     const bool write = writtenLength >= 0;
     const DWORD start = GetTickCount();
-    bool settledALateOne = false;
+    told = false;
     for (;;) {
         while (m_pQueue->HasEntries(CMessageQueue::KindReply)) {
             int replyGroup = 0;
@@ -177,30 +250,37 @@ RequestOutcome CAppAdapter::AwaitOwnReply(int reg, int group, int valueBytes, co
             if (replyLength < kRegisterHeaderSize) {
                 // Too short to name its register: nothing else is awaited, so a write takes it as
                 // its own; a read cannot tell it from anything.
-                if (write)
+                if (write) {
+                    told = true;
                     return RequestOutcome::Garbled;
+                }
                 continue;
             }
-            if (write && !EchoesWritten(reply, replyLength, written, writtenLength) &&
-                m_pQueue->SettleOwedReply(replyGroup, reg)) {
-                // The late answer to an earlier write of this register, not this one's.
-                settledALateOne = true;
+            // A reply of this register is this request's own when no earlier request of the
+            // register still owes one, or when it carries the value this write sent (were it an
+            // earlier write's, the device holds the value either way).
+            told = older <= 0 || (write && EchoesWritten(reply, replyLength, written, writtenLength));
+            if (!told && setAside) {
+                // Taken for the earlier request's; when every earlier one is settled, the next
+                // reply of the register is this one's.
+                m_pQueue->SettleOwedReply(group, reg);
+                --older;
                 ReportIfLateError(reply, replyLength, replyGroup, m_pLateErrorSink.load());
                 continue;
             }
+            // Told or not, one of the replies the register owed has come: the notes stand for
+            // the rest (this request's own among them when it was not told).
             switch (check.status) {
             case ReplyStatus::Match: return RequestOutcome::Ok;
             case ReplyStatus::DeviceError: return RequestOutcome::DeviceError;
-            default: return RequestOutcome::Garbled;  // its own, but too short for the value
+            default: return RequestOutcome::Garbled;  // too short for the value
             }
         }
         const DWORD elapsed = GetTickCount() - start;
         if (elapsed >= kReplyLimitMs) {
-            // A write's reply may still come; the next write of this register must not take it
-            // for its own. When this wait already let such a late reply go, that may have been
-            // its own, and nothing more is owed.
-            if (write && !settledALateOne)
-                m_pQueue->OweReply(group, reg);
+            // The reply may still come; no later request of this register may take it for its
+            // own.
+            m_pQueue->OweReply(group, reg);
             replyLength = 0;
             return RequestOutcome::NoReply;
         }
@@ -314,22 +394,68 @@ bool CAppAdapter::takeDataReply(int reg, int group, BYTE* out, int outSize, int*
 
 // --- Reads -------------------------------------------------------------------------------------
 
+RequestOutcome CAppAdapter::ReadOnce(int reg, int group, const BYTE* request, int length, int valueBytes,
+                                     BYTE* reply, int& replyLength, bool& told, int* refusal)
+{
+    replyLength = 0;
+    told = false;
+    // A late answer to an earlier request is no answer to this one.
+    DropWaitingReplies(reg, group, refusal);
+    const int older = m_pQueue->OwedReplies(group, reg);
+    // A request the queue did not take may still go out later: its reply is awaited all the same.
+    const bool queued = Queue(group, request, length);
+    const RequestOutcome outcome =
+        AwaitOwnReply(reg, group, valueBytes, nullptr, -1, older, false, reply, replyLength, told);
+    return outcome == RequestOutcome::NoReply && !queued ? RequestOutcome::NotQueued : outcome;
+}
+
+RequestOutcome CAppAdapter::ReadValue(int reg, int group, const BYTE* request, int length, int valueBytes,
+                                      BYTE* reply, int& replyLength, int* refusal)
+{
+    BYTE previous[kRegisterBufferSize];
+    int previousLength = -1;
+    RequestOutcome previousOutcome = RequestOutcome::NoReply;
+    RequestOutcome outcome = RequestOutcome::NoReply;
+    int untoldRefusal = -1;
+    for (int attempt = 0; attempt < kConfirmingReads; ++attempt) {
+        bool told = false;
+        outcome = ReadOnce(reg, group, request, length, valueBytes, reply, replyLength, told, refusal);
+        if (told || outcome == RequestOutcome::NoReply || outcome == RequestOutcome::NotQueued)
+            break;
+        // An earlier request of the register still owes its reply, and this may be that one: two
+        // reads in a row that get the same answer are answered by the device as it is now.
+        if (previousLength == replyLength && previousOutcome == outcome &&
+            std::memcmp(previous, reply, std::size_t(replyLength)) == 0)
+            break;
+        if (outcome == RequestOutcome::DeviceError)
+            untoldRefusal = CheckReply(reply, replyLength, group, reg, group, 0).errorCode;
+        std::memcpy(previous, reply, std::size_t(replyLength));
+        previousLength = replyLength;
+        previousOutcome = outcome;
+    }
+    // A refusal between two answers with a value refused an earlier write, not the read: the one
+    // who settles a write takes it, else it goes where late refusals go.
+    if (outcome == RequestOutcome::Ok && untoldRefusal >= 0) {
+        if (refusal) {
+            if (*refusal < 0)
+                *refusal = untoldRefusal;
+        } else if (ILateErrorSink* sink = m_pLateErrorSink.load()) {
+            sink->OnLateError(group, reg, untoldRefusal);
+        }
+    }
+    return outcome;
+}
+
 bool CAppAdapter::ReadCycle(int reg, int group, const BYTE* request, int length, int valueBytes, BYTE* reply,
                             int& replyLength)
 {
     replyLength = 0;
-    if (m_pQueue)
-        DropWaitingReplies();  // a late answer to an earlier request is no answer to this one
-    const bool queued = Queue(group, request, length);
     SetLastDeviceError(Services().Failures(), 0);
     if (!m_pQueue) {
         CountReadFailure(Services().Failures());
         return Done(RequestOutcome::NotQueued);
     }
-
-    // Wait for this request's own reply within the reply limit; stale replies that arrive
-    // meanwhile are dropped without ending the wait.
-    const RequestOutcome outcome = AwaitOwnReply(reg, group, valueBytes, nullptr, -1, reply, replyLength);
+    const RequestOutcome outcome = ReadValue(reg, group, request, length, valueBytes, reply, replyLength, nullptr);
     switch (outcome) {
     case RequestOutcome::Ok:
         ResetReadFailures(Services().Failures());
@@ -344,7 +470,7 @@ bool CAppAdapter::ReadCycle(int reg, int group, const BYTE* request, int length,
         return Done(RequestOutcome::Garbled);
     default:
         CountReadFailure(Services().Failures());
-        return Done(queued ? RequestOutcome::NoReply : RequestOutcome::NotQueued);
+        return Done(outcome);
     }
 }
 

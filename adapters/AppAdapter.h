@@ -6,11 +6,17 @@
 //
 // Every operation blocks its caller's thread for its waits. A blocking operation assumes that no
 // other request of the program waits for a reply at the same time: the reply list is shared, and
-// the group and register check, with the queue's note of a reply still owed to a write whose
-// wait ran out (CMessageQueue::OweReply), keeps one request from taking another's reply.
+// the group and register check, with the queue's notes of the replies a register still owes
+// (CMessageQueue::OweReply), keeps one request from taking another's reply.
 //
 // A read or a write waits for its own reply up to the link's reply limit (kReplyLimitMs) and ends
-// the moment the reply (or an error reply) comes, or the link is lost.
+// the moment the reply (or an error reply) comes, or the link is lost. A reply of the register is
+// the request's own when no earlier request of the register still owes one, or when it carries
+// the value a write sent. Otherwise it may be an earlier request's late one: a write is then
+// settled by reading the register back (written when the device holds the value, failed when it
+// does not), and a read is repeated until two answers in a row agree. A plain write whose reply
+// does not come within the limit is read back the same way (the device may have taken it and
+// answer later); its reply stays owed. A write is so never waited for longer than two limits.
 #pragma once
 
 #include "adapters/RegisterMessage.h"
@@ -190,23 +196,42 @@ protected:
     CMessageQueue* m_pQueue;
     std::atomic<ILateErrorSink*> m_pLateErrorSink{nullptr};
     // Clears LastDeviceError, queues and waits for the reply of reg/group: true only when it came
-    // with a success status (NoReply, Garbled or DeviceError otherwise). For the families' own
-    // request shapes (the Tarn text request) as well as the writes below.
+    // with a success status (NoReply, Garbled or DeviceError otherwise). A plain write whose reply
+    // cannot be told from an earlier request's, or does not come within the limit (the link still
+    // up), is settled by reading the register back: true when
+    // the device holds what was sent. For the families' own request shapes (the Tarn text
+    // request) as well as the writes below.
     bool WriteAndWait(int reg, int group, const BYTE* request, int length);
 
 private:
     // Queues a built request; false (NotQueued) without a queue or when it refuses.
     bool Queue(int group, const BYTE* request, int length);
-    // Waits up to the reply limit for the reply of the request of reg/group just queued, dropping
-    // the replies of other requests on the way. Ends at once when the link is lost. For a write
-    // (written: the bytes after its header; writtenLength -1 for a read): a reply of its register
-    // still owed to an earlier write whose wait ran out is that one's, not this one's, unless it
-    // carries this write's value; a reply too short to hold a header counts as its own; and when
-    // its own does not come, it is owed in turn. A read takes the first reply of its register (an
-    // earlier write's late reply carries the value the device now holds). A reply too short for
+    // Waits up to the reply limit for a reply of the request of reg/group just queued, dropping the
+    // replies of other requests on the way (each settles a note of its own register). older: the
+    // replies the register owed when the request was queued. A reply of the register is told to
+    // be this request's own (told) when nothing older was owed or, for a write (written: the bytes
+    // after its header; writtenLength -1 for a read), when it carries the write's value. A reply
+    // not told apart ends the wait (the caller settles the request) unless setAside: then it is
+    // taken for an earlier request's and the wait goes on. A reply too short to hold a header is
+    // a write's own (Garbled). When no reply comes, one more is owed. A reply too short for
     // valueBytes is Garbled. On Ok, DeviceError and Garbled the reply is in reply/replyLength.
     RequestOutcome AwaitOwnReply(int reg, int group, int valueBytes, const BYTE* written, int writtenLength,
-                                 BYTE* reply, int& replyLength);
+                                 int older, bool setAside, BYTE* reply, int& replyLength, bool& told);
+    // The outcome of a write whose reply could not be told from an earlier one's: reads the
+    // register back. Ok when the device holds what was written; else DeviceError with the
+    // refusal met (refusal, or one met while reading back; -1: none), else NoReply.
+    RequestOutcome SettleByReadBack(int reg, int group, const BYTE* written, int writtenLength, int refusal);
+    // One read request and its wait; told as in AwaitOwnReply. With refusal, an error reply of
+    // the register still waiting from before is stored there instead of going to the sink.
+    RequestOutcome ReadOnce(int reg, int group, const BYTE* request, int length, int valueBytes, BYTE* reply,
+                            int& replyLength, bool& told, int* refusal);
+    // A read whose answer is right: repeated (at most kConfirmingReads times) while its reply
+    // cannot be told from an earlier request's, until two in a row agree. Leaves LastDeviceError
+    // and ReadFailureCount alone. With refusal, an error reply of the register that was not the
+    // read's (stored as in ReadOnce, or met between answers with a value) is stored there.
+    RequestOutcome ReadValue(int reg, int group, const BYTE* request, int length, int valueBytes, BYTE* reply,
+                             int& replyLength, int* refusal);
+    static constexpr int kConfirmingReads = 4;
     // The read cycle; on a match copies the reply into reply/replyLength.
     bool ReadCycle(int reg, int group, const BYTE* request, int length, int valueBytes, BYTE* reply,
                    int& replyLength);
@@ -217,6 +242,8 @@ private:
     bool WaitLoader(int polls);
     // The wait and the hand-over of ExchangeData and ReceiveData.
     bool takeDataReply(int reg, int group, BYTE* out, int outSize, int* outLength);
-    // Drops the replies waiting on the reply list, handing late error replies to the handler.
-    void DropWaitingReplies();
+    // Drops the replies waiting on the reply list (each settles a note of its register), handing
+    // late error replies to the sink; with refusal, an error reply of keepReg/keepGroup is stored
+    // there instead.
+    void DropWaitingReplies(int keepReg = -1, int keepGroup = -1, int* refusal = nullptr);
 };

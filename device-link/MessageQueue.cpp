@@ -302,21 +302,10 @@ void CMessageQueue::FlushAll()
     m_owed.clear();
 }
 
-void CMessageQueue::forgetOldOwed(std::deque<DWORD>& ticks) const
-{
-    const DWORD now = GetTickCount();
-    while (!ticks.empty() && now - ticks.front() >= kOwedForgetMs)
-        ticks.pop_front();
-}
-
 void CMessageQueue::OweReply(int group, int reg)
 {
     std::lock_guard lock(m_owedMutex);
-    // One at most: a device that left several requests unanswered has most likely not answered
-    // them at all, and every note would cost a later request of the register its own reply.
-    std::deque<DWORD>& ticks = m_owed[{group, reg & 0xFFFF}];
-    ticks.clear();
-    ticks.push_back(GetTickCount());
+    ++m_owed[{group, reg & 0xFFFF}];
 }
 
 bool CMessageQueue::SettleOwedReply(int group, int reg)
@@ -325,23 +314,16 @@ bool CMessageQueue::SettleOwedReply(int group, int reg)
     auto it = m_owed.find({group, reg & 0xFFFF});
     if (it == m_owed.end())
         return false;
-    forgetOldOwed(it->second);
-    const bool owed = !it->second.empty();
-    if (owed)
-        it->second.pop_front();
-    if (it->second.empty())
+    if (--it->second <= 0)
         m_owed.erase(it);
-    return owed;
+    return true;
 }
 
 int CMessageQueue::OwedReplies(int group, int reg)
 {
     std::lock_guard lock(m_owedMutex);
     auto it = m_owed.find({group, reg & 0xFFFF});
-    if (it == m_owed.end())
-        return 0;
-    forgetOldOwed(it->second);
-    return int(it->second.size());
+    return it == m_owed.end() ? 0 : it->second;
 }
 
 bool CMessageQueue::IsEmpty(int kind) const

@@ -8,7 +8,6 @@
 #include "platform/Types.h"
 
 #include <atomic>
-#include <deque>
 #include <functional>
 #include <map>
 #include <memory>
@@ -104,19 +103,18 @@ public:
     // Flushes kinds 0, 1, 2 and 3 (kind 4 is left alone) and forgets the replies still owed.
     void FlushAll();
 
-    // Replies still owed: a write whose sender stopped waiting for its reply (the reply limit
-    // passed) may still be answered. Its reply must then not be taken for the reply of a newer
-    // write of the same register, so the sender notes it here, and the first reply of that group
-    // and register taken as no one's own settles it. One note a register at most; it is
-    // forgotten once the reply limit has passed again since it was made (a reply that late is not
-    // awaited), and when every list is flushed (the link was lost: nothing sent before comes
-    // back).
+    // Replies still owed: a request whose sender stopped waiting for its reply (the reply limit
+    // passed) may still be answered, and so may one whose reply could not be told from an earlier
+    // request's. Such a reply must not be taken for the reply of a newer request of the same
+    // register, so the sender notes it here, and each reply of that group and register taken as no
+    // one's own settles one note. A note lives until its reply comes or every list is flushed (the
+    // link was reset: nothing sent before comes back), never by time alone: a device may answer
+    // any time later.
     void OweReply(int group, int reg);
-    // Takes a reply of group/reg off the owed ones: true when one was owed (the reply is that late
-    // one, not the taker's own).
+    // Takes a reply of group/reg off the owed ones: true when one was owed.
     bool SettleOwedReply(int group, int reg);
+    // How many replies of group/reg are still owed.
     int OwedReplies(int group, int reg);
-    static constexpr DWORD kOwedForgetMs = DWORD(kReceivePolls) * kPollMs;
 
     // Whether a list's head is empty; a kind outside 0..4 counts as empty.
     bool IsEmpty(int kind) const;
@@ -160,8 +158,7 @@ private:
     mutable std::mutex m_probeMutex;
     LinkProbe m_probe;
 
-    // The ticks at which the owed replies of each group and register were given up, oldest first.
-    void forgetOldOwed(std::deque<DWORD>& ticks) const;
+    // The number of replies still owed, by group and register.
     std::mutex m_owedMutex;
-    std::map<std::pair<int, int>, std::deque<DWORD>> m_owed;
+    std::map<std::pair<int, int>, int> m_owed;
 };

@@ -139,14 +139,16 @@ TEST_F(AppAdapterTest, ALateErrorReplyIsNotBlamedOnTheNextWrite)
     fake.SetAnswerWrites(true);
     fake.SetMode(CFakeTransport::Mode::LateReplies);
     fake.SetError(0x40, 0x191, 0x21);
-    // No answer within the wait: the write is not taken for done.
+    // No answer within the wait, and the read-back does not find the value: the write is not
+    // taken for done.
     EXPECT_FALSE(adapter.WriteValue(0x191, 0x40, 3));
     EXPECT_EQ(CAppAdapter::LastOutcome(), RequestOutcome::NoReply);
-    // The first write's error reply comes now; the second write must not take it for its own
-    // (its own reply comes late too).
-    EXPECT_FALSE(adapter.WriteValue(0x192, 0x40, 1));
-    EXPECT_EQ(CAppAdapter::LastOutcome(), RequestOutcome::NoReply);
+    // A late error reply of that register comes now; the second write must not take it for its
+    // own. Its own reply comes late too, but the read-back finds its value: the device took it.
+    EXPECT_TRUE(adapter.WriteValue(0x192, 0x40, 1));
+    EXPECT_EQ(CAppAdapter::LastOutcome(), RequestOutcome::Ok);
     EXPECT_EQ(app.LastDeviceErrorCode(), 0);
+    EXPECT_EQ(fake.GetRegister(0x40, 0x192), 1);
 }
 
 TEST_F(AppAdapterTest, AStaleReplyBeforeTheReadsOwnIsDropped)
@@ -279,40 +281,53 @@ TEST_F(AppAdapterTest, AWriteWaitEndsWhenItsOwnReplyArrivesAndLastsTheReplyLimit
     struct Case
     {
         const char* what;
-        bool answered;
+        bool answered;  // the device answers the write at once (else it takes it silently)
+        bool gone;      // the device answers nothing at all
         bool staleReplyWaiting;
         bool text;
     };
     const Case cases[] = {
-        {"answered word", true, false, false},
-        {"answered text", true, false, true},
-        // Without its reply the device may not have the value: the write fails, after as long as
-        // a read would wait for its reply.
-        {"unanswered word", false, false, false},
-        {"unanswered text", false, false, true},
+        {"answered word", true, false, false, false},
+        {"answered text", true, false, false, true},
+        // No reply within the limit, but the device took the value: the read-back, answered at
+        // once, finds it, and the write is reported written.
+        {"taken, unanswered word", false, false, false, false},
+        {"taken, unanswered text", false, false, false, true},
+        // A device that is gone: the write fails after its own limit and the read-back's, no
+        // longer.
+        {"gone device", false, true, false, false},
         // Another register's late reply neither ends the wait nor stands in for the write's own.
-        {"stale reply only", false, true, false},
-        {"stale reply before its own", true, true, false},
+        {"stale reply only", false, true, true, false},
+        {"stale reply before its own", true, false, true, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         fake.SetAnswerWrites(c.answered);
+        fake.SetMode(c.gone ? CFakeTransport::Mode::Silent : CFakeTransport::Mode::Answer);
         if (c.staleReplyWaiting) {
             const BYTE stale[] = {0x01, 0x77, 0x02, 0x00, 0x01};
             queue.AppendMessage(CMessageQueue::KindReply, 0x20, stale, int(sizeof stale));
         }
         const auto before = clock.Slept();
         const bool ok = c.text ? adapter.WriteText(0x150, 0x20, "Gate") : adapter.WriteValue(0x100, 0x20, 9);
-        EXPECT_EQ(ok, c.answered);
-        EXPECT_EQ(CAppAdapter::LastOutcome(), c.answered ? RequestOutcome::Ok : RequestOutcome::NoReply);
+        EXPECT_EQ(ok, !c.gone);
+        EXPECT_EQ(CAppAdapter::LastOutcome(), c.gone ? RequestOutcome::NoReply : RequestOutcome::Ok);
         const auto slept = clock.Slept() - before;
         if (c.answered)
             EXPECT_LE(slept, 2 * CMessageQueue::kPollMs);
+        else if (c.gone)
+            EXPECT_EQ(slept, 2 * CAppAdapter::kReplyLimitMs);
         else
-            EXPECT_EQ(slept, CAppAdapter::kReplyLimitMs);
+            EXPECT_LE(slept, CAppAdapter::kReplyLimitMs + 2 * CMessageQueue::kPollMs);
+        if (!c.answered) {
+            const auto requests = Requests();
+            ASSERT_FALSE(requests.empty());
+            EXPECT_EQ(requests.back().bytes, c.text ? Bytes("01 50 01") : Bytes("01 00 01")) << "read back";
+        }
         EXPECT_TRUE(queue.IsEmpty(CMessageQueue::KindReply));
         queue.FlushAll();  // what an unanswered write still owes
     }
+    fake.SetMode(CFakeTransport::Mode::Answer);
     EXPECT_EQ(CAppAdapter::kReplyLimitMs, 6000u);
 }
 
@@ -321,19 +336,32 @@ TEST_F(AppAdapterTest, ALateReplyOfAnEarlierWriteOfTheSameRegisterIsNeverTakenFo
     // Each answer comes only when the next request is taken: the first write's reply arrives
     // while the second write of the same register waits for its own.
     fake.SetMode(CFakeTransport::Mode::LateReplies);
-    EXPECT_FALSE(adapter.WriteValue(0x191, 0x40, 1));
+    // Unanswered within the limit; the read-back finds the value (the last read's reply is owed).
+    EXPECT_TRUE(adapter.WriteValue(0x191, 0x40, 1));
     EXPECT_EQ(queue.OwedReplies(0x40, 0x191), 1);
-    EXPECT_FALSE(adapter.WriteValue(0x191, 0x40, 2)) << "the first write's reply is not the second's";
-    EXPECT_EQ(CAppAdapter::LastOutcome(), RequestOutcome::NoReply);
-    // The late reply settled what the first write owed; the second may have been answered by it,
-    // so it owes nothing more, and an answering device is believed again at once.
-    EXPECT_EQ(queue.OwedReplies(0x40, 0x191), 0);
+    // The first write's reply does not carry the second's value and cannot be told from its own:
+    // the register is read back (until two answers agree), and it holds 2.
+    const std::size_t before2 = Requests().size();
+    EXPECT_TRUE(adapter.WriteValue(0x191, 0x40, 2));
+    EXPECT_EQ(fake.GetRegister(0x40, 0x191), 2);
+    const auto requests = Requests();
+    ASSERT_GE(requests.size(), before2 + 3);
+    EXPECT_EQ(requests[before2 + 1].bytes, Bytes("01 91 01"));
+    EXPECT_EQ(requests[before2 + 2].bytes, Bytes("01 91 01"));
+    // The last read's reply is still to come.
+    EXPECT_EQ(queue.OwedReplies(0x40, 0x191), 1);
     fake.SetMode(CFakeTransport::Mode::Answer);
     queue.Flush(CMessageQueue::KindReply);
+    // A reply that carries this write's own value is its own, owed note or not (were it the
+    // earlier request's, the device holds the same value either way).
+    auto before = clock.Slept();
     EXPECT_TRUE(adapter.WriteValue(0x191, 0x40, 3));
+    EXPECT_LE(clock.Slept() - before, 2 * CMessageQueue::kPollMs);
     EXPECT_EQ(fake.GetRegister(0x40, 0x191), 3);
+    queue.FlushAll();
 
-    // A late refusal of an earlier write goes to the adapter's late-error sink, never to the next
+    // A refusal that may be an earlier write's: the register holds this write's value, so the
+    // refusal answered the earlier one and goes to the adapter's late-error sink, never to this
     // write.
     struct LateCodes : ILateErrorSink
     {
@@ -345,27 +373,104 @@ TEST_F(AppAdapterTest, ALateReplyOfAnEarlierWriteOfTheSameRegisterIsNeverTakenFo
     queue.OweReply(0x40, 0x191);
     const BYTE refusal[] = {0x01, 0x91, 0x6F, 0x00, 0x21};
     queue.AppendMessage(CMessageQueue::KindReply, 0x40, refusal, int(sizeof refusal));
+    fake.SetAnswerWrites(false);  // nothing else answers this write
     EXPECT_TRUE(adapter.WriteValue(0x191, 0x40, 4));
     EXPECT_EQ(app.LastDeviceErrorCode(), 0);
     EXPECT_EQ(lateCodes, std::vector<int>{0x21});
+    fake.SetAnswerWrites(true);
     adapter.SetLateErrorSink(nullptr);
-
-    // A reply that carries this write's own value is its own, owed note or not (were it the
-    // earlier write's, the device holds the same value either way).
-    queue.OweReply(0x40, 0x191);
-    const auto before = clock.Slept();
-    EXPECT_TRUE(adapter.WriteValue(0x191, 0x40, 7));
-    EXPECT_LE(clock.Slept() - before, 2 * CMessageQueue::kPollMs);
     queue.FlushAll();
 
-    // A note of a reply still owed is forgotten once a reply limit has passed since.
+    // A note lives until its reply comes, however long that takes; a flush of every list (the
+    // link was lost) forgets it.
     queue.OweReply(0x40, 0x191);
-    clock.Advance(CMessageQueue::kOwedForgetMs);
-    EXPECT_EQ(queue.OwedReplies(0x40, 0x191), 0);
-    // And so is every one when the lists are flushed (the link was lost).
-    queue.OweReply(0x40, 0x191);
+    clock.Advance(10 * CAppAdapter::kReplyLimitMs);
+    EXPECT_EQ(queue.OwedReplies(0x40, 0x191), 1);
     queue.FlushAll();
     EXPECT_EQ(queue.OwedReplies(0x40, 0x191), 0);
+}
+
+TEST_F(AppAdapterTest, AWriteWhoseReplyCannotBeToldApartIsSettledByWhatTheDeviceHolds)
+{
+    // An earlier write of the register still owes its reply, and the reply that comes does not
+    // carry this write's value.
+    struct Case
+    {
+        const char* what;
+        const char* reply;  // the reply waiting when the write goes out
+        bool refuses;       // the device refuses the write (and the register's reads)
+        RequestOutcome outcome;
+        int errorCode;
+    };
+    const Case cases[] = {
+        {"a text answered with 0, held", "01 50 02 00 00", false, RequestOutcome::Ok, 0},
+        {"refused, not held", "01 50 6F 00 21", true, RequestOutcome::DeviceError, 0x21},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fake.SetRegisterText(0x20, 0x150, "Old");
+        if (c.refuses)
+            fake.SetError(0x20, 0x150, 0x21);
+        queue.OweReply(0x20, 0x150);
+        const std::vector<BYTE> reply = Bytes(c.reply);
+        queue.AppendMessage(CMessageQueue::KindReply, 0x20, reply.data(), int(reply.size()));
+        const auto before = clock.Slept();
+        const std::size_t requestsBefore = Requests().size();
+        EXPECT_EQ(adapter.WriteText(0x150, 0x20, "Gate"), c.outcome == RequestOutcome::Ok);
+        EXPECT_EQ(CAppAdapter::LastOutcome(), c.outcome);
+        EXPECT_EQ(app.LastDeviceErrorCode(), c.errorCode);
+        EXPECT_LT(clock.Slept() - before, CAppAdapter::kReplyLimitMs) << "no reply limit waited out";
+        const auto requests = Requests();
+        ASSERT_GT(requests.size(), requestsBefore + 1);
+        EXPECT_EQ(requests[requestsBefore + 1].bytes, Bytes("01 50 01")) << "read back";
+        fake.ClearErrors();
+        queue.FlushAll();
+    }
+}
+
+TEST_F(AppAdapterTest, AReadWhileAReplyOfItsRegisterIsOwedIsRepeatedUntilTwoAnswersAgree)
+{
+    fake.SetRegister(0x40, 0x310, 0x0042);
+    queue.OweReply(0x40, 0x310);
+    app.ReadFailures() = 2;
+    std::size_t before = Requests().size();
+    int value = 0;
+    EXPECT_TRUE(adapter.ReadRegister(0x310, 0x40, &value));
+    EXPECT_EQ(value, 0x42);
+    EXPECT_EQ(Requests().size(), before + 2);
+    EXPECT_EQ(app.ReadFailures(), 0);
+    EXPECT_EQ(queue.OwedReplies(0x40, 0x310), 1) << "the earlier reply is still to come";
+    queue.FlushAll();
+
+    // A write refused late: the refusal comes while the next read of the register waits, and
+    // goes where late refusals go, while the read takes the value the device holds.
+    struct LateCodes : ILateErrorSink
+    {
+        void OnLateError(int, int, int code) override { codes.push_back(code); }
+        std::vector<int> codes;
+    } late;
+    adapter.SetLateErrorSink(&late);
+    fake.SetMode(CFakeTransport::Mode::LateReplies);
+    fake.SetError(0x40, 0x310, 0x21);
+    EXPECT_FALSE(adapter.WriteValue(0x310, 0x40, 7));
+    EXPECT_EQ(CAppAdapter::LastOutcome(), RequestOutcome::NoReply);
+    fake.ClearErrors();
+    EXPECT_TRUE(adapter.ReadRegister(0x310, 0x40, &value));
+    EXPECT_EQ(value, 0x42);
+    EXPECT_EQ(app.LastDeviceErrorCode(), 0);
+    EXPECT_EQ(late.codes, std::vector<int>{0x21});
+    adapter.SetLateErrorSink(nullptr);
+    fake.SetMode(CFakeTransport::Mode::Answer);
+    queue.FlushAll();
+
+    // With nothing owed: one read, its own answer.
+    before = Requests().size();
+    EXPECT_TRUE(adapter.ReadRegister(0x310, 0x40, &value));
+    EXPECT_EQ(Requests().size(), before + 1);
+    // A read that gets no answer owes its reply, as a write does.
+    fake.SetMode(CFakeTransport::Mode::Silent);
+    EXPECT_FALSE(adapter.ReadRegister(0x310, 0x40, &value));
+    EXPECT_EQ(queue.OwedReplies(0x40, 0x310), 1);
 }
 
 TEST_F(AppAdapterTest, TheLossOfTheLinkEndsAReplyWaitAndTheWaitKeepsItsCallerAlive)

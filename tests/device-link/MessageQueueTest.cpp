@@ -255,6 +255,26 @@ TEST_F(MessageQueueTest, FlushAllEmptiesEveryListButServerRequests)
     EXPECT_EQ(queue.PendingRequests(), 0);
 }
 
+TEST_F(MessageQueueTest, OwedRepliesAreCountedARegisterAndLiveUntilSettledOrFlushed)
+{
+    queue.OweReply(0x40, 0x310);
+    queue.OweReply(0x40, 0x310);
+    queue.OweReply(0x20, 0x150);
+    EXPECT_EQ(queue.OwedReplies(0x40, 0x310), 2);
+    EXPECT_EQ(queue.OwedReplies(0x20, 0x310), 0) << "another group";
+    // However long the device takes, the notes stand.
+    clock.Advance(60 * 60 * 1000);
+    EXPECT_EQ(queue.OwedReplies(0x40, 0x310), 2);
+    EXPECT_TRUE(queue.SettleOwedReply(0x40, 0x310));
+    EXPECT_EQ(queue.OwedReplies(0x40, 0x310), 1);
+    EXPECT_TRUE(queue.SettleOwedReply(0x40, 0x310));
+    EXPECT_FALSE(queue.SettleOwedReply(0x40, 0x310)) << "a reply no one owed";
+    EXPECT_EQ(queue.OwedReplies(0x40, 0x310), 0);
+    // A reset link brings back nothing sent before.
+    queue.FlushAll();
+    EXPECT_EQ(queue.OwedReplies(0x20, 0x150), 0);
+}
+
 TEST_F(MessageQueueTest, ASendWhoseRequestIsFlushedNeverReportsItDelivered)
 {
     // The flush empties the list and marks the request dropped in one step: a sender that sees

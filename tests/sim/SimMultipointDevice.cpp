@@ -1,5 +1,7 @@
 #include "SimMultipointDevice.h"
 
+#include "RequestFaults.h"
+
 #include "platform/Clock.h"
 
 #include <algorithm>
@@ -37,6 +39,8 @@ std::vector<std::string> MultipointDevice::FaultNames()
     std::vector<std::string> names;
     for (const FaultInfo& f : kFaults)
         names.push_back(f.name);
+    for (int i = 0; i < kRequestFaultCount; ++i)
+        names.push_back(kRequestFaults[i].name);
     return names;
 }
 
@@ -84,8 +88,8 @@ void MultipointDevice::SetResponder(Responder responder)
 
 bool MultipointDevice::InjectFault(const std::string& name, int value)
 {
-    for (const FaultInfo& f : kFaults) {
-        if (name == f.name) {
+    for (const std::string& known : FaultNames()) {
+        if (name == known) {
             std::lock_guard lock(m_mutex);
             m_faults[name] = value;
             if (name == "silence-after")
@@ -192,6 +196,8 @@ void MultipointDevice::Run()
             for (int i = 0; i < n; ++i)
                 if (m_decoder.Feed(buffer[i]) == SlipDecoder::Event::Frame)
                     HandleFrame(m_decoder.Data(), m_decoder.Length());
+            if (n > 0)
+                m_bytesReceived += n;
             if (m_xonPending && LONG(GetTickCount() - m_xonDue) >= 0) {
                 const BYTE xon = vexol::kXon;
                 m_line->Write(&xon, 1, 1000);
@@ -238,8 +244,13 @@ void MultipointDevice::HandleFrame(const BYTE* bytes, int length)
     Request request;
     request.group = frame.group;
     request.message.assign(frame.payload, frame.payload + frame.payloadLength);
-    if (!m_responder || !m_responder(frame.group, frame.payload, frame.payloadLength, request.reply))
-        request.reply = m_registers.Execute(frame.group, frame.payload, frame.payloadLength);
+    DWORD delay = DWORD(FaultValue("delay-replies"));
+    request.reply = ExecuteWithRequestFaults(m_faults, m_registers, frame.group, frame.payload, frame.payloadLength, [&] {
+        std::vector<BYTE> reply;
+        if (!m_responder || !m_responder(frame.group, frame.payload, frame.payloadLength, reply))
+            reply = m_registers.Execute(frame.group, frame.payload, frame.payloadLength);
+        return reply;
+    }, delay);
     m_executed.push_back(request);
     if (const int hold = FaultValue("xoff-before-answer"); hold > 0) {
         m_faults.erase("xoff-before-answer");
@@ -250,7 +261,7 @@ void MultipointDevice::HandleFrame(const BYTE* bytes, int length)
     }
     SendShortAnswer();
     if (!request.reply.empty() && !FaultValue("withhold-replies"))
-        m_kept.push_back(Kept{frame.group, request.reply, GetTickCount() + DWORD(FaultValue("delay-replies"))});
+        m_kept.push_back(Kept{frame.group, request.reply, GetTickCount() + delay});
 }
 
 void MultipointDevice::SendShortAnswer()
@@ -290,6 +301,19 @@ void MultipointDevice::Answer(const std::vector<BYTE>& frameIn)
     if (m_lineRate > 0)
         std::this_thread::sleep_until(PaceLine(int(wire.size())));
     m_line->Write(wire.data(), int(wire.size()), 1000);
+    m_bytesSent += static_cast<long long>(wire.size());
+}
+
+long long MultipointDevice::BytesSent() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_bytesSent;
+}
+
+long long MultipointDevice::BytesReceived() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_bytesReceived;
 }
 
 std::chrono::steady_clock::time_point MultipointDevice::PaceLine(int bytes)

@@ -79,6 +79,10 @@ public:
     std::vector<FrameRecord> Sent() const;
     std::vector<Request> Executed() const;
     int ExecutedCount(int group, int reg) const;
+    // Bytes on the line in each direction since the start: those from the host counted once they
+    // are handled (answered, where the device answers), those to the host once written.
+    long long BytesSent() const;
+    long long BytesReceived() const;
     // Poll frames (2 bytes) of our address received so far.
     int PollsReceived() const;
     void ClearRecords();
@@ -121,6 +125,8 @@ private:
         DWORD due = 0;  // the first tick a poll may take it
     };
     std::deque<Kept> m_kept;
+    long long m_bytesSent = 0;
+    long long m_bytesReceived = 0;
 
     std::vector<FrameRecord> m_received;
     std::vector<FrameRecord> m_sent;

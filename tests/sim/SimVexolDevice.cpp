@@ -1,5 +1,7 @@
 #include "SimVexolDevice.h"
 
+#include "RequestFaults.h"
+
 #include "platform/Clock.h"
 
 #include <algorithm>
@@ -40,6 +42,8 @@ std::vector<std::string> VexolDevice::FaultNames()
     std::vector<std::string> names;
     for (const FaultInfo& f : kFaults)
         names.push_back(f.name);
+    for (int i = 0; i < kRequestFaultCount; ++i)
+        names.push_back(kRequestFaults[i].name);
     return names;
 }
 
@@ -81,8 +85,8 @@ int VexolDevice::RegisterWord(int group, int reg)
 
 bool VexolDevice::InjectFault(const std::string& name, int value)
 {
-    for (const FaultInfo& f : kFaults) {
-        if (name == f.name) {
+    for (const std::string& known : FaultNames()) {
+        if (name == known) {
             std::lock_guard lock(m_mutex);
             m_faults[name] = value;
             if (name == "silence-after")
@@ -297,11 +301,16 @@ void VexolDevice::Execute(int group, const BYTE* message, int length, bool numbe
     Request request;
     request.group = group;
     request.message.assign(message, message + length);
-    if (!m_responder || !m_responder(group, message, length, request.reply))
-        request.reply = m_registers.Execute(group, message, length);
+    DWORD delay = DWORD(FaultValue("delay-replies"));
+    request.reply = ExecuteWithRequestFaults(m_faults, m_registers, group, message, length, [&] {
+        std::vector<BYTE> reply;
+        if (!m_responder || !m_responder(group, message, length, reply))
+            reply = m_registers.Execute(group, message, length);
+        return reply;
+    }, delay);
     m_executed.push_back(request);
     if (!request.reply.empty())
-        m_outgoing.push_back(Outgoing{group, request.reply, numbered, GetTickCount() + DWORD(FaultValue("delay-replies"))});
+        m_outgoing.push_back(Outgoing{group, request.reply, numbered, GetTickCount() + delay});
 }
 
 void VexolDevice::RestartAfterReply(DWORD silentMs) { m_restartAfterMs = long(silentMs); }

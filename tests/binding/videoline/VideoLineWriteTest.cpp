@@ -138,14 +138,15 @@ TEST_F(VideoLineWrites, AWriteTheCameraNeverAnswersFailsAfterTheReplyLimitAndThe
     // returned would see fields no real line would have run by then. A write that waits past the
     // bound still shows: its own wait moves the time on once the fields stand still.
     std::atomic<bool> looked{false};
-    clock.PaceBy([&] { return looked || clock.TickCount() - before < CAppAdapter::kReplyLimitMs + 80; });
+    // The write's limit, then the read-back that finds the value not taken.
+    clock.PaceBy([&] { return looked || clock.TickCount() - before < 2 * CAppAdapter::kReplyLimitMs + 80; });
     EXPECT_FALSE(adapter->WriteRegister(kRegister, kGroup, 5));
     const DWORD waited = GetTickCount() - before;
     looked = true;
     clock.PaceBy(nullptr);
     EXPECT_EQ(CAppAdapter::LastOutcome(), RequestOutcome::NoReply);
     EXPECT_GE(waited, CAppAdapter::kReplyLimitMs);
-    EXPECT_LT(waited, CAppAdapter::kReplyLimitMs + 100);  // and not a field longer than it had to
+    EXPECT_LT(waited, 2 * CAppAdapter::kReplyLimitMs + 100);  // and not a field longer than it had to
 
     swallow = false;
     EXPECT_TRUE(adapter->WriteRegister(kRegister, kGroup, 6));

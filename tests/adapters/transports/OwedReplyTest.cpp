@@ -1,0 +1,421 @@
+// Replies that come late, end to end: the adapter's writes and reads go through the real message
+// queue and the real RS-232 or RS-485 multipoint transport thread to the simulated device, which
+// answers some requests seconds late (holding back what it answers after them, as a device that
+// works through its requests in order does), takes a write without ever answering it, refuses a
+// write, or answers text writes with 0. Each write must be reported as the device took it, and
+// each later read must give what the device holds.
+//
+// Time is virtual and paced by the line (LinePacedClock): it moves on only once the device has
+// handled all the host sent, the host has read all the device sent, and the transport waits for
+// its next due time, so the seconds of the test pass at once and the outcome does not depend on
+// how loaded the machine is.
+#include "adapters/AppAdapter.h"
+#include "device-link/Connection.h"
+#include "device-link/MessageQueue.h"
+#include "device-link/VexolLink.h"
+#include "device-link/ZentaThreadMultipoint.h"
+#include "device-link/ZentaThreadRS232.h"
+#include "platform/Clock.h"
+#include "platform/Profile.h"
+#include "platform/SerialDevice.h"
+#include "tests/sim/SimMultipointDevice.h"
+#include "tests/sim/SimVexolDevice.h"
+#include "tests/support/TestServices.h"
+#include "tests/support/WaitFor.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <memory>
+#include <mutex>
+#include <ostream>
+#include <string>
+#include <thread>
+
+namespace {
+
+int g_mainWindow;
+DWORD g_appThread;
+DWORD lookupWindowThread(void* hwnd) { return hwnd == &g_mainWindow ? g_appThread : 0; }
+LRESULT dispatchNothing(const MSG&) { return 0; }
+
+// The host's end of the line, watched: the bytes the transport has read, and whether it waits on
+// the line now, since which (virtual) tick, on which thread.
+class WatchedLine : public platform::SerialDevice
+{
+public:
+    explicit WatchedLine(std::unique_ptr<platform::SerialDevice> inner) : m_inner(std::move(inner)) {}
+    bool Open(const char* path, int baudRate, bool ctsFlow) override { return m_inner->Open(path, baudRate, ctsFlow); }
+    void Close() override { m_inner->Close(); }
+    bool IsOpen() const override { return m_inner->IsOpen(); }
+    bool Purge() override { return m_inner->Purge(); }
+    int InputWaiting() override { return m_inner->InputWaiting(); }
+    bool WaitInput(DWORD timeoutMs) override
+    {
+        {
+            std::lock_guard lock(m_mutex);
+            m_thread = std::this_thread::get_id();
+            m_waitTick = GetTickCount();
+            m_waiting = true;
+        }
+        const bool got = m_inner->WaitInput(timeoutMs);
+        std::lock_guard lock(m_mutex);
+        m_waiting = false;
+        return got;
+    }
+    void Wake() override { m_inner->Wake(); }
+    int Read(BYTE* buffer, int max, DWORD timeoutMs) override
+    {
+        const int n = m_inner->Read(buffer, max, timeoutMs);
+        if (n > 0)
+            m_read += n;
+        return n;
+    }
+    int Write(const BYTE* bytes, int length, DWORD timeoutMs) override { return m_inner->Write(bytes, length, timeoutMs); }
+    bool Drain(DWORD timeoutMs) override { return m_inner->Drain(timeoutMs); }
+    void SuspendOutput(bool suspend) override { m_inner->SuspendOutput(suspend); }
+    CString LastError() const override { return m_inner->LastError(); }
+
+    long long BytesRead() const { return m_read.load(); }
+    // The transport waits on the line, having looked at the time since tick, with nothing unread.
+    bool WaitingSince(DWORD tick)
+    {
+        std::lock_guard lock(m_mutex);
+        return m_waiting && m_waitTick == tick && m_inner->InputWaiting() == 0;
+    }
+    bool IsTransportThread()
+    {
+        std::lock_guard lock(m_mutex);
+        return m_thread == std::this_thread::get_id();
+    }
+
+private:
+    std::unique_ptr<platform::SerialDevice> m_inner;
+    std::atomic<long long> m_read{0};
+    std::mutex m_mutex;
+    std::thread::id m_thread;
+    DWORD m_waitTick = 0;
+    bool m_waiting = false;
+};
+
+// Virtual time that waits for the line: a sleep of any thread but the transport's first waits (in
+// real time) until the line has settled, then moves the time on and wakes the transport, which
+// looks at the new time before the line counts as settled again.
+class LinePacedClock : public platform::TestClock
+{
+public:
+    LinePacedClock() : platform::TestClock(1000, 200) {}
+
+    void PaceBy(std::function<bool()> settled, WatchedLine* line)
+    {
+        std::lock_guard lock(m_mutex);
+        m_settled = settled ? std::make_shared<std::function<bool()>>(std::move(settled)) : nullptr;
+        m_line = line;
+    }
+
+    void SleepFor(DWORD ms) override
+    {
+        std::shared_ptr<std::function<bool()>> settled;
+        WatchedLine* line = nullptr;
+        {
+            std::lock_guard lock(m_mutex);
+            settled = m_settled;
+            line = m_line;
+        }
+        // The transport's own pauses are part of what the line does.
+        if (settled && !(line && line->IsTransportThread()))
+            testsupport::WaitFor(*settled);
+        platform::TestClock::SleepFor(ms);
+        if (settled)
+            platform::NotifyListeners();
+    }
+
+private:
+    std::mutex m_mutex;
+    std::shared_ptr<std::function<bool()>> m_settled;
+    WatchedLine* m_line = nullptr;
+};
+
+enum class Link { Rs232, Rs485 };
+
+void PrintTo(Link link, std::ostream* out) { *out << (link == Link::Rs232 ? "RS-232" : "RS-485 multipoint"); }
+
+std::string linkName(const ::testing::TestParamInfo<Link>& info)
+{
+    return info.param == Link::Rs232 ? "Rs232" : "Rs485Multipoint";
+}
+
+constexpr BYTE kBusAddress = 0x85;
+// A plain word register and the camera's ID text of the simulated device.
+constexpr int kWordGroup = 0x40;
+constexpr int kWordReg = 0x0310;
+constexpr int kTextGroup = 0x20;
+constexpr int kTextReg = 0x0150;
+constexpr int kRefusal = 0x0021;
+
+class OwedReplies : public ::testing::TestWithParam<Link>
+{
+protected:
+    bool Multipoint() const { return GetParam() == Link::Rs485; }
+
+    void SetUp() override
+    {
+        g_appThread = app.m_nThreadID;
+        SetWindowMessageHooks(lookupWindowThread, dispatchNothing);
+        platform::WriteProfileInt("Init", "Logging", 0);
+        app.m_hMainWnd = &g_mainWindow;
+        app.SetConnectionMode(Multipoint() ? IConnectionSettings::kModeMultipoint : IConnectionSettings::kModeSerial);
+        app.SetMultipointAddress(kBusAddress);
+
+        std::string error;
+        ASSERT_TRUE(Multipoint() ? bus.Start("vantor", &error) : point.Start("vantor", &error)) << error;
+        withRegisters([](sim::RegisterTable& t) { t.Set(kTextGroup, kTextReg, sim::RegisterValue::FromText("CAM 0")); });
+        app.SetComPort(Multipoint() ? bus.PortName() : point.PortName());
+        connection.SetBaudRate(Multipoint() ? 57600 : 9600);
+
+        auto watched = std::make_unique<WatchedLine>(platform::CreateSerialDevice());
+        line = watched.get();
+        link = std::make_unique<CVexolLink>(std::move(watched));
+        CVimcoCommThread* thread = nullptr;
+        if (Multipoint())
+            thread = new CZentaThreadMultipoint(app.Services(), &queue, *link);
+        else
+            thread = new CZentaThreadRS232(app.Services(), &queue, *link);
+        ASSERT_TRUE(connection.Start(std::unique_ptr<CVimcoCommThread>(thread), app.GetConnectionMode()));
+        ASSERT_TRUE(testsupport::WaitFor([&] { return connection.IsConnected(); })) << "the device did not connect";
+
+        clock.PaceBy(
+            [this] {
+                const long long hostWrote = link->BytesWritten();
+                const bool deviceDone = Multipoint() ? bus.BytesReceived() >= hostWrote
+                                                     : point.BytesReceived() >= hostWrote && point.Idle();
+                const long long deviceWrote = Multipoint() ? bus.BytesSent() : point.BytesSent();
+                return deviceDone && line->BytesRead() >= deviceWrote && queue.IsEmpty(CMessageQueue::KindRequest) &&
+                       line->WaitingSince(clock.TickCount());
+            },
+            line);
+    }
+
+    void TearDown() override
+    {
+        clock.PaceBy(nullptr, nullptr);
+        app.m_bShuttingDown = true;
+        connection.Stop();
+        bus.Stop();
+        point.Stop();
+        SetWindowMessageHooks(nullptr, nullptr);
+    }
+
+    void withRegisters(const std::function<void(sim::RegisterTable&)>& fn)
+    {
+        if (Multipoint())
+            bus.WithRegisters(fn);
+        else
+            point.WithRegisters(fn);
+    }
+    bool Inject(const std::string& fault, int value = 1)
+    {
+        return Multipoint() ? bus.InjectFault(fault, value) : point.InjectFault(fault, value);
+    }
+    int HeldWord() { return Multipoint() ? bus.RegisterWord(kWordGroup, kWordReg) : point.RegisterWord(kWordGroup, kWordReg); }
+    std::string HeldText(int group, int reg)
+    {
+        std::string text;
+        withRegisters([&](sim::RegisterTable& t) {
+            sim::RegisterValue v;
+            if (t.Get(group, reg, v))
+                text = CString::FromUtf16BE(v.data.data(), int(v.data.size())).str();
+        });
+        return text;
+    }
+    // Reads of a register the device executed so far.
+    int ReadsExecuted(int group, int reg)
+    {
+        int n = 0;
+        auto count = [&](int g, const std::vector<BYTE>& message) {
+            if (g == group && message.size() >= 3 && ((message[0] << 8) | message[1]) == reg && message[2] == 0x01)
+                ++n;
+        };
+        if (Multipoint()) {
+            for (const auto& r : bus.Executed())
+                count(r.group, r.message);
+        } else {
+            for (const auto& r : point.Executed())
+                count(r.group, r.message);
+        }
+        return n;
+    }
+    // The line idles this long (virtual time): whatever the device still owes comes meanwhile.
+    void Idle(DWORD ms)
+    {
+        for (DWORD waited = 0; waited < ms; waited += 100)
+            Sleep(100);
+    }
+    int ReadWord()
+    {
+        int value = -1;
+        EXPECT_TRUE(adapter.ReadRegister(kWordReg, kWordGroup, &value));
+        return value;
+    }
+
+    LinePacedClock clock;
+    platform::ScopedClock scope{clock};
+    testsupport::CTestServices app;
+    CMessageQueue queue{app.Services()};
+    CConnection connection{app.Services(), &queue};
+    CAppAdapter adapter{&queue};
+    sim::VexolDevice point;
+    sim::MultipointDevice bus{kBusAddress};
+    WatchedLine* line = nullptr;
+    std::unique_ptr<CVexolLink> link;
+};
+
+} // namespace
+
+TEST_P(OwedReplies, ARefusedWriteAfterAWriteAnsweredThirteenSecondsLateIsReportedRefused)
+{
+    // The first write is answered 13 s late. The read-back that settles it goes out when its
+    // limit ends, and the device answers it only after the write's late reply, past the
+    // read-back's own limit: no answer. Both replies are owed.
+    ASSERT_TRUE(Inject("delay-next-write", 13000));
+    EXPECT_FALSE(adapter.WriteRegister(kWordReg, kWordGroup, 41));
+    EXPECT_EQ(CAppAdapter::LastOutcome(), RequestOutcome::NoReply);
+    EXPECT_EQ(HeldWord(), 41);
+    EXPECT_EQ(queue.OwedReplies(kWordGroup, kWordReg), 2);
+    // More than a reply limit later the notes still stand: the device may answer any time.
+    Idle(6500);
+    EXPECT_EQ(queue.OwedReplies(kWordGroup, kWordReg), 2);
+
+    // The next write is refused; its refusal comes after the first write's late reply, which does
+    // not carry its value and so is read back: the device holds 41.
+    ASSERT_TRUE(Inject("refuse-next-write", kRefusal));
+    EXPECT_FALSE(adapter.WriteRegister(kWordReg, kWordGroup, 42));
+    EXPECT_EQ(CAppAdapter::LastOutcome(), RequestOutcome::DeviceError);
+    EXPECT_EQ(app.LastDeviceErrorCode(), kRefusal);
+    EXPECT_EQ(HeldWord(), 41);
+
+    // The refusal is no reply to the next read.
+    EXPECT_EQ(ReadWord(), 41);
+    Idle(20000);
+    EXPECT_EQ(ReadWord(), 41);
+    EXPECT_EQ(queue.OwedReplies(kWordGroup, kWordReg), 0) << "every late reply has come and settled its note";
+    EXPECT_TRUE(adapter.WriteRegister(kWordReg, kWordGroup, 43));
+    EXPECT_EQ(ReadWord(), 43);
+}
+
+TEST_P(OwedReplies, WritesAnsweredSevenAndThirteenSecondsLateThenARefusalLeaveEveryReadRight)
+{
+    // 7 s late: no reply within the limit, but the device took the value, and the read-back
+    // (answered right after the write's late reply) finds it.
+    ASSERT_TRUE(Inject("delay-next-write", 7000));
+    DWORD before = GetTickCount();
+    EXPECT_TRUE(adapter.WriteRegister(kWordReg, kWordGroup, 41));
+    EXPECT_EQ(CAppAdapter::LastOutcome(), RequestOutcome::Ok);
+    EXPECT_EQ(app.LastDeviceErrorCode(), 0);
+    EXPECT_LT(GetTickCount() - before, 2 * CAppAdapter::kReplyLimitMs);
+    EXPECT_EQ(HeldWord(), 41);
+    EXPECT_EQ(ReadWord(), 41);
+
+    // 13 s late: the read-back waits behind the write's reply, which comes after the read-back's
+    // limit too: no answer, although the device holds the value.
+    ASSERT_TRUE(Inject("delay-next-write", 13000));
+    before = GetTickCount();
+    EXPECT_FALSE(adapter.WriteRegister(kWordReg, kWordGroup, 42));
+    EXPECT_EQ(CAppAdapter::LastOutcome(), RequestOutcome::NoReply);
+    // The write's limit and the read-back's at most (a late reply of the reads before may end
+    // the write's wait early).
+    EXPECT_LT(GetTickCount() - before, 2 * CAppAdapter::kReplyLimitMs + 1000);
+    EXPECT_EQ(HeldWord(), 42);
+    EXPECT_GE(queue.OwedReplies(kWordGroup, kWordReg), 2);
+
+    // Refused: the late replies come first, carrying 42; none is taken for its own.
+    ASSERT_TRUE(Inject("refuse-next-write", kRefusal));
+    EXPECT_FALSE(adapter.WriteRegister(kWordReg, kWordGroup, 43));
+    EXPECT_EQ(CAppAdapter::LastOutcome(), RequestOutcome::DeviceError);
+    EXPECT_EQ(app.LastDeviceErrorCode(), kRefusal);
+    EXPECT_EQ(HeldWord(), 42);
+
+    EXPECT_EQ(ReadWord(), 42);
+    Idle(20000);
+    EXPECT_EQ(ReadWord(), 42);
+    EXPECT_EQ(queue.OwedReplies(kWordGroup, kWordReg), 0);
+    // An answering device is believed at once again.
+    before = GetTickCount();
+    EXPECT_TRUE(adapter.WriteRegister(kWordReg, kWordGroup, 44));
+    EXPECT_LT(GetTickCount() - before, 1000u);
+    EXPECT_EQ(ReadWord(), 44);
+}
+
+TEST_P(OwedReplies, TextWritesAnsweredWithZeroAfterAnUnansweredOneAreSettledByReadingBack)
+{
+    // A text write the device takes and never answers: the read-back finds it, and its reply
+    // stays owed.
+    ASSERT_TRUE(Inject("drop-next-write"));
+    EXPECT_TRUE(adapter.WriteText(kTextReg, kTextGroup, "CAM 1"));
+    EXPECT_EQ(CAppAdapter::LastOutcome(), RequestOutcome::Ok);
+    EXPECT_EQ(HeldText(kTextGroup, kTextReg), "CAM 1");
+    EXPECT_EQ(queue.OwedReplies(kTextGroup, kTextReg), 1);
+
+    // From now on the device answers text writes with 0, which is no text: with the first write's
+    // reply still owed, the reply cannot be told apart, and the register is read back.
+    ASSERT_TRUE(Inject("text-writes-answer-zero"));
+    struct Case
+    {
+        const char* text;
+        int refusal;  // 0: the device takes it
+    };
+    const Case cases[] = {{"CAM 2", 0}, {"CAM 3", kRefusal}, {"Gate 4", 0}};
+    std::string held = "CAM 1";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        if (c.refusal) {
+            ASSERT_TRUE(Inject("refuse-next-write", c.refusal));
+        }
+        const DWORD before = GetTickCount();
+        const bool written = adapter.WriteText(kTextReg, kTextGroup, c.text);
+        EXPECT_LT(GetTickCount() - before, 1000u) << "settled without waiting out a reply limit";
+        if (!c.refusal)
+            held = c.text;
+        EXPECT_EQ(written, c.refusal == 0);
+        EXPECT_EQ(CAppAdapter::LastOutcome(), c.refusal ? RequestOutcome::DeviceError : RequestOutcome::Ok);
+        EXPECT_EQ(app.LastDeviceErrorCode(), c.refusal);
+        EXPECT_EQ(HeldText(kTextGroup, kTextReg), held);
+        std::string read;
+        EXPECT_TRUE(adapter.ReadText(kTextReg, kTextGroup, read));
+        EXPECT_EQ(read, held);
+    }
+
+    // With nothing owed of its register, a text write answered with 0 is answered: no read-back.
+    ASSERT_EQ(queue.OwedReplies(0x40, 0x0300), 0);
+    const int reads = ReadsExecuted(0x40, 0x0300);
+    EXPECT_TRUE(adapter.WriteText(0x0300, 0x40, "Gate"));
+    EXPECT_EQ(ReadsExecuted(0x40, 0x0300), reads);
+    EXPECT_EQ(HeldText(0x40, 0x0300), "Gate");
+}
+
+TEST_P(OwedReplies, TheLateReplyOfAReadIsNoWritesReplyAndNoLaterReadsAnswer)
+{
+    const int first = HeldWord();
+    // A read answered 7 s late: its reply is owed too.
+    ASSERT_TRUE(Inject("delay-next-read", 7000));
+    int value = -1;
+    EXPECT_FALSE(adapter.ReadRegister(kWordReg, kWordGroup, &value));
+    EXPECT_EQ(queue.OwedReplies(kWordGroup, kWordReg), 1);
+
+    // A refused write meanwhile: the read's late reply comes first, and is not its answer.
+    ASSERT_TRUE(Inject("refuse-next-write", kRefusal));
+    EXPECT_FALSE(adapter.WriteRegister(kWordReg, kWordGroup, 45));
+    EXPECT_EQ(CAppAdapter::LastOutcome(), RequestOutcome::DeviceError);
+    EXPECT_EQ(HeldWord(), first);
+
+    // A read answered late, then a write the device takes: the next read reads what it holds.
+    ASSERT_TRUE(Inject("delay-next-read", 7000));
+    EXPECT_FALSE(adapter.ReadRegister(kWordReg, kWordGroup, &value));
+    EXPECT_TRUE(adapter.WriteRegister(kWordReg, kWordGroup, 46));
+    EXPECT_EQ(ReadWord(), 46);
+    Idle(10000);
+    EXPECT_EQ(ReadWord(), 46);
+    EXPECT_EQ(queue.OwedReplies(kWordGroup, kWordReg), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Links, OwedReplies, ::testing::Values(Link::Rs232, Link::Rs485), linkName);

@@ -1,0 +1,60 @@
+#include "RequestFaults.h"
+
+namespace sim {
+
+const RequestFaultInfo kRequestFaults[] = {
+    {"delay-next-write", "the reply to the next write goes out <value> ms late (the write is executed at once)"},
+    {"delay-next-read", "the reply to the next read goes out <value> ms late"},
+    {"drop-next-write", "the next write is executed but never answered (any <value> but 0)"},
+    {"refuse-next-write", "the next write is refused with error code <value> (not 0) and not executed"},
+    {"text-writes-answer-zero", "a write of a text register is answered with the value 0, not with its text"},
+};
+const int kRequestFaultCount = int(sizeof kRequestFaults / sizeof kRequestFaults[0]);
+
+namespace {
+
+// Takes a one-request fault off: true (with its value) when it was on, with a value other than 0.
+bool takeFault(std::map<std::string, int>& faults, const char* name, int& value)
+{
+    const auto it = faults.find(name);
+    if (it == faults.end())
+        return false;
+    value = it->second;
+    faults.erase(it);
+    return value != 0;
+}
+
+bool faultOn(const std::map<std::string, int>& faults, const char* name)
+{
+    const auto it = faults.find(name);
+    return it != faults.end() && it->second != 0;
+}
+
+} // namespace
+
+std::vector<BYTE> ExecuteWithRequestFaults(std::map<std::string, int>& faults, const RegisterTable& registers,
+                                           int group, const BYTE* message, int length,
+                                           const std::function<std::vector<BYTE>()>& execute, DWORD& extraDelayMs)
+{
+    if (!message || length < 3)
+        return execute();
+    const int reg = (message[0] << 8) | message[1];
+    const bool write = message[2] == 0x02;
+    const bool read = (message[2] == 0x01 || message[2] == 0x0B) && !(group == 0x20 && reg == 0x0002);
+    int value = 0;
+    if (write && takeFault(faults, "refuse-next-write", value))
+        return {message[0], message[1], RegisterTable::kErrorStatus, BYTE(value >> 8), BYTE(value)};
+    RegisterValue before;
+    const bool text = write && registers.Get(group, reg, before) && before.kind == RegisterValue::Text;
+    std::vector<BYTE> reply = execute();
+    if (text && faultOn(faults, "text-writes-answer-zero") && reply.size() >= 3 &&
+        reply[2] != RegisterTable::kErrorStatus)
+        reply = {reply[0], reply[1], reply[2], 0x00, 0x00};
+    if (write && takeFault(faults, "drop-next-write", value))
+        return {};
+    if ((write && takeFault(faults, "delay-next-write", value)) || (read && takeFault(faults, "delay-next-read", value)))
+        extraDelayMs += DWORD(value);
+    return reply;
+}
+
+} // namespace sim
