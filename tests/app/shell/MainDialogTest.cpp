@@ -201,6 +201,9 @@ TEST_F(MainDialog, AfterTheDeviceIsLostTheOverviewShowsNoDeviceOnline)
         return std::string(page->View()->View().Formatter().GetMarkup().c_str());
     };
     EXPECT_NE(overviewMarkup().find("$r(199)"), std::string::npos) << "connected: the online section";
+    // Shown again while connected: made afresh, with the same online section.
+    dlg->ShowOverview();
+    EXPECT_NE(overviewMarkup().find("$r(199)"), std::string::npos) << "shown again: " << overviewMarkup();
     std::string behindTheChoice;
     SetShellDialogRunner([&](CDialog&) {
         behindTheChoice = overviewMarkup();
