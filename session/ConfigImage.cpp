@@ -190,8 +190,39 @@ void CConfigImage::reportNotAvailable(int deviceType)
     ReportText(text);
 }
 
+namespace {
+// A whole upload or download (UploadAll, DownloadAll) runs on one thread: its parts (the modes of
+// a camera, then its common settings) each stop when the device has stopped answering, but the
+// transfer failed once and says so once.
+thread_local bool t_wholeTransfer = false;
+thread_local bool t_failureLinePosted = false;
+
+class WholeTransferScope
+{
+public:
+    WholeTransferScope() : m_outer(!t_wholeTransfer)
+    {
+        if (m_outer) {
+            t_wholeTransfer = true;
+            t_failureLinePosted = false;
+        }
+    }
+    ~WholeTransferScope()
+    {
+        if (m_outer)
+            t_wholeTransfer = false;
+    }
+    WholeTransferScope(const WholeTransferScope&) = delete;
+    WholeTransferScope& operator=(const WholeTransferScope&) = delete;
+
+private:
+    bool m_outer;
+};
+} // namespace
+
 bool CConfigImage::UploadAll(bool all)
 {
+    const WholeTransferScope scope;
     // The product is remembered now: a device that goes during the transfer is still named.
     reportProduct();
     const int type = m_offline.Header.DeviceType;
@@ -220,6 +251,7 @@ void CConfigImage::KeepOfflineForDownload(bool wasEmpty)
 
 bool CConfigImage::DownloadAll(bool all, bool activeOnly)
 {
+    const WholeTransferScope scope;
     reportProduct();
     const int type = DeviceType(true);
     if (activeOnly)
@@ -312,6 +344,9 @@ CString CConfigImage::reportProduct()
 
 void CConfigImage::ReportTransferFailure(bool upload)
 {
+    if (t_wholeTransfer && t_failureLinePosted)
+        return;
+    t_failureLinePosted = true;
     // The failure line names the product like every step line before it.
     const CString product = reportProduct();
     const CString text = upload ? textOf(IDS_UPLOAD_SETTINGS_FAILED, "Failed to upload device settings!")

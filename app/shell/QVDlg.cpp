@@ -795,6 +795,11 @@ void CQVDlg::ShowOverview()
         UpdateButtons();
     } else if (GetCurrentIndex() != 1) {
         SelectPageAt(1);
+    } else {
+        // The overview holds what the session held when it was made: shown again, it is made
+        // afresh, so that a device lost meanwhile is no longer shown online.
+        SelectPageAt(0);
+        SelectPageAt(1);
     }
 }
 

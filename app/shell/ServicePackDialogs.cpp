@@ -94,6 +94,8 @@ void CServicePackSelectDlg::DoDataExchange(CDataExchange* dx)
 BOOL CServicePackSelectDlg::OnInitDialog()
 {
     CDialog::OnInitDialog();
+    // Over the middle of the window it belongs to, not over that window's caption.
+    CenterWindow();
     m_fileType.AddString("(*.Dez/img)Tarn Image Files");
     m_fileType.AddString("(*.*)");
     m_fileType.SetCurSel(0);

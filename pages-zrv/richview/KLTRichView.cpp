@@ -121,8 +121,19 @@ void ZRV_CDCDevice::DrawText(const ZRV_LogFont& font, const CString& text, int x
     const COLORREF oldBack = m_dc->SetBkColor(background);
     const COLORREF oldText = m_dc->SetTextColor(colour);
     const UINT oldAlign = m_dc->SetTextAlign(TA_LEFT | TA_TOP);
+    // The rectangle starts at the run's own top-left corner and ends at the band's right edge: it
+    // only ever cuts a run at its right or bottom. Where the page is drawn scaled down (the print
+    // preview) a clip is rounded to whole pixels, and an edge on the first letter would cut it:
+    // a run that fits is drawn unclipped, one that does not is cut at the right and bottom only.
     const CRect r = ToCRect(clip);
-    m_dc->ExtTextOut(x, y, ETO_CLIPPED, &r, text, nullptr);
+    const CSize extent = m_dc->GetTextExtent(text);
+    if (x >= r.left && y >= r.top && x + extent.cx <= r.right && y + extent.cy <= r.bottom) {
+        m_dc->ExtTextOut(x, y, 0, nullptr, text, nullptr);
+    } else {
+        CRect cut = r;
+        cut.left = std::min(r.left, x - std::max(extent.cy, LONG(1)));
+        m_dc->ExtTextOut(x, y, ETO_CLIPPED, &cut, text, nullptr);
+    }
     m_dc->SetTextAlign(oldAlign);
     m_dc->SetTextColor(oldText);
     m_dc->SetBkColor(oldBack);
@@ -461,7 +472,10 @@ void CChildView::OnPrint(CDC* dc, CPrintInfo* info)
     PrintHeader(dc, CRect(0, 0, width, 40));
     dc->SetWindowOrg(-40, -60);
     const int saved = dc->SaveDC();
-    dc->IntersectClipRect(0, 0, width, m_bandHeight);
+    // The band ends the page's text above and below; at the sides the margins hold nothing, and a
+    // clip on the text's own left edge would cut the first letters wherever the page is drawn
+    // scaled down (the print preview rounds a clip to whole pixels).
+    dc->IntersectClipRect(-40, 0, width + 40, m_bandHeight);
     ZRV_CDCDevice device(dc, m_bitmapLoader);
     const int used = m_formatter.PrintBand(&device, ZRV_Rect(0, m_printedHeight, width, m_printedHeight + m_bandHeight),
                                            m_printedHeight);

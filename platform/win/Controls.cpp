@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPersistentModelIndex>
 #include <QPixmap>
 #include <QPlainTextEdit>
 #include <QProgressBar>
@@ -1126,6 +1127,9 @@ QWidget* makeTree(const CREATESTRUCT& cs, QWidget* parent)
     tree->setColumnCount(1);
     tree->setRootIsDecorated((cs.style & TVS_LINESATROOT) != 0);
     tree->setSelectionMode(QAbstractItemView::SingleSelection);
+    // A double click opens or closes the item only when its owner leaves NM_DBLCLK unanswered
+    // (TreeProc): an owner that answers it has already put the item as it must stay.
+    tree->setExpandsOnDoubleClick(false);
     return tree;
 }
 
@@ -1171,11 +1175,17 @@ LRESULT TreeProc(HWND h, UINT m, WPARAM w, LPARAM l)
             if (IsWindow(h))
                 notify(h, &nm);
         });
-        QObject::connect(tree, &QTreeWidget::itemDoubleClicked, tree, [h] {
+        QObject::connect(tree, &QTreeWidget::itemDoubleClicked, tree, [h, tree](QTreeWidgetItem* item) {
+            if (!IsWindow(h))
+                return;
+            // The owner may remove items, this one among them, while it handles the click.
+            const QPersistentModelIndex index(tree->indexFromItem(item));
             NMHDR nm;
             nm.code = NM_DBLCLK;
-            if (IsWindow(h))
-                notify(h, &nm);
+            if (notify(h, &nm) != 0 || !IsWindow(h) || !index.isValid())
+                return;
+            if (QTreeWidgetItem* clicked = tree->itemFromIndex(index); clicked && clicked->childCount() > 0)
+                clicked->setExpanded(!clicked->isExpanded());
         });
     }
     if (tree && m >= TVM_INSERTITEM && m <= TVM_SETTEXTCOLOR) {

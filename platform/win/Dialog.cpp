@@ -253,6 +253,9 @@ BOOL IsDialogMessage(HWND dialog, MSG* msg)
         HWND next = GetNextDlgGroupItem(dialog, h, vk == VK_LEFT || vk == VK_UP);
         if (next && next != h) {
             SetFocus(next);
+            // The dialog comes back to it after another window had the focus.
+            if (auto* st = dialogState(dialog))
+                st->lastFocus = next;
             if (SendMessage(next, WM_GETDLGCODE, 0, 0) & DLGC_RADIOBUTTON)
                 SendMessage(next, BM_CLICK_, 0, 0);
         }

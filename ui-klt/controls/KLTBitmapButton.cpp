@@ -1,5 +1,6 @@
 #include "ui-klt/controls/KLTBitmapButton.h"
 
+#include "ui-klt/controls/KLTChoiceMark.h"
 #include "ui-klt/core/KLTUtil.h"
 
 #include <QWidget>
@@ -10,6 +11,25 @@ namespace {
 constexpr DWORD kOwnerDrawTabStop = WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_OWNERDRAW; // 0x5001000B
 constexpr DWORD kOwnerDrawChild = WS_CHILD | WS_VISIBLE | BS_OWNERDRAW;                // 0x5000000B
 constexpr UINT kRedrawNow = RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW;
+// The dialog layer's button messages: click, and the check state.
+constexpr UINT kButtonClick = 0x00F5, kButtonGetCheck = 0x00F0;
+constexpr LRESULT kHasDefaultId = 0x534B;
+
+// What the dialog's keys do with the button: a choice of a group (its wrapper marks it) takes the
+// arrow keys' choice; a push button tells whether it is the dialog's default; none keeps Return,
+// which goes to the dialog's default button.
+UINT DialogCodeOf(HWND button, bool checkStyle, bool pushStyle)
+{
+    if (checkStyle && ::GetProp(button, kKLTChoiceButtonProp))
+        return DLGC_BUTTON | DLGC_RADIOBUTTON;
+    if (pushStyle) {
+        const HWND parent = ::GetParent(button);
+        const LRESULT def = parent ? ::SendMessage(parent, DM_GETDEFID, 0, 0) : 0;
+        const bool isDefault = HIWORD(DWORD(def)) == kHasDefaultId && int(LOWORD(DWORD(def))) == ::GetDlgCtrlID(button);
+        return DLGC_BUTTON | (isDefault ? DLGC_DEFPUSHBUTTON : DLGC_UNDEFPUSHBUTTON);
+    }
+    return DLGC_BUTTON | DLGC_UNDEFPUSHBUTTON;
+}
 } // namespace
 
 CKLTBitmapButton::CKLTBitmapButton(CWnd* owner) : CButton(), CKLTControl(owner ? owner : this)
@@ -587,6 +607,20 @@ BOOL CKLTBitmapButton::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRES
         break;
     case WM_ERASEBKGND: r = TRUE; break;
     case WM_SIZE: r = OnSize(wParam, lParam); break;
+    case WM_GETDLGCODE: r = LRESULT(DialogCodeOf(m_hWnd, IsCheckStyle(), IsPushStyle())); break;
+    case kButtonClick:
+        // The dialog's keys click as the mouse does: a choice moved to by an arrow key.
+        if (GetEnabled()) {
+            if (IsCheckStyle()) {
+                ToggleCheck();
+                RedrawNow();
+                NotifyCheck();
+            } else if (m_nButtonStyle != kPressHold) {
+                NotifyClick();
+            }
+        }
+        break;
+    case kButtonGetCheck: r = IsCheckStyle() ? m_nCheck : 0; break;
     default: return CButton::OnWndMsg(message, wParam, lParam, result);
     }
     if (result)

@@ -1,5 +1,7 @@
 #include "ui-klt/wrappers/ButtonWrappers.h"
 #include "ui-klt/wrappers/WrapperLooks.h"
+#include "ui-klt/controls/KLTChoiceMark.h"
+#include "platform/win/Window.h"
 
 static_assert(CCheckboxWrapper::kPictureUnchecked == looks::kCheckBoxPicture);
 static_assert(CRadioButtonWrapper::kPictureOff == looks::kOnOffPicture);
@@ -104,6 +106,9 @@ BOOL CRadioButtonWrapper::GetCheck() { return checked(m_pControl); }
 void CRadioButtonWrapper::ApplyStyle()
 {
     m_pControl->SetButtonStyle(CKLTBitmapButton::kOnOff);
+    // One of a group of choices: the dialog's arrow keys move the choice, not only the focus.
+    if (m_pControl->m_hWnd)
+        ::SetProp(m_pControl->m_hWnd, kKLTChoiceButtonProp, m_pControl);
     m_pControl->SetPictureUp(kPictureOff);
     m_pControl->SetPictureSelected(kPictureOn);
     m_pControl->SetPictureDisabledAndSelected(kPictureDisabledOn);

@@ -463,3 +463,61 @@ TEST_F(ProgramEndToEnd, APlatformCameraShowsEveryPageWholeAndItsStatusLogScrolls
     ASSERT_TRUE(program.waitForFinished(15000)) << "the program did not end after Yes";
     EXPECT_EQ(program.exitCode(), 0);
 }
+
+// The start dialogs by the keyboard alone: in the interface choice an arrow key changes the
+// choice and Return continues with it (Continue is the default button); in the start choice the
+// same, Return continuing with the source the arrows chose while the focus is on a choice.
+TEST_F(ProgramEndToEnd, TheStartDialogsAnswerTheArrowKeysAndReturn)
+{
+    std::string error;
+    ASSERT_TRUE(device.Start("fixedcam", &error)) << error;
+    program.setProcessEnvironment(env);
+    program.setWorkingDirectory(dir.path() + "/work");
+    program.start(QStringLiteral(VIMCO_PROGRAM), {});
+    ASSERT_TRUE(program.waitForStarted(kWaitMs));
+    const XWindow wait = waitForWindow("^Vimco$", [](const QRect& r) { return r.width() > 250 && r.width() < 330; });
+    ASSERT_TRUE(wait.valid()) << "no device wait dialog";
+    clickItem(wait, kDeviceWait, 62, 66, 63, 18);
+
+    // The interface choice opens on "Select a Serial Interface": Down chooses "Load Configuration",
+    // Return continues with it (the start choice opens, not the protocol dialog).
+    const XWindow choice = waitForWindow("^Alternate Interface Dialog$", [](const QRect&) { return true; });
+    ASSERT_TRUE(choice.valid()) << "no interface choice";
+    ASSERT_TRUE(waitFocused(choice));
+    const QRect loadRadio = itemRect(choice, kInterfaceChoice, 50, 84, 160, 14);
+    const QImage loadBefore = waitForPicture(loadRadio, [](const QImage& i) { return !flat(i); });
+    xdo({"key", "Down"});
+    const QImage loadAfter = waitForPicture(loadRadio, [&](const QImage& i) { return i != loadBefore; });
+    shot(choice, "50_interface_choice_down");
+    EXPECT_NE(loadAfter, loadBefore) << "Down did not check \"Load Configuration\"";
+    xdo({"key", "Return"});
+    const XWindow start = waitForWindow("^Load Configuration$", [](const QRect&) { return true; });
+    ASSERT_TRUE(start.valid()) << "Return did not continue with \"Load Configuration\"";
+    EXPECT_FALSE(waitForWindow("^Select Interface$", [](const QRect&) { return true; }, 500).valid());
+    EXPECT_TRUE(waitGone("^Alternate Interface Dialog$"));
+
+    // The start choice: Down chooses "Device Template", Up "Configuration File" again, Down the
+    // template once more; Return continues with it.
+    ASSERT_TRUE(waitFocused(start));
+    const QRect templateButton = itemRect(start, kStartChoice, 40, 52, 140, 14);
+    const QImage templateBefore = waitForPicture(templateButton, [](const QImage& i) { return !flat(i); });
+    xdo({"key", "Down"});
+    const QImage templateAfter = waitForPicture(templateButton, [&](const QImage& i) { return i != templateBefore; });
+    shot(start, "51_start_choice_down");
+    EXPECT_NE(templateAfter, templateBefore) << "Down did not choose \"Device Template\"";
+    xdo({"key", "Up"});
+    EXPECT_EQ(waitForPicture(templateButton, [&](const QImage& i) { return i == templateBefore; }), templateBefore)
+        << "Up did not choose \"Configuration File\" again";
+    xdo({"key", "Down"});
+    waitForPicture(templateButton, [&](const QImage& i) { return i == templateAfter; });
+    xdo({"key", "Return"});
+    const XWindow templates = waitForWindow("^Select Template$", [](const QRect&) { return true; });
+    ASSERT_TRUE(templates.valid()) << "Return did not continue with \"Device Template\"";
+    shownOnScreen(templates, "52_template_by_return");
+    clickItem(templates, kDeviceTemplate, 120, 178, 63, 18);
+    ASSERT_TRUE(waitGone("^Select Template$"));
+
+    // Cancel closes the start choice.
+    clickItem(start, kStartChoice, 120, 92, 63, 18);
+    EXPECT_TRUE(waitGone("^Load Configuration$"));
+}

@@ -22,6 +22,8 @@ struct Item
 };
 constexpr Item kOverview{8, 19, 62, 34}, kOfflineConfig{8, 71, 62, 34}, kOnlineConfig{8, 123, 62, 34};
 constexpr Item kLogs{8, 227, 62, 34}, kExit{8, 336, 62, 34};
+// The page area, where the overview shows.
+constexpr Item kOverviewArea{90, 48, 280, 230};
 constexpr Item kLoad{388, 38, 30, 26}, kSave{420, 38, 30, 26}, kUpload{388, 66, 30, 26}, kDownload{420, 66, 30, 26};
 constexpr Item kPrint{420, 122, 30, 26}, kSelectAll{388, 182, 62, 14}, kLanguageButton{388, 200, 62, 14};
 // The Gain "On" button of the fixed camera's first settings page (ALC).
@@ -266,6 +268,54 @@ TEST_F(ShellProgram, AQuestionHoldsTheMainDialog)
     EXPECT_EQ(VisibleCount("^(Information|Error|Warning)$"), 0) << "a click under the question was taken";
     EXPECT_EQ(grab(rect(main, kGainBox)), gainBox);
     EXPECT_EQ(title(main), shownTitle) << "the navigator took a click";
+}
+
+// A device lost while no configuration is loaded: the start choice opens, and the overview behind
+// it shows no device as online any more (it is empty: nothing online, nothing offline).
+TEST_F(ShellProgram, AfterTheDeviceIsLostTheOverviewShowsNoDeviceOnline)
+{
+    sim::SetIdentity(device, sim::ProfileOf("vantor"));
+    const XWindow main = StartOnSerialPort("fixedcam");
+    ASSERT_TRUE(main.valid()) << "no main dialog";
+    // The read after the connection has ended (the buttons answer again); the overview shows
+    // the connected camera.
+    ASSERT_TRUE(ClicksHandled(main));
+    click(main, kOverview);
+    // Inside the overview's frame.
+    const QRect overview = rect(main, kOverviewArea).adjusted(4, 4, -4, -4);
+    const QImage online = waitForPicture(overview, [](const QImage& i) { return !flat(i); });
+    online.save(shots + "/43_overview_online.png");
+    ASSERT_FALSE(flat(online)) << "the overview shows nothing of the connected camera";
+
+    // The camera goes silent (switched off): the link is lost, the start choice opens.
+    device.InjectFault("silence-after", 0);
+    // A read of the device still running when it went says first that it failed (answered).
+    XWindow start;
+    for (int step = 0; step < 3 && !start.valid(); ++step) {
+        start = waitForWindow("^Load Configuration$", [](const QRect&) { return true; }, 20000);
+        if (!start.valid())
+            Answer(kLastButton, "43a_read_failed", 1000);
+    }
+    // What the screen shows of the overview (beside the start choice, when the loss opened it):
+    // nothing.
+    auto besideTheChoice = [&](const QImage& i) {
+        if (i.isNull() || !start.valid())
+            return i;
+        QImage visible = i.convertToFormat(QImage::Format_RGB32);
+        const QRect covered = start.frame.translated(-overview.topLeft()).adjusted(-2, -2, 2, 2);
+        for (int y = 0; y < visible.height(); ++y)
+            for (int x = 0; x < visible.width(); ++x)
+                if (covered.contains(x, y))
+                    visible.setPixel(x, y, visible.pixel(0, 0));
+        return visible;
+    };
+    const QImage lost = besideTheChoice(waitForPicture(overview, [&](const QImage& i) { return flat(besideTheChoice(i)); }));
+    shot(main, "43b_overview_after_the_loss");
+    EXPECT_TRUE(flat(lost)) << "the overview still shows the lost device";
+    if (!start.valid())
+        return;
+    clickItem(start, kStartChoice, 120, 92, 63, 18);
+    ASSERT_TRUE(waitGone("^Load Configuration$"));
 }
 
 // During a Download the page takes no input; when it has ended, Print and Select All are there

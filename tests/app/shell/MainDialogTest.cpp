@@ -183,6 +183,38 @@ TEST_F(MainDialog, ADisconnectInTheOnlineViewSaysTheProgramReturnsToOfflineMode)
     EXPECT_EQ(choices, 1) << "asked once";
 }
 
+// The overview shown while a device is connected and no configuration is loaded: once the device
+// is lost, the overview behind the start choice shows no device online, already while the choice
+// is open.
+TEST_F(MainDialog, AfterTheDeviceIsLostTheOverviewShowsNoDeviceOnline)
+{
+    session.SetConnectionState(1);
+    session.SetOnlineDeviceType(2);
+    session.SetOnlineModel("KRM0335");
+    session.SetOnlineVideoType(1);
+    Open();
+    dlg->ShowOverview();
+    auto overviewMarkup = [&] {
+        auto* page = dynamic_cast<COverviewDlg*>(dlg->GetCurrentPage());
+        if (!page || !page->m_hWnd || !page->View())
+            return std::string("(no overview)");
+        return std::string(page->View()->View().Formatter().GetMarkup().c_str());
+    };
+    EXPECT_NE(overviewMarkup().find("$r(199)"), std::string::npos) << "connected: the online section";
+    // Shown again while connected: made afresh, with the same online section.
+    dlg->ShowOverview();
+    EXPECT_NE(overviewMarkup().find("$r(199)"), std::string::npos) << "shown again: " << overviewMarkup();
+    std::string behindTheChoice;
+    SetShellDialogRunner([&](CDialog&) {
+        behindTheChoice = overviewMarkup();
+        return INT_PTR(IDCANCEL);
+    });
+    dlg->OnConnectionChanged(0, 0);
+    EXPECT_EQ(behindTheChoice.find("$r(199)"), std::string::npos) << behindTheChoice;
+    EXPECT_EQ(behindTheChoice.find("KRM0335"), std::string::npos) << behindTheChoice;
+    EXPECT_EQ(overviewMarkup().find("$r(199)"), std::string::npos) << overviewMarkup();
+}
+
 TEST_F(MainDialog, TheOverviewShowsOnlyTheOfflineSectionWithTheFirmwareAsAWildcard)
 {
     session.SetOfflineDeviceType(2);

@@ -21,6 +21,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 namespace {
 
 struct LanguageCase
@@ -146,6 +148,52 @@ TEST(StartupDialogs, TheInterfaceChoiceOpensOnTheSerialInterfaceAndKeepsExactlyO
     EXPECT_EQ(dlg.m_bSerialInterface, 1);
     EXPECT_EQ(dlg.m_bLoadConfiguration, 0);
     dlg.DestroyWindow();
+}
+
+// The keyboard in the interface choice, as the dialog layer hands it on: Down and Up change the
+// choice with the focus, Return continues with the chosen item (Continue, the default button)
+// wherever the focus is, except on Cancel.
+TEST(StartupDialogs, TheInterfaceChoiceAnswersTheArrowKeysAndReturn)
+{
+    CZentaQVApp app;
+    auto key = [](CDialog& dlg, UINT vk) {
+        MSG msg{};
+        msg.hwnd = ::GetFocus();
+        msg.message = WM_KEYDOWN;
+        msg.wParam = vk;
+        return dlg.PreTranslateMessage(&msg);
+    };
+    struct Case
+    {
+        const char* what;
+        std::vector<UINT> keys;
+        int serial, load;
+        bool ended;
+        int result;
+    } cases[] = {
+        {"Down chooses the configuration", {VK_DOWN}, 0, 1, false, 0},
+        {"Down and Up choose the serial interface again", {VK_DOWN, VK_UP}, 1, 0, false, 0},
+        {"Return continues with the serial interface", {VK_RETURN}, 1, 0, true, IDOK},
+        {"Down, Return continues with the configuration", {VK_DOWN, VK_RETURN}, 0, 1, true, IDOK},
+    };
+    struct Choice : CAlternateInterfaceDialog
+    {
+        int GetModalResult() const { return m_nModalResult; }
+    };
+    for (const Case& c : cases) {
+        Choice dlg;
+        ASSERT_TRUE(dlg.Create(IDD_ALTERNATE_INTERFACE, nullptr));
+        dlg.ShowWindow(SW_SHOW);
+        dlg.GetDlgItem(1286)->SetFocus();
+        for (UINT vk : c.keys)
+            EXPECT_TRUE(key(dlg, vk)) << c.what;
+        EXPECT_EQ(dlg.m_bSerialInterface, c.serial) << c.what;
+        EXPECT_EQ(dlg.m_bLoadConfiguration, c.load) << c.what;
+        EXPECT_EQ(dlg.GetModalResult() != -1 && dlg.GetModalResult() != 0, c.ended) << c.what << " " << dlg.GetModalResult();
+        if (c.ended)
+            EXPECT_EQ(dlg.GetModalResult(), c.result) << c.what;
+        dlg.DestroyWindow();
+    }
 }
 
 TEST(StartupDialogs, TheDeviceWaitEndsAfterWaitDelaySecondsWithoutADevice)

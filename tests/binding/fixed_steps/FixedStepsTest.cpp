@@ -244,14 +244,14 @@ TEST_F(SerialCameraRig, ACameraThatFallsSilentStopsTheDownloadAfterTheSixthFaile
     EXPECT_EQ(Requests(0x40, 0x111), 1) << "the sixth read";
     EXPECT_EQ(Requests(0x40, 0x112), 0) << "the seventh read";
     // Modes 2 and 3 still begin with their selection and stop at their first check; so does the
-    // common part; each posts its own failure line.
+    // common part. The download failed once: one failure line, not one per part.
     EXPECT_EQ(Requests(0x40, 0x10), 3);
     EXPECT_EQ(Requests(0x80, 0x10), 3);
     int failures = 0;
     for (const CString& line : lines)
         if (line.Find("Failed to download device settings!") >= 0)
             ++failures;
-    EXPECT_EQ(failures, 4);
+    EXPECT_EQ(failures, 1);
     EXPECT_TRUE(AnyLineContains("ALC Level(1) download failed."));
     EXPECT_EQ(progress.back(), std::make_pair(int(ProgressShow), 0));
     EXPECT_FALSE(image.m_bBulkTransferRunning);

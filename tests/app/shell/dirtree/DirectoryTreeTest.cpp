@@ -12,6 +12,8 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QTest>
+#include <QTreeWidget>
 
 #include <gtest/gtest.h>
 
@@ -205,6 +207,49 @@ TEST(DirectoryTree, AFolderClosedAndOpenedAgainListsEachSubfolderOnce)
         page.DoubleClick(c.item);
         EXPECT_EQ(page.Children(c.item), c.children) << c.path;
         EXPECT_TRUE(page.tree.GetItemState(c.item, TVIS_EXPANDED) & TVIS_EXPANDED) << c.path;
+        EXPECT_EQ(page.tree.GetSelectedPath(), page.root + c.path);
+    }
+}
+
+// Double clicks of the mouse, as the user gives them: a folder of the path cuts the chain below it
+// and lists its sub-folders, which stay listed (the tree's own handling of the double click
+// leaves the folder open); a listed sub-folder is entered the same way.
+TEST(DirectoryTree, MouseDoubleClicksOnFoldersOfThePathListTheirSubfolders)
+{
+    Page page;
+    ASSERT_TRUE(page.tree.SetSelectedPath((page.root + "/fw/old").c_str()));
+    Pump();
+    auto* view = qobject_cast<QTreeWidget*>(GetWindowWidget(page.tree.m_hWnd));
+    ASSERT_NE(view, nullptr);
+    auto doubleClick = [&](const char* name) {
+        HTREEITEM item = page.Find(page.tree.GetRootItem(), name);
+        if (!item)
+            return item;
+        auto* qtItem = reinterpret_cast<QTreeWidgetItem*>(item);
+        view->scrollToItem(qtItem);
+        const QPoint at = view->visualItemRect(qtItem).center();
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, at);
+        QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, at);
+        Pump();
+        // Found again: the chain is built anew below the folder.
+        return page.Find(page.tree.GetRootItem(), name);
+    };
+    struct Case
+    {
+        const char* folder;
+        std::vector<std::string> children;
+        const char* path;
+    } cases[] = {
+        {"fw", {"new", "old"}, "/fw/"},     // a folder of the path
+        {"old", {"v1", "v2"}, "/fw/old/"},  // one of its listed sub-folders
+        {"fw", {"new", "old"}, "/fw/"},     // up again
+    };
+    for (const Case& c : cases) {
+        HTREEITEM item = doubleClick(c.folder);
+        ASSERT_NE(item, nullptr) << c.folder;
+        EXPECT_EQ(page.Children(item), c.children) << c.folder;
+        EXPECT_TRUE(page.tree.GetItemState(item, TVIS_EXPANDED) & TVIS_EXPANDED) << c.folder << " closed again";
+        EXPECT_TRUE(reinterpret_cast<QTreeWidgetItem*>(item)->isExpanded()) << c.folder << " closed on the screen";
         EXPECT_EQ(page.tree.GetSelectedPath(), page.root + c.path);
     }
 }
