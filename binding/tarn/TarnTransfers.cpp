@@ -257,6 +257,24 @@ bool served(Section section, const std::function<bool(int)>& server)
     return false;
 }
 
+// The places a section of a dome's transfer walks, by their numbers in its direction.
+std::vector<const BulkPlace*> domePlaces(bool upload, Section section, const DomeClass& dome)
+{
+    return placesBy(upload ? &BulkPlace::upload : &BulkPlace::download,
+                    [&](const BulkPlace& p) { return inSection(p, section, dome); });
+}
+
+// The places a fixed camera's transfer walks, by their numbers; an upload leaves the baud rate to
+// uploadBaudRate.
+std::vector<const BulkPlace*> fixedCameraPlaces(bool upload, const std::function<bool(int)>& server)
+{
+    return placesBy(&BulkPlace::fixed, [&](const BulkPlace& p) {
+        if (upload && p.row == TarnReg::BaudRate)
+            return false;
+        return p.section == Section::Sys || p.section == Section::Cam || served(p.section, server);
+    });
+}
+
 // The settings of a dome's transfer, section by section in the order of their numbers. The
 // download paces its steps, except the Holm Z17's own camera settings and the stabilisation in the
 // camera section. before: called before each setting (the download's custom language).
@@ -266,9 +284,7 @@ bool walkDome(CTarnTransfers::Run& r, CTarnTransfers& steps, TARN_SETTINGS_STRUC
     for (Section section : kSections) {
         if (!served(section, server))
             continue;
-        const auto places = placesBy(upload ? &BulkPlace::upload : &BulkPlace::download,
-                                     [&](const BulkPlace& p) { return inSection(p, section, dome); });
-        for (const BulkPlace* p : places) {
+        for (const BulkPlace* p : domePlaces(upload, section, dome)) {
             if (before)
                 before(p->row);
             const bool pause = section != Section::Cam || (p->when != When::Z17 && p->section != Section::CamTrk);
@@ -285,12 +301,7 @@ bool walkDome(CTarnTransfers::Run& r, CTarnTransfers& steps, TARN_SETTINGS_STRUC
 bool walkFixedCamera(CTarnTransfers::Run& r, CTarnTransfers& steps, TARN_SETTINGS_STRUCT& b, bool upload,
                      const std::function<bool(int)>& server)
 {
-    const auto places = placesBy(&BulkPlace::fixed, [&](const BulkPlace& p) {
-        if (upload && p.row == TarnReg::BaudRate)
-            return false;
-        return p.section == Section::Sys || p.section == Section::Cam || served(p.section, server);
-    });
-    for (const BulkPlace* p : places)
+    for (const BulkPlace* p : fixedCameraPlaces(upload, server))
         if (!r.Member(p->select, [&] { return upload ? p->up(steps, b) : p->down(steps, b); }))
             return false;
     return true;
@@ -309,20 +320,14 @@ int domeSteps(bool upload, const DomeClass& dome, const std::function<bool(int)>
     int n = 0;
     for (Section section : kSections)
         if (served(section, server))
-            n += int(placesBy(upload ? &BulkPlace::upload : &BulkPlace::download,
-                              [&](const BulkPlace& p) { return inSection(p, section, dome); })
-                         .size());
+            n += int(domePlaces(upload, section, dome).size());
     return n;
 }
 
 // The steps of walkFixedCamera.
 int fixedCameraSteps(bool upload, const std::function<bool(int)>& server)
 {
-    return int(placesBy(&BulkPlace::fixed, [&](const BulkPlace& p) {
-                   if (upload && p.row == TarnReg::BaudRate)
-                       return false;
-                   return p.section == Section::Sys || p.section == Section::Cam || served(p.section, server);
-               }).size());
+    return int(fixedCameraPlaces(upload, server).size());
 }
 
 // The steps of the alarm inputs, outputs and rules (downloadAlarmLines and the upload's own).
@@ -660,9 +665,12 @@ bool CTarnTransfers::UploadTarnFixedCameraSettings(bool all, bool online)
         s->FindModel(false);
     TARN_SETTINGS_STRUCT& b = m_image.CurrentSettings()->Tarn;
     auto server = [&](int group) { return s && s->IsServerAvailable(group, true); };
-    // The settings, the alarm lines, then the baud rate.
-    progress.SetRange(fixedCameraSteps(true, server) + (server(kGroupAlarm) ? kAlarmLineSteps : 0) + 1);
-    progress.Show(true);
+    // The settings, the alarm lines, then the baud rate. The upload of the online image is part of
+    // a migration, whose bar counts it.
+    if (!online) {
+        progress.SetRange(fixedCameraSteps(true, server) + (server(kGroupAlarm) ? kAlarmLineSteps : 0) + 1);
+        progress.Show(true);
+    }
 
     if (!walkFixedCamera(r, *this, b, true, server))
         return false;
@@ -712,7 +720,8 @@ bool CTarnTransfers::UploadTarnFixedCameraSettings(bool all, bool online)
     }
     if (!uploadBaudRate(r, b, all))
         return false;
-    progress.Show(false);
+    if (!online)
+        progress.Show(false);
     return r.Finish();
 }
 

@@ -415,6 +415,20 @@ TEST_F(TarnRoundTrip, EveryTransferOfEveryModelClassEndsItsStepsAtItsRange)
         check("download online", image.DownloadAll(true, true));
         if (c.type == 17 || c.type == 23)
             check("alarm download", CTarnTransfers(image).DownloadTarnAlarmSettings(true, false, true));
+        // Inside a migration the settings transfers keep to the migration's bar: one range (for
+        // the fixed cameras and one dome, as the lists make a migration long).
+        const bool migrate = &c == &cases[0] || std::strstr(c.model, "FIXED");
+        for (const bool upload : {false, true}) {
+            if (!migrate)
+                continue;
+            EXPECT_TRUE(RunTarnMigration(image, session, upload, true)) << shape;
+            Pump();
+            int ranges = 0;
+            for (const auto& p : progress)
+                ranges += p.first == ProgressSetRange;
+            EXPECT_EQ(ranges, 1) << shape << (upload ? ": migration upload" : ": migration download");
+            progress.clear();
+        }
     }
 }
 
