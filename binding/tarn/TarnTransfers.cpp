@@ -25,8 +25,6 @@ constexpr int kGroupCamera = 0x40;
 constexpr int kGroupPtz = 0x60;
 constexpr int kGroupTracking = 0x80;
 constexpr int kGroupAlarm = 0xA0;
-constexpr int kFixedCameraRange = 67;
-constexpr int kAlarmRange = 37;
 // Option types whose data is a scene number the dome may refuse.
 constexpr int kInputSceneType = 11;
 constexpr int kOutputSceneType = 7;
@@ -259,6 +257,24 @@ bool served(Section section, const std::function<bool(int)>& server)
     return false;
 }
 
+// The places a section of a dome's transfer walks, by their numbers in its direction.
+std::vector<const BulkPlace*> domePlaces(bool upload, Section section, const DomeClass& dome)
+{
+    return placesBy(upload ? &BulkPlace::upload : &BulkPlace::download,
+                    [&](const BulkPlace& p) { return inSection(p, section, dome); });
+}
+
+// The places a fixed camera's transfer walks, by their numbers; an upload leaves the baud rate to
+// uploadBaudRate.
+std::vector<const BulkPlace*> fixedCameraPlaces(bool upload, const std::function<bool(int)>& server)
+{
+    return placesBy(&BulkPlace::fixed, [&](const BulkPlace& p) {
+        if (upload && p.row == TarnReg::BaudRate)
+            return false;
+        return p.section == Section::Sys || p.section == Section::Cam || served(p.section, server);
+    });
+}
+
 // The settings of a dome's transfer, section by section in the order of their numbers. The
 // download paces its steps, except the Holm Z17's own camera settings and the stabilisation in the
 // camera section. before: called before each setting (the download's custom language).
@@ -268,9 +284,7 @@ bool walkDome(CTarnTransfers::Run& r, CTarnTransfers& steps, TARN_SETTINGS_STRUC
     for (Section section : kSections) {
         if (!served(section, server))
             continue;
-        const auto places = placesBy(upload ? &BulkPlace::upload : &BulkPlace::download,
-                                     [&](const BulkPlace& p) { return inSection(p, section, dome); });
-        for (const BulkPlace* p : places) {
+        for (const BulkPlace* p : domePlaces(upload, section, dome)) {
             if (before)
                 before(p->row);
             const bool pause = section != Section::Cam || (p->when != When::Z17 && p->section != Section::CamTrk);
@@ -287,16 +301,41 @@ bool walkDome(CTarnTransfers::Run& r, CTarnTransfers& steps, TARN_SETTINGS_STRUC
 bool walkFixedCamera(CTarnTransfers::Run& r, CTarnTransfers& steps, TARN_SETTINGS_STRUCT& b, bool upload,
                      const std::function<bool(int)>& server)
 {
-    const auto places = placesBy(&BulkPlace::fixed, [&](const BulkPlace& p) {
-        if (upload && p.row == TarnReg::BaudRate)
-            return false;
-        return p.section == Section::Sys || p.section == Section::Cam || served(p.section, server);
-    });
-    for (const BulkPlace* p : places)
+    for (const BulkPlace* p : fixedCameraPlaces(upload, server))
         if (!r.Member(p->select, [&] { return upload ? p->up(steps, b) : p->down(steps, b); }))
             return false;
     return true;
 }
+
+// --- The steps of the transfers ------------------------------------------------------------------
+// A progress bar's range is the count of the steps its transfer will run, counted as the walks
+// run them: every setting one step whether selected or not, every alarm input, output and rule one
+// step, the dome's illuminator and alarm-count reads one. How many alarm lines a Holm dome fixes
+// decides only which of their reads go out, never their steps, so the counts are known before the
+// first step.
+
+// The steps of walkDome.
+int domeSteps(bool upload, const DomeClass& dome, const std::function<bool(int)>& server)
+{
+    int n = 0;
+    for (Section section : kSections)
+        if (served(section, server))
+            n += int(domePlaces(upload, section, dome).size());
+    return n;
+}
+
+// The steps of walkFixedCamera.
+int fixedCameraSteps(bool upload, const std::function<bool(int)>& server)
+{
+    return int(fixedCameraPlaces(upload, server).size());
+}
+
+// The steps of the alarm inputs, outputs and rules (downloadAlarmLines and the upload's own).
+constexpr int kAlarmLineSteps = tarn::kAlarmInputs + tarn::kAlarmOutputs + tarn::kAlarmRules;
+
+// The steps of the alarm read-back on a dome that serves the alarm group: only a Holm dome reads
+// its counts and lines, the others the rules.
+int alarmReadBackSteps(bool holm) { return holm ? 1 + kAlarmLineSteps : tarn::kAlarmRules; }
 
 } // namespace
 
@@ -313,8 +352,12 @@ bool CTarnTransfers::alarmReadBack(bool all, bool part, bool online, const Alarm
     CProgressNotifier progress(m_image.Services());
     Run r(*this, progress, all, false, false);
     m_image.PointCurrentAt(online);
+    // A dome without the alarm group reads nothing: no bar for it.
+    if (!s || !s->IsServerAvailable(kGroupAlarm, true))
+        return r.Finish();
+    const bool holm = isHolm(s->GetOnlineDeviceType());
     if (!part) {
-        progress.SetRange(kAlarmRange);
+        progress.SetRange(alarmReadBackSteps(holm));
         progress.Show(true);
     }
     auto finish = [&] {
@@ -322,12 +365,9 @@ bool CTarnTransfers::alarmReadBack(bool all, bool part, bool online, const Alarm
             progress.Show(false);
         return r.Finish();
     };
-    if (!s || !s->IsServerAvailable(kGroupAlarm, true))
-        return finish();
 
     TARN_SETTINGS_STRUCT& b = m_image.CurrentSettings()->Tarn;
     TARN_SETTINGS_STRUCT& on = online ? b : block(true);
-    const bool holm = isHolm(s->GetOnlineDeviceType());
     int nIn = 0, nOut = 0;
     if (holm) {
         if (!r.Block([&] {
@@ -585,19 +625,6 @@ bool CTarnTransfers::UploadTarnSettings(bool all, bool online)
     CDeviceSession* s = session();
     CProgressNotifier progress(m_image.Services());
     Run r(*this, progress, all, true, false);
-    if (!online) {
-        int range = 42;
-        if (s && s->IsTarnISeries())
-            range = 86;
-        else if (s && s->IsTarnMidSeries())
-            range = 78;
-        else if (s && s->IsHolmZ41(false))
-            range = 124;
-        else if (s && s->IsHolmZ17(false))
-            range = 132;
-        progress.SetRange(range);
-        progress.Show(true);
-    }
     m_image.PointCurrentAt(online);
     if (s)
         s->FindModel(false);
@@ -607,6 +634,12 @@ bool CTarnTransfers::UploadTarnSettings(bool all, bool online)
     const bool z17 = s && s->IsHolmZ17(false);
     const bool lumo = s && s->IsTarnLumo();
     const bool fenn = s && s->IsFennModel();
+    if (!online) {
+        // The settings, the alarm lines with their read-back, then the display and the baud rate.
+        const int alarm = server(kGroupAlarm) ? 1 + kAlarmLineSteps + alarmReadBackSteps(isHolm(s->GetOnlineDeviceType())) : 0;
+        progress.SetRange(domeSteps(true, DomeClass{lumo, z41 || z17 || fenn, z41 || z17, z17}, server) + alarm + 2);
+        progress.Show(true);
+    }
 
     if (CTarnAdapter* tarn = adapter())
         tarn->Set(TarnRow("CameraOSD"), 0);
@@ -627,13 +660,17 @@ bool CTarnTransfers::UploadTarnFixedCameraSettings(bool all, bool online)
     CDeviceSession* s = session();
     CProgressNotifier progress(m_image.Services());
     Run r(*this, progress, all, true, false);
-    progress.SetRange(kFixedCameraRange);
-    progress.Show(true);
     m_image.PointCurrentAt(online);
     if (s)
         s->FindModel(false);
     TARN_SETTINGS_STRUCT& b = m_image.CurrentSettings()->Tarn;
     auto server = [&](int group) { return s && s->IsServerAvailable(group, true); };
+    // The settings, the alarm lines, then the baud rate. The upload of the online image is part of
+    // a migration, whose bar counts it.
+    if (!online) {
+        progress.SetRange(fixedCameraSteps(true, server) + (server(kGroupAlarm) ? kAlarmLineSteps : 0) + 1);
+        progress.Show(true);
+    }
 
     if (!walkFixedCamera(r, *this, b, true, server))
         return false;
@@ -683,7 +720,8 @@ bool CTarnTransfers::UploadTarnFixedCameraSettings(bool all, bool online)
     }
     if (!uploadBaudRate(r, b, all))
         return false;
-    progress.Show(false);
+    if (!online)
+        progress.Show(false);
     return r.Finish();
 }
 
@@ -763,19 +801,6 @@ bool CTarnTransfers::DownloadTarnSettings(bool all, bool online, bool quiet)
     CDeviceSession* s = session();
     CProgressNotifier progress(m_image.Services());
     Run r(*this, progress, all, false, true);
-    if (!quiet) {
-        int range = 46;
-        if (s && (s->IsTarnISeries() || s->IsFennModel()))
-            range = 93;
-        else if (s && (s->IsTarnMidSeries() || s->IsTarnLumo()))
-            range = 82;
-        else if (s && s->IsHolmZ41(online))
-            range = 92;
-        else if (s && s->IsHolmZ17(online))
-            range = 100;
-        progress.SetRange(range);
-        progress.Show(true);
-    }
     m_image.PointCurrentAt(online);
     if (s)
         s->FindModel(online);
@@ -785,6 +810,12 @@ bool CTarnTransfers::DownloadTarnSettings(bool all, bool online, bool quiet)
     const bool z17 = s && s->IsHolmZ17(online);
     const bool lumo = s && s->IsTarnLumo();
     const bool fenn = s && s->IsFennModel();
+    const DomeClass dome{lumo, z41 || z17 || fenn, z41 || z17, z17};
+    if (!quiet) {
+        // The settings, then the illuminator and alarm-count reads and the alarm lines.
+        progress.SetRange(domeSteps(false, dome, server) + (server(kGroupAlarm) ? 1 + kAlarmLineSteps : 0));
+        progress.Show(true);
+    }
     auto finish = [&] {
         if (!quiet)
             progress.Show(false);
@@ -804,7 +835,7 @@ bool CTarnTransfers::DownloadTarnSettings(bool all, bool online, bool quiet)
         DownloadTarnCustomLanguageName(b.CustomLanguageName);
         m_image.m_bQuiet = quietBefore;
     };
-    if (!walkDome(r, *this, b, false, DomeClass{lumo, z41 || z17 || fenn, z41 || z17, z17}, server, before))
+    if (!walkDome(r, *this, b, false, dome, server, before))
         return false;
     if (!server(kGroupAlarm))
         return finish();
@@ -839,15 +870,16 @@ bool CTarnTransfers::DownloadTarnFixedCameraSettings(bool all, bool online, bool
     CDeviceSession* s = session();
     CProgressNotifier progress(m_image.Services());
     Run r(*this, progress, all, false, false);
-    if (!quiet) {
-        progress.SetRange(kFixedCameraRange);
-        progress.Show(true);
-    }
     m_image.PointCurrentAt(online);
     if (s)
         s->FindModel(online);
     TARN_SETTINGS_STRUCT& b = m_image.CurrentSettings()->Tarn;
     auto server = [&](int group) { return s && s->IsServerAvailable(group, true); };
+    if (!quiet) {
+        // The settings, then the alarm lines.
+        progress.SetRange(fixedCameraSteps(false, server) + (server(kGroupAlarm) ? kAlarmLineSteps : 0));
+        progress.Show(true);
+    }
 
     if (!walkFixedCamera(r, *this, b, false, server))
         return false;

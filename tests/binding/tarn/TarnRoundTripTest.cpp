@@ -5,7 +5,10 @@
 
 #include "binding/tarn/TarnFileBlock.h"
 #include "binding/tarn/TarnMigration.h"
+#include "binding/tarn/TarnTransfers.h"
+#include "device-link/AppMessages.h"
 #include "session/ConfigFile.h"
+#include "tests/support/WireRecording.h"
 
 #include <QFile>
 
@@ -360,6 +363,72 @@ TEST_F(TarnRoundTrip, EveryModelClassSendsItsRequestsInTheRecordedOrder)
         if (!moreWant && !moreGot)
             break;
         ASSERT_EQ(moreWant ? w : "(end)", moreGot ? g : "(end)") << "request " << line;
+    }
+}
+
+// Every transfer of every model class that runs to its end sets its bar's range once, before its
+// first step, to the count of the steps it runs: the bar fills at the last step, never before.
+TEST_F(TarnRoundTrip, EveryTransferOfEveryModelClassEndsItsStepsAtItsRange)
+{
+    std::vector<std::pair<int, int>> progress;
+    app.OnThreadMessage(WM_APP_PROGRESS, [&](WPARAM code, LPARAM value) { progress.emplace_back(int(code), int(value)); });
+    const std::vector<int> all = {0x20, 0x40, 0x60, 0x80, 0xA0};
+    const struct
+    {
+        int type;
+        const char* model;
+        std::vector<int> groups;
+    } cases[] = {
+        {3, "Tn_26DN", all},
+        {3, "DeZ_26DN", all},
+        {3, "Tn_26DN", {0x20, 0x40, 0x60, 0x80}},          // no alarm group
+        {3, "Tn_500_FIXED_DN", {0x20, 0x40, 0x80, 0xA0}},  // no PTZ group
+        {3, "Tn_300_FIXED_COLOR", all},
+        {3, "Tn_300_FIXED_COLOR", {0x20, 0x40}},
+        {13, "Tn_Lumo", all},
+        {17, "Holm_Z17_36X_E_320", all},
+        {23, "Holm_Z41_36X_E", all},
+        {22, "Fenn_600_36X_E", all},
+    };
+    for (const auto& c : cases) {
+        const std::string shape = std::string(c.model) + " with " + std::to_string(c.groups.size()) + " groups";
+        SCOPED_TRACE(shape);
+        SetDome(c.type, c.model);
+        session.SetServerList(true, c.groups.data(), int(c.groups.size()));
+        SeedSettings();
+        OfflineFromTheDome();
+        auto check = [&](const char* what, bool ran) {
+            Pump();
+            EXPECT_TRUE(ran) << shape << ": " << what;
+            testsupport::ExpectProgressEndsAtRange(progress, shape + ": " + what);
+            progress.clear();
+        };
+        Pump();
+        progress.clear();
+        check("download all", image.DownloadAll(true, false));
+        check("upload all", image.UploadAll(true));
+        BYTE* flags = image.SelectFlags(false);
+        for (int i = 0; i < kConfigSelectFlagCount; ++i)
+            flags[i] = (i % 3 == 0) ? 1 : 0;
+        check("download selected", image.DownloadAll(false, false));
+        check("upload selected", image.UploadAll(false));
+        check("download online", image.DownloadAll(true, true));
+        if (c.type == 17 || c.type == 23)
+            check("alarm download", CTarnTransfers(image).DownloadTarnAlarmSettings(true, false, true));
+        // Inside a migration the settings transfers keep to the migration's bar: one range (for
+        // the fixed cameras and one dome, as the lists make a migration long).
+        const bool migrate = &c == &cases[0] || std::strstr(c.model, "FIXED");
+        for (const bool upload : {false, true}) {
+            if (!migrate)
+                continue;
+            EXPECT_TRUE(RunTarnMigration(image, session, upload, true)) << shape;
+            Pump();
+            int ranges = 0;
+            for (const auto& p : progress)
+                ranges += p.first == ProgressSetRange;
+            EXPECT_EQ(ranges, 1) << shape << (upload ? ": migration upload" : ": migration download");
+            progress.clear();
+        }
     }
 }
 

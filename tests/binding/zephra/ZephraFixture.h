@@ -26,6 +26,7 @@
 #include <thread>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 class ZephraHost : public CConfigImage::Host
@@ -147,6 +148,8 @@ protected:
         while (PeekMessage(&msg, PM_REMOVE)) {
             if (msg.message == WM_APP_PROGRESS && msg.wParam == 2)
                 ++progressSteps;
+            if (msg.message == WM_APP_PROGRESS)
+                progress.emplace_back(int(msg.wParam), int(msg.lParam));
             app.DispatchThreadMessage(msg);
         }
     }
@@ -190,4 +193,6 @@ protected:
     std::unique_ptr<platform::ScopedClock> scope;
     std::vector<std::string> lines;
     int progressSteps = 0;
+    // Every progress request as it came: its code and its value.
+    std::vector<std::pair<int, int>> progress;
 };

@@ -3,6 +3,7 @@
 #include "ZephraFixture.h"
 
 #include "session/ConfigFile.h"
+#include "tests/support/WireRecording.h"
 
 #include <QTemporaryDir>
 
@@ -134,6 +135,39 @@ TEST_F(ZephraTransfersTest, OnlySelectedSettingsTakePart)
     EXPECT_EQ(dome.Value(0xA0, 0x123), offline().AlarmGoto[2]);
     drain();
     EXPECT_EQ(progressSteps, 46);
+}
+
+// Every transfer that runs to its end sets its bar's range once, before its first step, to the
+// count of the steps it runs, whatever is selected: the bar fills at the last step, never before.
+TEST_F(ZephraTransfersTest, EveryTransferEndsItsStepsAtItsRange)
+{
+    fillOffline();
+    for (int i = 0; i < kConfigSelectFlagCount; i += 3)
+        image->Offline().Select[i] = image->Online().Select[i] = 1;
+    const struct
+    {
+        const char* what;
+        std::function<bool(CDomeTransfers&)> run;
+    } cases[] = {
+        {"upload all", [](CDomeTransfers& t) { return t.UploadDomeSettings(true); }},
+        {"upload selected", [](CDomeTransfers& t) { return t.UploadDomeSettings(false); }},
+        {"download all", [](CDomeTransfers& t) { return t.DownloadDomeSettings(true, false); }},
+        {"download selected", [](CDomeTransfers& t) { return t.DownloadDomeSettings(false, false); }},
+        {"download online", [](CDomeTransfers& t) { return t.DownloadDomeSettings(true, true); }},
+        {"upload scenes", [](CDomeTransfers& t) { return t.UploadDomeScenes(true); }},
+        {"download scenes", [](CDomeTransfers& t) { return t.DownloadDomeScenes(false); }},
+        {"upload sectors", [](CDomeTransfers& t) { return t.UploadDomeSectors(false); }},
+        {"download sectors", [](CDomeTransfers& t) { return t.DownloadDomeSectors(true); }},
+    };
+    for (const auto& c : cases) {
+        drain();
+        progress.clear();
+        CDomeTransfers transfers(*image);
+        EXPECT_TRUE(c.run(transfers)) << c.what;
+        barrier();
+        drain();
+        testsupport::ExpectProgressEndsAtRange(progress, c.what);
+    }
 }
 
 TEST_F(ZephraTransfersTest, EveryFailedStepMakesTheUploadFail)
