@@ -381,7 +381,11 @@ bool CAppAdapter::takeDataReply(int reg, int group, BYTE* out, int outSize, int*
     // or device has the link's whole reply limit to give it. Replies of other registers are not it.
     BYTE reply[kRegisterBufferSize];
     int replyLength = 0;
-    const RequestOutcome outcome = AwaitOwnReply(reg, group, 0, nullptr, -1, reply, replyLength);
+    // A reply of the register that an earlier request still owes is that request's: it is set
+    // aside, and the next one is this answer.
+    bool told = false;
+    const RequestOutcome outcome = AwaitOwnReply(reg, group, 0, nullptr, -1, m_pQueue->OwedReplies(group, reg),
+                                                 true, reply, replyLength, told);
     if (outcome == RequestOutcome::DeviceError)
         SetLastDeviceError(Services().Failures(), CheckReply(reply, replyLength, group, reg, group, 0).errorCode);
     if (outcome != RequestOutcome::Ok)
