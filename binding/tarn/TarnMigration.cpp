@@ -19,6 +19,9 @@ static_assert(2 * kItemCount <= CDeviceRegistry::kHandOffCount);
 // The registry's hand-off key of one direction of one item.
 int transferKey(int item, bool upload) { return 2 * item + (upload ? 1 : 0); }
 
+constexpr int kGroupPtz = 0x60;
+constexpr int kGroupAnalytics = 0x80;
+
 constexpr int kOpDownloadMigration = 13;
 constexpr int kOpUploadMigration = 14;
 
@@ -74,8 +77,8 @@ TarnMigrationModel ClassifyTarnMigrationModel(const CDeviceSession& session, boo
     m.fenn = session.IsFennModel();
     m.tessel = session.IsHolmZ41Tessel();
     m.fixedCamera = session.IsTarnFixedCamera(true);
-    m.ptz = session.IsServerAvailable(0x60, true);
-    m.analytics = session.IsServerAvailable(0x80, true);
+    m.ptz = session.IsServerAvailable(kGroupPtz, true);
+    m.analytics = session.IsServerAvailable(kGroupAnalytics, true);
     return m;
 }
 
