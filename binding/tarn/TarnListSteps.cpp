@@ -203,7 +203,32 @@ TARN_SETTINGS_STRUCT& tourBlock(CConfigImage& image, bool quiet)
     return image.CurrentSettings()->Tarn;
 }
 
+// The scenes of the custom tour the upload writes, into scenes; answers their count. A count from a
+// file or the database never reaches past the slots; an entry that names no scene (0, or past the
+// scenes) is not written as some other scene: the dome gets the others, in their order.
+int tourScenes(const TARN_SETTINGS_STRUCT& src, int* scenes)
+{
+    const int entries = std::clamp(int(src.CustomTourCount), 0, tarn::kCustomTourSlots);
+    int count = 0;
+    for (int p = 0; p < entries; ++p)
+        if (src.CustomTourSlot[p] >= 1 && src.CustomTourSlot[p] <= tarn::kScenes)
+            scenes[count++] = src.CustomTourSlot[p];
+    return count;
+}
+
 } // namespace
+
+int CTarnTransfers::CustomTourSteps(bool upload, bool all)
+{
+    if (!m_image.CurrentSettings())
+        return 0;
+    if (!upload)
+        return all || m_image.IsSelected(TarnFlag::CustomTour) ? tarn::kCustomTourSlots : 0;
+    if (!m_image.TransferTakes(TarnFlag::CustomTour, all, true))
+        return 0;
+    int scenes[tarn::kCustomTourSlots] = {};
+    return 1 + tourScenes(m_image.CurrentSettings()->Tarn, scenes);
+}
 
 bool CTarnTransfers::GetTarnInputOptionDataLimit(int input, int* value)
 {
@@ -221,15 +246,8 @@ bool CTarnTransfers::UploadTarnCustomTour(bool all, bool quiet)
 {
     TARN_SETTINGS_STRUCT& src = tourBlock(m_image, quiet);
     const bool selected = m_image.TransferTakes(TarnFlag::CustomTour, all, true);
-    // A count from a file or the database never reaches past the slots; an entry that names no
-    // scene (0, or past the scenes) is not written as some other scene: the dome gets the others,
-    // in their order.
-    const int entries = std::clamp(int(src.CustomTourCount), 0, tarn::kCustomTourSlots);
     int scenes[tarn::kCustomTourSlots] = {};
-    int count = 0;
-    for (int p = 0; p < entries; ++p)
-        if (src.CustomTourSlot[p] >= 1 && src.CustomTourSlot[p] <= tarn::kScenes)
-            scenes[count++] = src.CustomTourSlot[p];
+    const int count = tourScenes(src, scenes);
 
     CProgressNotifier progress(m_image.Services());
     if (!quiet) {
@@ -248,6 +266,7 @@ bool CTarnTransfers::UploadTarnCustomTour(bool all, bool quiet)
         tarn->ResetCustomTourOrder();
     if (ReadFailuresExceeded(m_image.Services()))
         return StopBulkTransfer(m_image, progress, true);
+    progress.Step();
     bool result = true;
     for (int slot = 0; slot < count && result; ++slot) {
         result = UploadTarnCustomTourSlot(slot, scenes[slot]) && result;
@@ -289,8 +308,12 @@ bool CTarnTransfers::DownloadTarnCustomTour(bool all, bool quiet)
                     return StopBulkTransfer(m_image, progress, false);
                 break;
             }
-            if (scene == 0)
+            if (scene == 0) {
+                // The tour ends here: the slots past it need no read, and the bar ends full.
+                for (int rest = slot; rest < tarn::kCustomTourSlots; ++rest)
+                    progress.Step();
                 break;
+            }
             read[readCount++] = scene;
             progress.Step();
         }

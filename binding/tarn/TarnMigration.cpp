@@ -1,5 +1,8 @@
 #include "binding/tarn/TarnMigration.h"
 
+#include "binding/tarn/TarnListTransfers.h"
+#include "binding/tarn/TarnTransfers.h"
+
 #include "device-link/AppServices.h"
 #include "session/ConfigImage.h"
 #include "session/DeviceRegistry.h"
@@ -15,6 +18,9 @@ static_assert(2 * kItemCount <= CDeviceRegistry::kHandOffCount);
 
 // The registry's hand-off key of one direction of one item.
 int transferKey(int item, bool upload) { return 2 * item + (upload ? 1 : 0); }
+
+constexpr int kGroupPtz = 0x60;
+constexpr int kGroupAnalytics = 0x80;
 
 constexpr int kOpDownloadMigration = 13;
 constexpr int kOpUploadMigration = 14;
@@ -71,6 +77,8 @@ TarnMigrationModel ClassifyTarnMigrationModel(const CDeviceSession& session, boo
     m.fenn = session.IsFennModel();
     m.tessel = session.IsHolmZ41Tessel();
     m.fixedCamera = session.IsTarnFixedCamera(true);
+    m.ptz = session.IsServerAvailable(kGroupPtz, true);
+    m.analytics = session.IsServerAvailable(kGroupAnalytics, true);
     return m;
 }
 
@@ -119,40 +127,52 @@ std::vector<TarnMigrationItem> TarnMigrationItems(const TarnMigrationModel& m)
     return items;
 }
 
-int TarnMigrationProgressRange(const TarnMigrationModel& m, const TarnMaximumLookup& maximum, int tourASize,
-                               int tourBSize, int customTourCount)
+int TarnMigrationProgressRange(const TarnMigrationModel& m, const TarnMaximumLookup& maximum, int tourRecordSteps,
+                               int customTourSteps, int settingsSteps)
 {
     // Counts from the model database only size the bar, but never beyond the arrays they count.
     auto count = [&](const char* name, int fallback, int limit) { return clampTo(maximum(name, fallback), 0, limit); };
-    const int privacy = count("PrivacyMasks", tarn::kPrivacyMasks, tarn::kPrivacyMasks);
-    const int virtualMasks = count("VirtualMasks", tarn::kVirtualMasks, tarn::kVirtualMasks);
+    const int privacy = m.ptz ? count("PrivacyMasks", tarn::kPrivacyMasks, tarn::kPrivacyMasks) : 0;
+    const int virtualMasks = m.analytics ? count("VirtualMasks", tarn::kVirtualMasks, tarn::kVirtualMasks) : 0;
     if (m.fixedCamera) {
-        int range = 67;
+        int range = settingsSteps;
         if (m.midSeries || m.iSeries)
             range += privacy;
         if (m.iSeries)
             range += virtualMasks;
         return range;
     }
-    int range = count("Prepositions", m.tessel ? tarn::kVezododScenes : tarn::kScenes, tarn::kScenes);
+    int range = m.ptz ? count("Prepositions", m.tessel ? tarn::kVezododScenes : tarn::kScenes, tarn::kScenes) : 0;
     if (hasPrivacyMasks(m))
         range += privacy;
-    if (hasVirtualMasks(m))
+    if (hasVirtualMasks(m) && m.analytics)
         range += virtualMasks + count("ROI", tarn::kRegions, tarn::kRegions);
     const bool tours = hasTours(m);
     if (tours) {
-        range += std::max(tourASize, 0) / 1600 + std::max(tourBSize, 0) / 1600;
+        // Each tour: its records, then its end.
+        if (m.ptz)
+            range += std::max(tourRecordSteps, 0) + 2;
         if (!m.lumo)
-            range += clampTo(customTourCount, 0, tarn::kCustomTourSlots);
+            range += clampTo(customTourSteps, 0, 1 + tarn::kCustomTourSlots);
     }
-    range += 2;
+    if (m.ptz)
+        range += 2;
     range += m.lumo ? 8 : 16;
-    if (tours)
-        range += (m.midSeries || m.lumo) ? 82 : m.holmZ41 ? 92 : m.holmZ17 ? 100 : 93;
-    else
-        range += 46;
-    return range;
+    return range + settingsSteps;
 }
+
+namespace {
+
+// The steps of a tour's records: the upload steps at the first of every hundred records it
+// writes, the download after every hundred it read.
+int tourRecordSteps(std::size_t records, bool upload)
+{
+    const int n = int(records);
+    const int per = CTarnListTransfers::kTourRecordsPerStep;
+    return upload ? (n + per - 1) / per : n / per;
+}
+
+} // namespace
 
 bool RunTarnMigration(CConfigImage& image, CDeviceSession& session, bool upload, bool all)
 {
@@ -168,7 +188,12 @@ bool RunTarnMigration(CConfigImage& image, CDeviceSession& session, bool upload,
             ConfigEntry entry;
             return session.GetConfigEntry(name, entry) ? int(entry.MaximumValue) : fallback;
         },
-        block.TourASize, block.TourBSize, block.CustomTourCount);
+        upload ? tourRecordSteps(image.BlobListA().size(), true) + tourRecordSteps(image.BlobListB().size(), true)
+               : tourRecordSteps(std::size_t(std::max(block.TourASize, 0)), false)
+                     + tourRecordSteps(std::size_t(std::max(block.TourBSize, 0)), false),
+        CTarnTransfers(image).CustomTourSteps(upload, all),
+        model.fixedCamera ? CTarnTransfers(image).FixedCameraSettingsSteps(upload)
+                          : CTarnTransfers(image).SettingsSteps(upload, true));
 
     CProgressNotifier progress(image.Services());
     progress.SetRange(range);

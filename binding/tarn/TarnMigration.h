@@ -45,6 +45,9 @@ struct TarnMigrationModel
     bool fenn = false;        // F
     bool tessel = false;      // C
     bool fixedCamera = false;
+    // The server groups the lists need: without them their transfers run no step.
+    bool ptz = true;        // prepositions, privacy masks, tours, auto-pan limits
+    bool analytics = true;  // virtual masks, regions of interest
 };
 // The download asks the Holm predicates about the current view, the upload about the connected
 // device.
@@ -53,11 +56,13 @@ TarnMigrationModel ClassifyTarnMigrationModel(const CDeviceSession& session, boo
 // The items in the order they run.
 std::vector<TarnMigrationItem> TarnMigrationItems(const TarnMigrationModel& model);
 
-// The progress bar's range. maximum(name, fallback) answers a configuration entry's MaximumValue
-// or the fallback without one; tours and custom-tour count are those of the current block.
+// The progress bar's range, the count of the steps the items run. maximum(name, fallback) answers a
+// configuration entry's MaximumValue or the fallback without one; tourRecordSteps are the steps
+// of the two tours' records (the download's by the current block's sizes); customTourSteps and settingsSteps are the steps of the custom tour and of the
+// settings (or camera settings) transfer in the migration's direction.
 using TarnMaximumLookup = std::function<int(const char* settingName, int fallback)>;
-int TarnMigrationProgressRange(const TarnMigrationModel& model, const TarnMaximumLookup& maximum, int tourASize,
-                               int tourBSize, int customTourCount);
+int TarnMigrationProgressRange(const TarnMigrationModel& model, const TarnMaximumLookup& maximum, int tourRecordSteps,
+                               int customTourSteps, int settingsSteps);
 
 // Runs the migration in one direction. Answers true when every item ran and succeeded; an item
 // without a transfer, a failed step or a stopped transfer makes it false.

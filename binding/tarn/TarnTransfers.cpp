@@ -620,6 +620,33 @@ bool CTarnTransfers::uploadBaudRate(Run& r, TARN_SETTINGS_STRUCT& b, bool all)
     return true;
 }
 
+int CTarnTransfers::SettingsSteps(bool upload, bool online)
+{
+    CDeviceSession* s = session();
+    auto server = [&](int group) { return s && s->IsServerAvailable(group, true); };
+    const bool view = upload ? false : online;
+    const bool z41 = s && s->IsHolmZ41(view);
+    const bool z17 = s && s->IsHolmZ17(view);
+    const bool lumo = s && s->IsTarnLumo();
+    const bool fenn = s && s->IsFennModel();
+    const int settings = domeSteps(upload, DomeClass{lumo, z41 || z17 || fenn, z41 || z17, z17}, server);
+    if (!server(kGroupAlarm))
+        return settings + (upload ? 2 : 0);
+    // The upload: the settings, the alarm lines with their read-back, then the display and the
+    // baud rate. The download: the settings, the illuminator and alarm-count reads, the alarm lines.
+    if (upload)
+        return settings + 1 + kAlarmLineSteps + alarmReadBackSteps(isHolm(s->GetOnlineDeviceType())) + 2;
+    return settings + 1 + kAlarmLineSteps;
+}
+
+int CTarnTransfers::FixedCameraSettingsSteps(bool upload)
+{
+    CDeviceSession* s = session();
+    auto server = [&](int group) { return s && s->IsServerAvailable(group, true); };
+    // The settings, the alarm lines, then (upload) the baud rate.
+    return fixedCameraSteps(upload, server) + (server(kGroupAlarm) ? kAlarmLineSteps : 0) + (upload ? 1 : 0);
+}
+
 bool CTarnTransfers::UploadTarnSettings(bool all, bool online)
 {
     CDeviceSession* s = session();
@@ -635,9 +662,7 @@ bool CTarnTransfers::UploadTarnSettings(bool all, bool online)
     const bool lumo = s && s->IsTarnLumo();
     const bool fenn = s && s->IsFennModel();
     if (!online) {
-        // The settings, the alarm lines with their read-back, then the display and the baud rate.
-        const int alarm = server(kGroupAlarm) ? 1 + kAlarmLineSteps + alarmReadBackSteps(isHolm(s->GetOnlineDeviceType())) : 0;
-        progress.SetRange(domeSteps(true, DomeClass{lumo, z41 || z17 || fenn, z41 || z17, z17}, server) + alarm + 2);
+        progress.SetRange(SettingsSteps(true, false));
         progress.Show(true);
     }
 
@@ -668,7 +693,7 @@ bool CTarnTransfers::UploadTarnFixedCameraSettings(bool all, bool online)
     // The settings, the alarm lines, then the baud rate. The upload of the online image is part of
     // a migration, whose bar counts it.
     if (!online) {
-        progress.SetRange(fixedCameraSteps(true, server) + (server(kGroupAlarm) ? kAlarmLineSteps : 0) + 1);
+        progress.SetRange(FixedCameraSettingsSteps(true));
         progress.Show(true);
     }
 
@@ -812,8 +837,7 @@ bool CTarnTransfers::DownloadTarnSettings(bool all, bool online, bool quiet)
     const bool fenn = s && s->IsFennModel();
     const DomeClass dome{lumo, z41 || z17 || fenn, z41 || z17, z17};
     if (!quiet) {
-        // The settings, then the illuminator and alarm-count reads and the alarm lines.
-        progress.SetRange(domeSteps(false, dome, server) + (server(kGroupAlarm) ? 1 + kAlarmLineSteps : 0));
+        progress.SetRange(SettingsSteps(false, online));
         progress.Show(true);
     }
     auto finish = [&] {
@@ -876,8 +900,7 @@ bool CTarnTransfers::DownloadTarnFixedCameraSettings(bool all, bool online, bool
     TARN_SETTINGS_STRUCT& b = m_image.CurrentSettings()->Tarn;
     auto server = [&](int group) { return s && s->IsServerAvailable(group, true); };
     if (!quiet) {
-        // The settings, then the alarm lines.
-        progress.SetRange(fixedCameraSteps(false, server) + (server(kGroupAlarm) ? kAlarmLineSteps : 0));
+        progress.SetRange(FixedCameraSettingsSteps(false));
         progress.Show(true);
     }
 

@@ -52,6 +52,10 @@ public:
     // the progress bar. The image's working pointers go to the online image when the session shows
     // the connected device, else to the offline one.
     bool UploadTarnCustomTour(bool all, bool quiet);
+    // The steps of the whole-tour transfer of the current block, none when the tour is not
+    // selected: the upload resets the order, then writes each entry that names a scene; the
+    // download reads at most every slot and steps the ones past the tour's end when it meets it.
+    int CustomTourSteps(bool upload, bool all);
     bool DownloadTarnCustomTour(bool all, bool quiet);
     bool ResetTarnCustomTour();
     // Whether the offline configuration selects any preposition title or any sector.
@@ -71,6 +75,10 @@ public:
     bool UploadTarnFixedCameraSettings(bool all, bool online);
     bool DownloadTarnSettings(bool all, bool online, bool quiet);
     bool DownloadTarnFixedCameraSettings(bool all, bool online, bool quiet);
+    // The steps the settings transfers run, the count of their progress bar: a dome's (online: the
+    // download asks the Holm predicates about the current view) and a fixed camera's.
+    int SettingsSteps(bool upload, bool online);
+    int FixedCameraSettingsSteps(bool upload);
     bool UploadTarnPrepositionTitles(bool all);
     bool DownloadTarnPrepositionTitles(bool all);
     bool UploadTarnSectors(bool all);

@@ -124,14 +124,21 @@ TEST_F(TarnMigration, ProgressRangeCountsEveryStep)
     lumo.lumo = true;
     fixedI.fixedCamera = fixedI.iSeries = true;
     tessel.holmZ41 = tessel.tessel = true;
-    EXPECT_EQ(TarnMigrationProgressRange(plain, none, 0, 0, 0), 99 + 2 + 16 + 46);
-    EXPECT_EQ(TarnMigrationProgressRange(lumo, none, 3200, 1599, 7), 99 + 24 + 2 + 0 + 2 + 8 + 82);
-    EXPECT_EQ(TarnMigrationProgressRange(fixedI, none, 0, 0, 0), 67 + 24 + 24);
-    EXPECT_EQ(TarnMigrationProgressRange(tessel, none, 0, 0, 5), 64 + 5 + 2 + 16 + 92);
-    // Database maxima beyond the arrays only size the bar as far as the arrays go.
+    // The settings' steps come from the transfer itself (its own count, tested with it).
+    EXPECT_EQ(TarnMigrationProgressRange(plain, none, 0, 0, 46), 99 + 2 + 16 + 46);
+    EXPECT_EQ(TarnMigrationProgressRange(lumo, none, 3, 7, 82), 99 + 24 + 3 + 2 + 0 + 2 + 8 + 82);
+    EXPECT_EQ(TarnMigrationProgressRange(fixedI, none, 0, 0, 67), 67 + 24 + 24);
+    EXPECT_EQ(TarnMigrationProgressRange(tessel, none, 0, 5, 92), 64 + 2 + 5 + 2 + 16 + 92);
+    // Without the PTZ group the prepositions, masks, tours and auto-pan limits run no step.
+    TarnMigrationModel noPtz = tessel;
+    noPtz.ptz = false;
+    EXPECT_EQ(TarnMigrationProgressRange(noPtz, none, 4, 5, 92), 5 + 16 + 92);
+    // Database maxima beyond the arrays only size the bar as far as the arrays go; the custom tour
+    // counts at most its reset and every slot.
     const auto huge = [](const char*, int) { return 100000; };
-    EXPECT_EQ(TarnMigrationProgressRange(plain, huge, 0, 0, 0), 99 + 2 + 16 + 46);
-    EXPECT_EQ(TarnMigrationProgressRange(plain, huge, 0, 0, 1000), 99 + 2 + 16 + 46);
+    EXPECT_EQ(TarnMigrationProgressRange(plain, huge, 0, 0, 46), 99 + 2 + 16 + 46);
+    EXPECT_EQ(TarnMigrationProgressRange(plain, huge, 0, 1000, 46), 99 + 2 + 16 + 46);
+    EXPECT_EQ(TarnMigrationProgressRange(tessel, huge, 0, 1000, 92), 99 + 2 + 1 + tarn::kCustomTourSlots + 2 + 16 + 92);
 }
 
 TEST_F(TarnMigration, OperationsOnAnotherFamilyAnswerFalseWithoutTouchingTheDevice)

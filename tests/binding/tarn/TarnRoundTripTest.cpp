@@ -415,19 +415,19 @@ TEST_F(TarnRoundTrip, EveryTransferOfEveryModelClassEndsItsStepsAtItsRange)
         check("download online", image.DownloadAll(true, true));
         if (c.type == 17 || c.type == 23)
             check("alarm download", CTarnTransfers(image).DownloadTarnAlarmSettings(true, false, true));
-        // Inside a migration the settings transfers keep to the migration's bar: one range (for
-        // the fixed cameras and one dome, as the lists make a migration long).
-        const bool migrate = &c == &cases[0] || std::strstr(c.model, "FIXED");
-        for (const bool upload : {false, true}) {
-            if (!migrate)
-                continue;
-            EXPECT_TRUE(RunTarnMigration(image, session, upload, true)) << shape;
-            Pump();
-            int ranges = 0;
-            for (const auto& p : progress)
-                ranges += p.first == ProgressSetRange;
-            EXPECT_EQ(ranges, 1) << shape << (upload ? ": migration upload" : ": migration download");
-            progress.clear();
+        // The custom tour: the upload resets the order and writes each entry; the download stops
+        // at the first empty slot and ends its bar there.
+        const bool fixed = std::strstr(c.model, "FIXED") != nullptr;
+        if (!fixed && c.type != 13) {
+            check("custom tour upload", CTarnTransfers(image).UploadTarnCustomTour(true, false));
+            check("custom tour download", CTarnTransfers(image).DownloadTarnCustomTour(true, false));
+        }
+        // Inside a migration the settings and tour transfers keep to the migration's bar, whose
+        // range counts their steps (for the fixed cameras and two domes, as the lists make a
+        // migration long).
+        if (&c == &cases[0] || &c == &cases[2] || fixed) {
+            check("migration download", RunTarnMigration(image, session, false, true));
+            check("migration upload", RunTarnMigration(image, session, true, true));
         }
     }
 }
