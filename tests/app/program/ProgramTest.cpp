@@ -126,6 +126,15 @@ TEST_F(ProgramEndToEnd, StartsWithoutADeviceChoosesTheSerialPortChangesASettingA
     const QImage product = waitForPicture(itemRect(main, kMain, 176, 7, 200, 10), [](const QImage& i) { return !flat(i); });
     EXPECT_FALSE(flat(product)) << "the connected camera's product is not shown";
     EXPECT_TRUE(looksDrawn(shot(main, "05_main_dialog_connected")));
+    {
+        // Tab takes the focus to the Exit button, which shows its dotted focus mark.
+        const QRect exitButton(main.frame.x() + 18, main.frame.y() + 612, 108, 58);
+        const QImage before = grab(exitButton);
+        xdo({"key", "Tab"});
+        const QImage after = waitForPicture(exitButton, [&](const QImage& i) { return i != before; });
+        shot(main, "05b_main_tab_focus");
+        EXPECT_NE(after, before) << "Tab showed no focus mark on the Exit button";
+    }
 
     // 4b. Load: the start choice, the device templates of the shipped model database, Cancel.
     // Each dialog over the main dialog is checked on the screen: what the screen shows there is

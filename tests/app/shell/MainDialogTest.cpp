@@ -14,6 +14,8 @@
 
 #include <QCoreApplication>
 #include <QWidget>
+#include <QKeyEvent>
+#include <QMouseEvent>
 
 #include <gtest/gtest.h>
 
@@ -289,4 +291,59 @@ TEST(MainButtonRules, EnablingFollowsTheViewTheDeviceAndTheProfile)
     EXPECT_FALSE(FirmwareEnabledAfterOperation(2, "KRM0465", false));
     EXPECT_TRUE(FirmwareEnabledAfterOperation(2, "KRM0465", true));
     EXPECT_TRUE(FirmwareEnabledAfterOperation(4, "KRM0465", false));
+}
+
+// Share of the dots of a focus mark's top edge (four pixels inside the face, every other pixel)
+// that are drawn in the buttons' text colour.
+double FocusDotsShown(HWND button)
+{
+    const QImage face = GetWindowWidget(button)->grab().toImage();
+    int dots = 0, white = 0;
+    for (int x = 5; x < face.width() - 5; x += 2, ++dots)
+        white += (face.pixel(x, 4) & 0xFFFFFF) == 0xFFFFFF ? 1 : 0;
+    return dots ? double(white) / dots : 0.0;
+}
+
+TEST_F(MainDialog, TabMovesAVisibleFocusMarkOverTheButtons)
+{
+    Open();
+    QWidget* window = GetWindowOuterWidget(dlg->m_hWnd);
+    window->activateWindow();
+    pump();
+    // A click on a navigation button first, as a user starts: the mouse's focus shows no mark.
+    constexpr int kOfflineConfigButton = 1012;
+    const HWND offline = ::GetDlgItem(dlg->m_hWnd, kOfflineConfigButton);
+    ASSERT_NE(offline, nullptr);
+    QWidget* nav = GetWindowWidget(offline);
+    const QPointF at(10, 10);
+    QMouseEvent press(QEvent::MouseButtonPress, at, nav->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
+                      Qt::NoModifier);
+    QCoreApplication::sendEvent(nav, &press);
+    pump();
+    QMouseEvent release(QEvent::MouseButtonRelease, at, nav->mapToGlobal(at), Qt::LeftButton, Qt::NoButton,
+                        Qt::NoModifier);
+    QCoreApplication::sendEvent(nav, &release);
+    pump();
+    EXPECT_LT(FocusDotsShown(offline), 0.2);
+
+    // Tab as the keyboard delivers it: each press marks the next button and unmarks the last.
+    HWND from = ::GetFocus();
+    ASSERT_NE(from, nullptr);
+    for (int i = 0; i < 3; ++i) {
+        QWidget* target = GetWindowWidget(from);
+        QKeyEvent down(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier);
+        QCoreApplication::sendEvent(target, &down);
+        QKeyEvent up(QEvent::KeyRelease, Qt::Key_Tab, Qt::NoModifier);
+        QCoreApplication::sendEvent(target, &up);
+        pump();
+        const HWND to = ::GetFocus();
+        ASSERT_NE(to, nullptr);
+        ASSERT_NE(to, from);
+        SCOPED_TRACE(::GetDlgCtrlID(to));
+        EXPECT_GT(FocusDotsShown(to), 0.8) << "the focused button shows its mark";
+        if (from != offline)
+            EXPECT_LT(FocusDotsShown(from), 0.2) << "the mark left with the focus";
+        from = to;
+    }
+    window->grab().save(QStringLiteral(VIMCO_SHOT_DIR "/shell_main_focused_button.png"));
 }

@@ -419,3 +419,32 @@ TEST_F(ButtonLabelTest, LabelsLetTheMouseThroughAndTheWrappersGoWithThePage)
     EXPECT_EQ(check.Ctrl(), nullptr);
     EXPECT_EQ(FindWrapper(H(kCheck)), nullptr);
 }
+
+TEST_F(ButtonLabelTest, TheFocusedButtonShowsADottedMarkInsideItsFaceAndOnlyWhileFocused)
+{
+    // A keyboard user must see where the focus is: a dotted rectangle four pixels inside the face,
+    // drawn in the text colour (white), while the button holds the focus.
+    ::SetFocus(H(kCheck));
+    Pump();
+    for (int id : {kCommand, kToggle, kHold}) {
+        SCOPED_TRACE(id);
+        const QImage before = Grab(H(id));
+        ::SetFocus(H(id));
+        Pump();
+        ASSERT_EQ(::GetFocus(), H(id));
+        const QImage focused = Grab(H(id));
+        const int w = focused.width(), h = focused.height();
+        int marked = 0, dots = 0;
+        for (int x = 5; x < w - 4; x += 2, ++dots)
+            marked += (focused.pixel(x, 4) & 0xFFFFFF) == 0xFFFFFF ? 1 : 0;
+        for (int y = 4; y < h - 4; y += 2, ++dots)
+            marked += (focused.pixel(w - 5, y) & 0xFFFFFF) == 0xFFFFFF ? 1 : 0;
+        EXPECT_GT(dots, 10);
+        EXPECT_EQ(marked, dots) << "every dot of the mark's top and right edges is drawn";
+        EXPECT_NE(focused, before);
+
+        ::SetFocus(H(kCheck));
+        Pump();
+        EXPECT_EQ(Grab(H(id)), before) << "the mark goes with the focus";
+    }
+}
