@@ -244,9 +244,10 @@ TEST_F(SerialCameraRig, ACameraThatFallsSilentStopsTheDownloadAfterTheSixthFaile
     EXPECT_EQ(Requests(0x40, 0x111), 1) << "the sixth read";
     EXPECT_EQ(Requests(0x40, 0x112), 0) << "the seventh read";
     // Modes 2 and 3 still begin with their selection and stop at their first check; so does the
-    // common part. The download failed once: one failure line, not one per part.
-    EXPECT_EQ(Requests(0x40, 0x10), 3);
-    EXPECT_EQ(Requests(0x80, 0x10), 3);
+    // common part; the selections of modes 2 and 3, unanswered, are each read back once. The
+    // download failed once: one failure line, not one per part.
+    EXPECT_EQ(Requests(0x40, 0x10), 3 + 2);
+    EXPECT_EQ(Requests(0x80, 0x10), 3 + 2);
     int failures = 0;
     for (const CString& line : lines)
         if (line.Find("Failed to download device settings!") >= 0)
