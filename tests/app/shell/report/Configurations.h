@@ -43,4 +43,21 @@ inline bool IsTarnFamily(int deviceType)
            deviceType == 27;
 }
 
+// The session set up offline for configuration c of the model database (no defaults yet): the
+// same for the goldens, the shots, the preview and the list-fit check.
+template <class App, class Session>
+void OpenOffline(App& app, Session& session, const Configuration& c)
+{
+    app.m_pDeviceSession = &session;
+    session.SetDatabasePath(VIMCO_TEST_MODEL_DB);
+    session.SetOfflineDeviceType(c.deviceType);
+    session.SetOfflineModel(c.model);
+    session.SetOfflineVideoType(c.videoType);
+    session.SetOfflineFirmware("1");
+    session.FindModel(false);
+    // The Tarn families' pages follow the register groups of the model, as a loaded file's do.
+    if (IsTarnFamily(c.deviceType))
+        session.Image().SetTarnGroupsForModel(c.model);
+}
+
 } // namespace reportgoldens

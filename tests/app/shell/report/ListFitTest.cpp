@@ -34,16 +34,7 @@ protected:
     void SetUp() override
     {
         ClearRecordedMessageDialogs();
-        app.m_pDeviceSession = &session;
-        session.SetDatabasePath(VIMCO_TEST_MODEL_DB);
-        const Configuration& c = GetParam();
-        session.SetOfflineDeviceType(c.deviceType);
-        session.SetOfflineModel(c.model);
-        session.SetOfflineVideoType(c.videoType);
-        session.SetOfflineFirmware("1");
-        session.FindModel(false);
-        if (reportgoldens::IsTarnFamily(c.deviceType))
-            session.Image().SetTarnGroupsForModel(c.model);
+        reportgoldens::OpenOffline(app, session, GetParam());
         session.Image().SetDefaults(false);
     }
     void TearDown() override { testsupport::CloseMainDialog(dlg); }
