@@ -137,14 +137,12 @@ constexpr bool NoTwoAtOnePlace(const Order& order)
     return true;
 }
 
-// The progress steps a walk of one part makes (RunPart's walk, running nothing), so that a progress
-// bar's range is the count of the steps its transfer will run: a position that is one step (OneKey)
-// is one when any of its slots holds; else every slot that holds and steps (steps(slot)) is one
-// step at each index of its loop.
-template <class Order, class Part, class Holds, class Steps>
-constexpr int PartSteps(const Order& order, Part part, Holds holds, Steps steps)
+// Calls visit(first, end) for the entries of each position of one part, in order (the entries of
+// a part stand together, sorted by position); visit answers false to end the walk, and then
+// ForEachPosition answers false.
+template <class Order, class Part, class Visit>
+constexpr bool ForEachPosition(const Order& order, Part part, Visit visit)
 {
-    int count = 0;
     auto it = order.begin();
     const auto last = order.end();
     while (it != last && it->slot.part != part)
@@ -155,17 +153,33 @@ constexpr int PartSteps(const Order& order, Part part, Holds holds, Steps steps)
             ++end;
         const auto first = it;
         it = end;
+        if (!visit(first, end))
+            return false;
+    }
+    return true;
+}
+
+// The progress steps a walk of one part makes (RunPart's walk, running nothing), so that a progress
+// bar's range is the count of the steps its transfer will run: a position that is one step (OneKey)
+// is one when any of its slots holds; else every slot that holds and steps (steps(slot)) is one
+// step at each index of its loop.
+template <class Order, class Part, class Holds, class Steps>
+constexpr int PartSteps(const Order& order, Part part, Holds holds, Steps steps)
+{
+    int count = 0;
+    ForEachPosition(order, part, [&](auto first, auto end) {
         if (std::none_of(first, end, [&](const auto& e) { return holds(e.slot); }))
-            continue;
+            return true;
         if (first->slot.oneKey) {
             ++count;
-            continue;
+            return true;
         }
         const int each = first->slot.each > 0 ? first->slot.each : 1;
         for (auto e = first; e != end; ++e)
             if (holds(e->slot) && steps(e->slot))
                 count += each;
-    }
+        return true;
+    });
     return count;
 }
 
@@ -178,21 +192,12 @@ constexpr int PartSteps(const Order& order, Part part, Holds holds, Steps steps)
 template <class Order, class Part, class Runner>
 bool RunPart(const Order& order, Part part, Runner& runner)
 {
-    auto it = order.begin();
-    const auto last = order.end();
-    while (it != last && it->slot.part != part)
-        ++it;
-    while (it != last && it->slot.part == part) {
-        auto end = it;
-        while (end != last && end->slot.part == part && end->slot.position == it->slot.position)
-            ++end;
-        const auto first = it;
-        it = end;
+    return ForEachPosition(order, part, [&](auto first, auto end) {
         if (std::none_of(first, end, [&](const auto& e) { return runner.Holds(e.slot); }))
-            continue;
+            return true;
         const int count = first->slot.each > 0 ? first->slot.each : 1;
         if (first->slot.oneKey) {
-            const bool going = runner.OneStep([&] {
+            return runner.OneStep([&] {
                 bool ok = true;
                 for (int i = 0; i < count; ++i)
                     for (auto e = first; e != end; ++e)
@@ -200,16 +205,13 @@ bool RunPart(const Order& order, Part part, Runner& runner)
                             ok = runner.Step(*e, e->slot.IndexAt(i)) && ok;
                 return ok;
             });
-            if (!going)
-                return false;
-            continue;
         }
         for (int i = 0; i < count; ++i)
             for (auto e = first; e != end; ++e)
                 if (runner.Holds(e->slot) && !runner.Item(*e, e->slot.IndexAt(i)))
                     return false;
-    }
-    return true;
+        return true;
+    });
 }
 
 } // namespace transferslots

@@ -4,6 +4,7 @@
 // pending one is answered, and a write the camera never answers fails after the reply limit. The
 // key pad's menu opening waits the same way, and a radio pair shows the value the configuration
 // holds while its write waits.
+#include "tests/support/PaintWatch.h"
 #include "pages/fixed/CameraALCDlg.h"
 #include "pages/fixed/CameraBLCDlg.h"
 #include "tests/pages/fixed/PageRig.h"
@@ -25,20 +26,7 @@ namespace {
 
 using Page = CCameraALCDlg;
 
-// Paint events of a widget, with the program's time of each.
-class PaintWatch : public QObject
-{
-public:
-    std::vector<DWORD> paints;
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (event->type() == QEvent::Paint)
-            paints.push_back(GetTickCount());
-        return QObject::eventFilter(watched, event);
-    }
-};
+using testsupport::PaintWatch;
 
 class SlowCameraPage : public OnlineRig
 {

@@ -5,6 +5,7 @@
 
 #include "adapters/AppAdapter.h"
 #include "platform/Clock.h"
+#include "tests/support/PaintWatch.h"
 
 #include <QCoreApplication>
 #include <QCursor>
@@ -18,20 +19,7 @@
 
 namespace {
 
-// Paint events of a widget, with the program's time of each.
-class EventWatch : public QObject
-{
-public:
-    std::vector<DWORD> paints;
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (event->type() == QEvent::Paint)
-            paints.push_back(GetTickCount());
-        return QObject::eventFilter(watched, event);
-    }
-};
+using testsupport::PaintWatch;
 
 int OverrideShape()
 {
@@ -54,7 +42,7 @@ protected:
     platform::TestClock clock{1000, 0};
     platform::ScopedClock scope{clock};
     QWidget widget;
-    EventWatch watch;
+    PaintWatch watch;
 };
 
 } // namespace
