@@ -534,6 +534,26 @@ TEST_F(PTZPanels, ACommandTheDeviceDoesNotTakeIsAwaitedWithTheWindowPaintingAndS
     pump = std::make_unique<sim::ResponderPump>(queue, silenced);
     clock.Attach(pump.get());
 
+    // Sends service menu 1A from the service-menu dialog; what the code field holds afterwards.
+    const auto sendMenuCode = [&] {
+        CDomeEnterMenuDlg dlg(&session);
+        CString left("(no dialog)");
+        if (!dlg.Create(IDD_PTZ_PANELS_286, nullptr)) {
+            ADD_FAILURE() << "the service-menu dialog did not open";
+            return left;
+        }
+        auto* box = dynamic_cast<CKLTEditBox*>(CWnd::FromHandle(::GetDlgItem(dlg.m_hWnd, IDC_CONTROL_MENU_CODE)));
+        if (box) {
+            box->SetText("1A");
+            dlg.OnSend();
+            left = box->GetTextRef();
+        } else {
+            ADD_FAILURE() << "no code field";
+        }
+        dlg.DestroyWindow();
+        return left;
+    };
+
     struct Case
     {
         int type;
@@ -554,27 +574,11 @@ TEST_F(PTZPanels, ACommandTheDeviceDoesNotTakeIsAwaitedWithTheWindowPaintingAndS
              Release(Widget(2183));
          },
          {"The washer did not start: refused by the device."}},
-        {3, 0x20, 0x190, true,
-         [&] {
-             CDomeEnterMenuDlg dlg(&session);
-             ASSERT_TRUE(dlg.Create(IDD_PTZ_PANELS_286, nullptr));
-             auto* box = dynamic_cast<CKLTEditBox*>(CWnd::FromHandle(::GetDlgItem(dlg.m_hWnd, IDC_CONTROL_MENU_CODE)));
-             ASSERT_NE(box, nullptr);
-             box->SetText("1A");
-             dlg.OnSend();
-             dlg.DestroyWindow();
-         },
-         {"Service menu 1A did not open: refused by the device."}},
+        {3, 0x20, 0x190, true, [&] { sendMenuCode(); }, {"Service menu 1A did not open: refused by the device."}},
         {3, 0x20, 0x190, false,
          [&] {
-             CDomeEnterMenuDlg dlg(&session);
-             ASSERT_TRUE(dlg.Create(IDD_PTZ_PANELS_286, nullptr));
-             auto* box = dynamic_cast<CKLTEditBox*>(CWnd::FromHandle(::GetDlgItem(dlg.m_hWnd, IDC_CONTROL_MENU_CODE)));
-             ASSERT_NE(box, nullptr);
-             box->SetText("1A");
-             dlg.OnSend();
-             EXPECT_EQ(box->GetTextRef(), CString("")) << "a code that went out leaves the field";
-             dlg.DestroyWindow();
+             const CString left = sendMenuCode();
+             EXPECT_EQ(left, CString("")) << "a code that went out leaves the field";
          },
          {"Service menu 1A did not open: no answer from the device."}},
     };
