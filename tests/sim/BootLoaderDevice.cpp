@@ -72,8 +72,11 @@ bool BootLoaderDevice::Handle(int group, const std::uint8_t* request, int length
         m_state.blockCount = -1;
         m_state.checksum = -1;
     };
+    // An erased sub-component holds no image until a checksum over what follows matches.
     auto erased = [this] {
         m_erased = true;
+        m_state.erasedComponents.insert(m_state.selectedComponent);
+        m_state.verified.erase(m_state.selectedComponent);
         m_verifyAsked = false;
         m_blocksTaken = 0;
         m_state.checksum = -1;

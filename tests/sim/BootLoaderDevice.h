@@ -15,6 +15,7 @@
 
 #include <map>
 #include <mutex>
+#include <set>
 #include <utility>
 #include <vector>
 
@@ -55,6 +56,7 @@ public:
         std::vector<std::pair<DWORD, Bytes>> pages;  // data by the load address it went to
         int selectedComponent = 0;         // a Tarn dome's last 0x187 write
         int refusedBlocks = 0;             // data blocks the loader would not take
+        std::set<int> erasedComponents;    // sub-components (0 without a selection) ever erased
         // Per sub-component (0 without a selection): the image it holds once a checksum written
         // after its erase matched every byte it took.
         std::map<int, Bytes> verified;

@@ -24,11 +24,13 @@ public:
     RebootingDevice(VexolDevice& line, const IdentityProfile& identity, TarnDevice* dome = nullptr);
     // Puts the device in front of the line's register table.
     void Attach();
+    // The device's part of the line's responder, for one that puts more in front of it (Attach
+    // installs it alone): false leaves the request to the register table.
+    bool Answer(int group, const BYTE* message, int length, std::vector<BYTE>& reply);
 
     BootLoaderDevice loader;
 
 private:
-    bool Answer(int group, const BYTE* message, int length, std::vector<BYTE>& reply);
 
     VexolDevice& m_line;
     IdentityProfile m_identity;

@@ -14,12 +14,30 @@
 //   --line-rate BAUD  the line is paced as a serial line at BAUD would go
 //   --silent G:R   takes the requests to register R of group G (both hexadecimal, 20:0190) and
 //                  never answers them, as a device that is busy or hung; may be given more than once
+//   --boot-loader  the device restarts as a real one for a firmware upload: after the boot
+//                  request (20:0185, then the loader address 20:0184) its link goes silent for
+//                  3 s and it comes back in its boot loader (hardware code with a low byte of 0),
+//                  where it takes an image (erase, load address, block size and count, blocks,
+//                  checksum, all through 20:0180 to 20:0186); loader address 0 restarts it into
+//                  its firmware. A Tarn family (one with a product code) plays a dome whose
+//                  service pack goes to two sub-components, each through its own loader selected
+//                  with 20:0187: 1 "Board" (hardware code 0x0320) and 2 "Camera" (0x0340), both
+//                  at version 01.00.00.00
+//   --cut-after-blocks N  with --boot-loader: after N more data blocks the link goes dead, as a
+//                  cable pulled mid-image; the line "restore" on standard input brings it back,
+//                  the device still in its loader
 //   --report FILE  at the end, writes whether the device holds what it held at the start and,
-//                  if not, every register that differs, and how many writes it took (also
-//                  printed on standard error)
+//                  if not, every register that differs, and how many writes it took; with
+//                  --boot-loader also every image the loader took, whether it arrived whole (its
+//                  checksum matched every byte sent since its erase) and whether the device left
+//                  its boot loader (also printed on standard error). Exit status 3 when a register
+//                  differs, else 4 when an upload did not end installed, else 0
+#include "device-link/Crc8.h"
+#include "tests/sim/RebootingDevice.h"
 #include "tests/sim/SimIdentity.h"
 #include "tests/sim/SimRegisterTable.h"
 #include "tests/sim/SimVexolDevice.h"
+#include "tests/sim/TarnDevice.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -61,10 +79,46 @@ std::string Hex(const std::vector<BYTE>& bytes)
     return out.empty() ? "-" : out;
 }
 
+// What the boot loader was given, and whether the device ended installed: every sub-component
+// erased holds an image whose checksum matched, and the device left its loader.
+std::pair<std::string, bool> LoaderReport(sim::RebootingDevice& device, const sim::TarnDevice* dome)
+{
+    const sim::BootLoaderDevice::State state = device.loader.Snapshot();
+    if (state.bootRequests == 0)
+        return {"the device was never sent to its boot loader\n", false};
+    std::string text;
+    bool whole = true;
+    char line[160];
+    for (int component : state.erasedComponents) {
+        const std::string name = dome ? "sub-component " + std::to_string(component) : std::string("the image");
+        const auto it = state.verified.find(component);
+        if (it == state.verified.end()) {
+            whole = false;
+            std::snprintf(line, sizeof line, "%s: erased, no whole image arrived%s\n", name.c_str(),
+                          component == state.selectedComponent
+                              ? (" (" + std::to_string(state.data.size()) + " bytes taken, unchecked)").c_str()
+                              : "");
+        } else {
+            std::snprintf(line, sizeof line, "%s: %zu bytes arrived whole, checksum 0x%02X matched\n", name.c_str(),
+                          it->second.size(), ComputeCrc8(it->second.data(), int(it->second.size()), 0));
+        }
+        text += line;
+    }
+    if (state.erasedComponents.empty()) {
+        whole = false;
+        text += "nothing was erased: no image arrived\n";
+    }
+    if (state.refusedBlocks > 0)
+        text += std::to_string(state.refusedBlocks) + " data blocks were refused\n";
+    text += state.leftLoader ? "the device left its boot loader\n" : "the device is still in its boot loader\n";
+    return {text, whole && state.leftLoader};
+}
+
 int Usage()
 {
     std::fprintf(stderr, "usage: vimco_sim_serial [--table NAME] [--name TEXT] [--modes N] [--hardware-code N] "
-                         "[--reply-delay MS] [--line-rate BAUD] [--silent G:R ...] [--report FILE] [FAMILY]\n");
+                         "[--reply-delay MS] [--line-rate BAUD] [--silent G:R ...] [--boot-loader] [--cut-after-blocks N] "
+                         "[--report FILE] [FAMILY]\n");
     return 2;
 }
 
@@ -76,7 +130,8 @@ int main(int argc, char** argv)
     bool named = false;
     int modes = -1;
     long hardwareCode = -1;
-    int replyDelay = 0, lineRate = 0;
+    int replyDelay = 0, lineRate = 0, cutAfter = -1;
+    bool bootLoader = false;
     std::vector<std::pair<int, int>> silent;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
@@ -100,7 +155,11 @@ int main(int argc, char** argv)
                 return Usage();
             silent.emplace_back(int(std::strtol(where.substr(0, colon).c_str(), nullptr, 16)),
                                 int(std::strtol(where.substr(colon + 1).c_str(), nullptr, 16)));
-        } else if (arg == "--report" && hasValue)
+        } else if (arg == "--boot-loader")
+            bootLoader = true;
+        else if (arg == "--cut-after-blocks" && hasValue)
+            cutAfter = std::atoi(argv[++i]);
+        else if (arg == "--report" && hasValue)
             report = argv[++i];
         else if (!arg.empty() && arg[0] != '-')
             family = arg;
@@ -113,9 +172,34 @@ int main(int argc, char** argv)
     if (hardwareCode >= 0)
         profile.hardwareCode = std::uint16_t(hardwareCode);
     const auto identity = std::make_shared<const sim::IdentityProfile>(profile);
-    device.SetResponder([identity, modes, silent](int group, const BYTE* message, int length, std::vector<BYTE>& reply) {
-        if (sim::AnswerIdentity(*identity, group, message, length, reply))
+    // The restarting device answers the identity itself (from its loader with the low byte 0).
+    std::unique_ptr<sim::TarnDevice> dome;
+    std::unique_ptr<sim::RebootingDevice> rebooting;
+    if (bootLoader) {
+        if (profile.hasProductCode) {
+            dome = std::make_unique<sim::TarnDevice>();
+            int id = 1;
+            for (const auto& [code, componentName] : {std::pair{0x0320, "Board"}, std::pair{0x0340, "Camera"}}) {
+                sim::TarnDevice::SubComponent c;
+                c.hardwareCode = code;
+                c.firmware = 0x01000000;
+                c.name = componentName;
+                dome->AddSubComponent(id++, c);
+            }
+        }
+        rebooting = std::make_unique<sim::RebootingDevice>(device, profile, dome.get());
+        if (cutAfter >= 0)
+            rebooting->loader.CutAfterBlocks(cutAfter);
+    } else if (cutAfter >= 0) {
+        return Usage();
+    }
+    sim::RebootingDevice* const restarting = rebooting.get();
+    device.SetResponder([identity, modes, silent, restarting](int group, const BYTE* message, int length,
+                                                              std::vector<BYTE>& reply) {
+        if (!restarting && sim::AnswerIdentity(*identity, group, message, length, reply))
             return true;
+        if (restarting && restarting->loader.IsCut())
+            return restarting->Answer(group, message, length, reply);
         const int reg = length >= 2 ? (message[0] << 8) | message[1] : -1;
         for (const auto& [g, r] : silent) {
             if (g == group && r == reg) {
@@ -130,7 +214,7 @@ int main(int argc, char** argv)
             reply = sim::ErrorReply(sim::RegisterTable::kModeRegister, 0x0003);
             return true;
         }
-        return false;
+        return restarting && restarting->Answer(group, message, length, reply);
     });
     std::string error;
     if (!device.Start(table, &error)) {
@@ -148,6 +232,10 @@ int main(int argc, char** argv)
     std::fflush(stdout);
     std::string line;
     while (std::getline(std::cin, line)) {
+        if (rebooting && line == "restore") {
+            rebooting->loader.Restore();
+            std::fprintf(stderr, "vimco_sim_serial: the link works again\n");
+        }
     }
     const Holdings after = Snapshot(device);
     int writes = 0;
@@ -177,8 +265,14 @@ int main(int argc, char** argv)
                                + std::to_string(before.size()) + " registers)\n"
                              : std::to_string(differences) + " registers differ from the start:\n") + text;
     text += "it took " + std::to_string(writes) + " register writes\n";
+    bool installed = true;
+    if (rebooting) {
+        auto [loaderText, ok] = LoaderReport(*rebooting, dome.get());
+        text += loaderText;
+        installed = ok;
+    }
     std::fputs(text.c_str(), stderr);
     if (!report.empty())
         std::ofstream(report) << text;
-    return differences == 0 ? 0 : 3;
+    return differences != 0 ? 3 : installed ? 0 : 4;
 }
