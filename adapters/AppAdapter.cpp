@@ -206,11 +206,29 @@ RequestOutcome CAppAdapter::SettleByReadBack(int reg, int group, const BYTE* wri
     BYTE reply[kRegisterBufferSize];
     int replyLength = 0;
     int seen = -1;
-    const RequestOutcome read = ReadValue(reg, group, request, length, 0, reply, replyLength, &seen);
+    RequestOutcome read = RequestOutcome::NoReply;
+    bool held = false;
+    for (int readBack = 0;; ++readBack) {
+        bool heard = false;
+        read = ReadValue(reg, group, request, length, 0, reply, replyLength, &seen, &heard);
+        held = read == RequestOutcome::Ok &&
+               HoldsWritten(reply + kRegisterHeaderSize, replyLength - kRegisterHeaderSize, written, writtenLength);
+        if (held || refusal >= 0 || seen >= 0 || readBack >= kLateReplyReadBacks || m_pQueue->IsRefused())
+            break;
+        // Nothing of the register since the write (or since a reply that may have been an earlier
+        // request's): the device answers in order, and the read-back's answer may wait behind the
+        // write's own late one. Asked again, the device answers once that one is out.
+        const bool unanswered = read == RequestOutcome::NoReply && !heard;
+        // Answered with another value while the register still owes replies: the answers may
+        // have been earlier requests' late ones (all alike), with the write's own, a refusal
+        // perhaps, still to come behind them.
+        const bool answeredByOlder = read == RequestOutcome::Ok && m_pQueue->OwedReplies(group, reg) > 0;
+        if (!unanswered && !answeredByOlder)
+            break;
+    }
     if (refusal < 0)
         refusal = seen;
-    if (read == RequestOutcome::Ok &&
-        HoldsWritten(reply + kRegisterHeaderSize, replyLength - kRegisterHeaderSize, written, writtenLength)) {
+    if (held) {
         // The device took it: a refusal met on the way answered an earlier write of the register.
         if (ILateErrorSink* sink = m_pLateErrorSink.load(); sink && refusal >= 0)
             sink->OnLateError(group, reg, refusal);
@@ -414,7 +432,7 @@ RequestOutcome CAppAdapter::ReadOnce(int reg, int group, const BYTE* request, in
 }
 
 RequestOutcome CAppAdapter::ReadValue(int reg, int group, const BYTE* request, int length, int valueBytes,
-                                      BYTE* reply, int& replyLength, int* refusal)
+                                      BYTE* reply, int& replyLength, int* refusal, bool* heard)
 {
     BYTE previous[kRegisterBufferSize];
     int previousLength = -1;
@@ -424,6 +442,8 @@ RequestOutcome CAppAdapter::ReadValue(int reg, int group, const BYTE* request, i
     for (int attempt = 0; attempt < kConfirmingReads; ++attempt) {
         bool told = false;
         outcome = ReadOnce(reg, group, request, length, valueBytes, reply, replyLength, told, refusal);
+        if (heard && outcome != RequestOutcome::NoReply && outcome != RequestOutcome::NotQueued)
+            *heard = true;
         if (told || outcome == RequestOutcome::NoReply || outcome == RequestOutcome::NotQueued)
             break;
         // An earlier request of the register still owes its reply, and this may be that one: two

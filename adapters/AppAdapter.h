@@ -16,7 +16,11 @@
 // settled by reading the register back (written when the device holds the value, failed when it
 // does not), and a read is repeated until two answers in a row agree. A plain write whose reply
 // does not come within the limit is read back the same way (the device may have taken it and
-// answer later); its reply stays owed. A write is so never waited for longer than two limits.
+// answer later); its reply stays owed. A device answers in order, so a write answered late holds
+// its read-back's answer back too: while the link is up, a read-back that nothing of the register
+// answers is sent again, and so is one answered with another value while the register still owes
+// replies (those answers may all be earlier requests' late ones), kLateReplyReadBacks times at
+// most. A write is so never waited for longer than 2 + kLateReplyReadBacks limits.
 #pragma once
 
 #include "adapters/RegisterMessage.h"
@@ -55,6 +59,15 @@ public:
     // 10 ms). A slow link (one video line each way, a busy RS-485 bus, a slow device) may take
     // far longer than a tenth of a second to answer; a fast one ends the wait at once.
     static constexpr DWORD kReplyLimitMs = DWORD(CMessageQueue::kReceivePolls) * CMessageQueue::kPollMs;
+    // How many times more a write's read-back is sent while the device answers nothing of the
+    // register (the link still up). A device works through its requests in order, so a read-back
+    // is answered only after the write's own late reply: the read-backs find a write the device
+    // answers up to 1 + kLateReplyReadBacks limits after it was sent (even when an earlier
+    // request's late reply ended the write's own wait at once). Two cover a reply a couple of
+    // limits late, as a device busy with something else gives (one answering 13 s late is found
+    // written); a device that never answers still ends in "no answer", after
+    // 2 + kLateReplyReadBacks limits (the write's, the first read-back's and these).
+    static constexpr int kLateReplyReadBacks = 2;
     // Fixed waits of the protocol.
     static constexpr DWORD kLoaderPollPauseMs = 1000;
     static constexpr int kLoaderReadyPolls = 60;
@@ -219,7 +232,10 @@ private:
                                  int older, bool setAside, BYTE* reply, int& replyLength, bool& told);
     // The outcome of a write whose reply could not be told from an earlier one's: reads the
     // register back. Ok when the device holds what was written; else DeviceError with the
-    // refusal met (refusal, or one met while reading back; -1: none), else NoReply.
+    // refusal met (refusal, or one met while reading back; -1: none), else NoReply. While no
+    // refusal is met and the link is up, a read-back that nothing of the register answers, or
+    // that finds another value while the register still owes replies, is sent again,
+    // kLateReplyReadBacks times at most.
     RequestOutcome SettleByReadBack(int reg, int group, const BYTE* written, int writtenLength, int refusal);
     // One read request and its wait; told as in AwaitOwnReply. With refusal, an error reply of
     // the register still waiting from before is stored there instead of going to the sink.
@@ -229,8 +245,9 @@ private:
     // cannot be told from an earlier request's, until two in a row agree. Leaves LastDeviceError
     // and ReadFailureCount alone. With refusal, an error reply of the register that was not the
     // read's (stored as in ReadOnce, or met between answers with a value) is stored there.
+    // heard (optional): set when any reply of the register came meanwhile.
     RequestOutcome ReadValue(int reg, int group, const BYTE* request, int length, int valueBytes, BYTE* reply,
-                             int& replyLength, int* refusal);
+                             int& replyLength, int* refusal, bool* heard = nullptr);
     static constexpr int kConfirmingReads = 4;
     // The read cycle; on a match copies the reply into reply/replyLength.
     bool ReadCycle(int reg, int group, const BYTE* request, int length, int valueBytes, BYTE* reply,

@@ -293,8 +293,8 @@ TEST_F(AppAdapterTest, AWriteWaitEndsWhenItsOwnReplyArrivesAndLastsTheReplyLimit
         // once, finds it, and the write is reported written.
         {"taken, unanswered word", false, false, false, false},
         {"taken, unanswered text", false, false, false, true},
-        // A device that is gone: the write fails after its own limit and the read-back's, no
-        // longer.
+        // A device that answers nothing: the write fails after its own limit and those of its
+        // read-backs (each unanswered one is sent again, a bounded number of times), no longer.
         {"gone device", false, true, false, false},
         // Another register's late reply neither ends the wait nor stands in for the write's own.
         {"stale reply only", false, true, true, false},
@@ -316,7 +316,7 @@ TEST_F(AppAdapterTest, AWriteWaitEndsWhenItsOwnReplyArrivesAndLastsTheReplyLimit
         if (c.answered)
             EXPECT_LE(slept, 2 * CMessageQueue::kPollMs);
         else if (c.gone)
-            EXPECT_EQ(slept, 2 * CAppAdapter::kReplyLimitMs);
+            EXPECT_EQ(slept, (2 + CAppAdapter::kLateReplyReadBacks) * CAppAdapter::kReplyLimitMs);
         else
             EXPECT_LE(slept, CAppAdapter::kReplyLimitMs + 2 * CMessageQueue::kPollMs);
         if (!c.answered) {

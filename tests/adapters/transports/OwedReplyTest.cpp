@@ -272,22 +272,28 @@ protected:
 
 } // namespace
 
-TEST_P(OwedReplies, ARefusedWriteAfterAWriteAnsweredThirteenSecondsLateIsReportedRefused)
+TEST_P(OwedReplies, ARefusedWriteAfterAWriteAnsweredPastItsReadBacksIsReportedRefused)
 {
-    // The first write is answered 13 s late. The read-back that settles it goes out when its
-    // limit ends, and the device answers it only after the write's late reply, past the
-    // read-back's own limit: no answer. Both replies are owed.
-    ASSERT_TRUE(Inject("delay-next-write", 13000));
+    // The first write is answered later than all its read-backs wait: each waits behind the
+    // write's late reply, so none is answered within its limit, and the write ends in no answer
+    // after its own limit and those of the read-backs, no later. Every one of their replies is
+    // owed.
+    constexpr int kWaits = 2 + CAppAdapter::kLateReplyReadBacks;
+    ASSERT_TRUE(Inject("delay-next-write", int(kWaits * CAppAdapter::kReplyLimitMs) + 1000));
+    const DWORD before = GetTickCount();
     EXPECT_FALSE(adapter.WriteRegister(kWordReg, kWordGroup, 41));
+    const DWORD took = GetTickCount() - before;
     EXPECT_EQ(CAppAdapter::LastOutcome(), RequestOutcome::NoReply);
+    EXPECT_GE(took, kWaits * CAppAdapter::kReplyLimitMs);
+    EXPECT_LT(took, kWaits * CAppAdapter::kReplyLimitMs + 1000);
     EXPECT_EQ(HeldWord(), 41);
-    EXPECT_EQ(queue.OwedReplies(kWordGroup, kWordReg), 2);
+    EXPECT_EQ(queue.OwedReplies(kWordGroup, kWordReg), kWaits);
     // More than a reply limit later the notes still stand: the device may answer any time.
     Idle(6500);
-    EXPECT_EQ(queue.OwedReplies(kWordGroup, kWordReg), 2);
+    EXPECT_EQ(queue.OwedReplies(kWordGroup, kWordReg), kWaits);
 
-    // The next write is refused; its refusal comes after the first write's late reply, which does
-    // not carry its value and so is read back: the device holds 41.
+    // The next write is refused; its refusal comes after the first write's late replies, which do
+    // not carry its value, and so it is read back: the device holds 41.
     ASSERT_TRUE(Inject("refuse-next-write", kRefusal));
     EXPECT_FALSE(adapter.WriteRegister(kWordReg, kWordGroup, 42));
     EXPECT_EQ(CAppAdapter::LastOutcome(), RequestOutcome::DeviceError);
@@ -305,42 +311,50 @@ TEST_P(OwedReplies, ARefusedWriteAfterAWriteAnsweredThirteenSecondsLateIsReporte
 
 TEST_P(OwedReplies, WritesAnsweredSevenAndThirteenSecondsLateThenARefusalLeaveEveryReadRight)
 {
-    // 7 s late: no reply within the limit, but the device took the value, and the read-back
-    // (answered right after the write's late reply) finds it.
-    ASSERT_TRUE(Inject("delay-next-write", 7000));
-    DWORD before = GetTickCount();
-    EXPECT_TRUE(adapter.WriteRegister(kWordReg, kWordGroup, 41));
-    EXPECT_EQ(CAppAdapter::LastOutcome(), RequestOutcome::Ok);
-    EXPECT_EQ(app.LastDeviceErrorCode(), 0);
-    EXPECT_LT(GetTickCount() - before, 2 * CAppAdapter::kReplyLimitMs);
-    EXPECT_EQ(HeldWord(), 41);
-    EXPECT_EQ(ReadWord(), 41);
+    // One after the other on the same register. A write answered late gets no reply within its
+    // limit, and its read-back waits behind that reply (13 s late: past the first read-back's
+    // limit too, so it is read back again); the device holds the value, and the write is reported
+    // written the moment the read-backs' answers come. Then a refusal, behind the late replies
+    // that are still owed: none of them is taken for its own.
+    struct Step
+    {
+        const char* what;
+        const char* fault;  // with its value; nullptr: none
+        int faultValue;
+        int value;
+        RequestOutcome outcome;
+        DWORD lateMs;  // how late the device answers
+    };
+    const Step steps[] = {
+        {"answered 7 s late", "delay-next-write", 7000, 41, RequestOutcome::Ok, 7000},
+        {"answered 13 s late", "delay-next-write", 13000, 42, RequestOutcome::Ok, 13000},
+        {"refused", "refuse-next-write", kRefusal, 43, RequestOutcome::DeviceError, 0},
+    };
+    int held = HeldWord();
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        if (step.fault) {
+            ASSERT_TRUE(Inject(step.fault, step.faultValue));
+        }
+        const DWORD before = GetTickCount();
+        EXPECT_EQ(adapter.WriteRegister(kWordReg, kWordGroup, step.value), step.outcome == RequestOutcome::Ok);
+        const DWORD took = GetTickCount() - before;
+        EXPECT_EQ(CAppAdapter::LastOutcome(), step.outcome);
+        EXPECT_EQ(app.LastDeviceErrorCode(), step.outcome == RequestOutcome::DeviceError ? kRefusal : 0);
+        // Settled soon after the device's answer, however late it is.
+        EXPECT_GE(took, step.lateMs);
+        EXPECT_LT(took, step.lateMs + 1000);
+        if (step.outcome == RequestOutcome::Ok)
+            held = step.value;
+        EXPECT_EQ(HeldWord(), held);
+        EXPECT_EQ(ReadWord(), held);
+    }
 
-    // 13 s late: the read-back waits behind the write's reply, which comes after the read-back's
-    // limit too: no answer, although the device holds the value.
-    ASSERT_TRUE(Inject("delay-next-write", 13000));
-    before = GetTickCount();
-    EXPECT_FALSE(adapter.WriteRegister(kWordReg, kWordGroup, 42));
-    EXPECT_EQ(CAppAdapter::LastOutcome(), RequestOutcome::NoReply);
-    // The write's limit and the read-back's at most (a late reply of the reads before may end
-    // the write's wait early).
-    EXPECT_LT(GetTickCount() - before, 2 * CAppAdapter::kReplyLimitMs + 1000);
-    EXPECT_EQ(HeldWord(), 42);
-    EXPECT_GE(queue.OwedReplies(kWordGroup, kWordReg), 2);
-
-    // Refused: the late replies come first, carrying 42; none is taken for its own.
-    ASSERT_TRUE(Inject("refuse-next-write", kRefusal));
-    EXPECT_FALSE(adapter.WriteRegister(kWordReg, kWordGroup, 43));
-    EXPECT_EQ(CAppAdapter::LastOutcome(), RequestOutcome::DeviceError);
-    EXPECT_EQ(app.LastDeviceErrorCode(), kRefusal);
-    EXPECT_EQ(HeldWord(), 42);
-
-    EXPECT_EQ(ReadWord(), 42);
     Idle(20000);
-    EXPECT_EQ(ReadWord(), 42);
+    EXPECT_EQ(ReadWord(), held);
     EXPECT_EQ(queue.OwedReplies(kWordGroup, kWordReg), 0);
     // An answering device is believed at once again.
-    before = GetTickCount();
+    const DWORD before = GetTickCount();
     EXPECT_TRUE(adapter.WriteRegister(kWordReg, kWordGroup, 44));
     EXPECT_LT(GetTickCount() - before, 1000u);
     EXPECT_EQ(ReadWord(), 44);
@@ -357,23 +371,30 @@ TEST_P(OwedReplies, TextWritesAnsweredWithZeroAfterAnUnansweredOneAreSettledByRe
     EXPECT_EQ(queue.OwedReplies(kTextGroup, kTextReg), 1);
 
     // From now on the device answers text writes with 0, which is no text: with the first write's
-    // reply still owed, the reply cannot be told apart, and the register is read back.
+    // reply still owed, the reply cannot be told apart, and the register is read back. One is
+    // answered 13 s late, and its read-backs wait behind that reply.
     ASSERT_TRUE(Inject("text-writes-answer-zero"));
     struct Case
     {
         const char* text;
-        int refusal;  // 0: the device takes it
+        int refusal;   // 0: the device takes it
+        DWORD lateMs;  // how late the device answers
     };
-    const Case cases[] = {{"CAM 2", 0}, {"CAM 3", kRefusal}, {"Gate 4", 0}};
+    const Case cases[] = {{"CAM 2", 0, 0}, {"Gate 5", 0, 13000}, {"CAM 3", kRefusal, 0}, {"Gate 4", 0, 0}};
     std::string held = "CAM 1";
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
         if (c.refusal) {
             ASSERT_TRUE(Inject("refuse-next-write", c.refusal));
         }
+        if (c.lateMs) {
+            ASSERT_TRUE(Inject("delay-next-write", int(c.lateMs)));
+        }
         const DWORD before = GetTickCount();
         const bool written = adapter.WriteText(kTextReg, kTextGroup, c.text);
-        EXPECT_LT(GetTickCount() - before, 1000u) << "settled without waiting out a reply limit";
+        const DWORD took = GetTickCount() - before;
+        EXPECT_GE(took, c.lateMs);
+        EXPECT_LT(took, c.lateMs + 1000) << "settled soon after the device's answer";
         if (!c.refusal)
             held = c.text;
         EXPECT_EQ(written, c.refusal == 0);

@@ -2,6 +2,7 @@
 // message queue -> RS-232 transport -> pseudo-terminal -> simulated camera, and back.
 #include "SerialCameraRig.h"
 
+#include "adapters/AppAdapter.h"
 #include "binding/fixed/CameraFileBlock.h"
 #include "binding/fixed/CameraSteps.h"
 #include "session/ConfigFile.h"
@@ -244,10 +245,12 @@ TEST_F(SerialCameraRig, ACameraThatFallsSilentStopsTheDownloadAfterTheSixthFaile
     EXPECT_EQ(Requests(0x40, 0x111), 1) << "the sixth read";
     EXPECT_EQ(Requests(0x40, 0x112), 0) << "the seventh read";
     // Modes 2 and 3 still begin with their selection and stop at their first check; so does the
-    // common part; the selections of modes 2 and 3, unanswered, are each read back once. The
-    // download failed once: one failure line, not one per part.
-    EXPECT_EQ(Requests(0x40, 0x10), 3 + 2);
-    EXPECT_EQ(Requests(0x80, 0x10), 3 + 2);
+    // common part; the selections of modes 2 and 3, unanswered, are each read back (and, the
+    // read-back unanswered too, read back again the adapter's few times more). The download
+    // failed once: one failure line, not one per part.
+    constexpr int kReadBacks = 1 + CAppAdapter::kLateReplyReadBacks;
+    EXPECT_EQ(Requests(0x40, 0x10), 3 + 2 * kReadBacks);
+    EXPECT_EQ(Requests(0x80, 0x10), 3 + 2 * kReadBacks);
     int failures = 0;
     for (const CString& line : lines)
         if (line.Find("Failed to download device settings!") >= 0)
