@@ -937,6 +937,12 @@ void MarkDefaultReached(HWND hwnd, UINT message)
 
 MSG* GetCurrentMessageRecord() { return &t_currentMsg; }
 
+size_t LiveWindowCount()
+{
+    std::lock_guard lock(g_liveMutex);
+    return g_live.size();
+}
+
 void RegisterWindowClass(const WindowClassInfo& info) { classes()[lower(info.name)] = info; }
 
 bool IsWindowClassRegistered(const char* className)

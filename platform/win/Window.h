@@ -130,3 +130,6 @@ HWND WindowFromWidgetOrAncestor(const QWidget* widget);
 // The message currently being handled on this thread (the record CWnd::GetCurrentMessage and
 // Default() use).
 MSG* GetCurrentMessageRecord();
+// Windows that exist now, of every thread: created and not yet past their WM_NCDESTROY (for checks
+// and tests that the program's windows do not pile up).
+size_t LiveWindowCount();

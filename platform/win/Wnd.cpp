@@ -5,6 +5,7 @@
 #include <QScreen>
 #include <QGuiApplication>
 
+#include <atomic>
 #include <cstdlib>
 
 IMPLEMENT_DYNAMIC(CCmdTarget, CObject)
@@ -12,6 +13,7 @@ IMPLEMENT_DYNAMIC(CWnd, CCmdTarget)
 
 namespace {
 thread_local CWnd* t_pendingAttach = nullptr;
+std::atomic<size_t> g_liveObjects{0};
 } // namespace
 
 void DeleteTempWnd(CWnd* wnd)
@@ -29,10 +31,17 @@ const AFX_MSGMAP* CWnd::GetThisMessageMap()
 
 const AFX_MSGMAP* CWnd::GetMessageMap() const { return GetThisMessageMap(); }
 
-CWnd::CWnd() { winlayer::SetTempWndDeleter(&DeleteTempWnd); }
+CWnd::CWnd()
+{
+    winlayer::SetTempWndDeleter(&DeleteTempWnd);
+    ++g_liveObjects;
+}
+
+size_t CWnd::LiveObjectCount() { return g_liveObjects.load(); }
 
 CWnd::~CWnd()
 {
+    --g_liveObjects;
     if (m_bTemporary || !m_hWnd)
         return;
     HWND h = m_hWnd;

@@ -256,6 +256,9 @@ public:
     // the window.
     static CWnd* FromHandle(HWND hwnd);
     static CWnd* FromHandlePermanent(HWND hwnd);
+    // Window objects that exist now, with or without a window, of every thread (for checks and
+    // tests that the program's window objects do not pile up).
+    static size_t LiveObjectCount();
     // Creation hook: the window object that asked for the window being created takes it over before
     // WM_NCCREATE (called by the window layer).
     static void AttachPendingWindow(HWND hwnd);

@@ -253,3 +253,10 @@ size_t HookChainDepth(HWND hwnd)
         ++depth;
     return depth;
 }
+
+size_t HookTableEntries()
+{
+    return CMsgHookMap::GetHookMap().Size() + CSubclassWndMap::GetHookMap().Size() +
+           HookChain<CMsgHook, CMsgHookMap>::PassThrough().size() +
+           HookChain<CSubclassWnd, CSubclassWndMap>::PassThrough().size();
+}

@@ -53,6 +53,7 @@ public:
     void Remove(CMsgHook* hook);
     void RemoveAll(HWND hwnd);
     CMsgHook* Lookup(HWND hwnd) const;
+    size_t Size() const { return m_map.size(); }
     static LRESULT HookWndProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 
 private:
@@ -97,6 +98,7 @@ public:
     void Remove(CSubclassWnd* hook);
     void RemoveAll(HWND hwnd);
     CSubclassWnd* Lookup(HWND hwnd) const;
+    size_t Size() const { return m_map.size(); }
     static LRESULT HookWndProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 
 private:
@@ -106,3 +108,8 @@ private:
 // The depth of a window's hook chain: its hooks of both families, each one call deeper on the stack
 // for a message that every hook passes on.
 size_t HookChainDepth(HWND hwnd);
+
+// The entries of this thread's hook tables, by window handle: both families' registries and the
+// windows whose family procedure passes messages on without a hook (for checks and tests that no
+// table keeps a window that went).
+size_t HookTableEntries();

@@ -17,6 +17,7 @@ public:
     // The host of the window, made and hooked on first use.
     static CWrapperHost* For(HWND hwnd, CWnd* window);
     static size_t Count();
+    static size_t Entries() { return Hosts().size(); }
 
     void Add(CWrapperBase* wrapper)
     {
@@ -163,6 +164,8 @@ BOOL CWrapperBase::WatchWindow(CWnd* window)
 }
 
 size_t WatchedWindowCount() { return CWrapperHost::Count(); }
+
+size_t WrapperHostEntries() { return CWrapperHost::Entries(); }
 
 void RegisterWrapper(HWND hwnd, CWrapperBase* wrapper) { Registry()[hwnd] = wrapper; }
 

@@ -65,6 +65,9 @@ private:
 
 // The number of windows whose wrappers share a hook (for checks and tests).
 size_t WatchedWindowCount();
+// The entries of the table of shared hooks, by window handle, a window that went included until
+// its hook is deleted (for checks and tests that the table does not keep such windows).
+size_t WrapperHostEntries();
 
 // The registry: control window -> wrapper, walked in ascending handle order. It owns nothing.
 void RegisterWrapper(HWND hwnd, CWrapperBase* wrapper);

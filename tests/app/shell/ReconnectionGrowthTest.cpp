@@ -1,0 +1,266 @@
+// A device lost and found again, time after time, through the main dialog, the real RS-232
+// transport and the simulated camera: each reconnection rebuilds the pages the user looks at, and
+// what the pages of the reconnection before made is gone with them. The program's windows, its
+// window objects, the tables kept by window handle and the heap stay as they were.
+#include "app/AppServicesAccess.h"
+#include "app/ZentaQVApp.h"
+#include "app/shell/QVDlg.h"
+#include "app/shell/ServicePackDialogs.h"
+#include "app/shell/SettingsDlg.h"
+#include "device-link/AppMessages.h"
+#include "device-link/Connection.h"
+#include "platform/Profile.h"
+#include "platform/win/Window.h"
+#include "session/DeviceSession.h"
+#include "session/DeviceSide.h"
+#include "tests/app/shell/MainDialogWindow.h"
+#include "tests/sim/IdentityRegisters.h"
+#include "tests/sim/SimIdentity.h"
+#include "tests/support/DeviceSideRig.h"
+#include "tests/support/PacedClock.h"
+#include "tests/support/PumpMessages.h"
+#include "tests/support/PumpUntil.h"
+#include "ui-klt/core/MsgHook.h"
+#include "ui-klt/dialogs/MsgDlg.h"
+#include "ui-klt/wrappers/WrapperBase.h"
+
+#include <QApplication>
+#include <QPixmapCache>
+#include <QWidget>
+
+#include <gtest/gtest.h>
+
+#include <malloc.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#if defined(__has_include)
+#if __has_include(<sanitizer/allocator_interface.h>)
+#include <sanitizer/allocator_interface.h>
+#define VIMCO_HAVE_SANITIZER_ALLOCATOR 1
+#endif
+#endif
+
+namespace {
+
+void pump() { testsupport::PumpMessages(); }
+
+void pumpAndTick()
+{
+    pump();
+    Sleep(20);
+}
+
+// The bytes the program holds on the heap now. A sanitizer build allocates through its own
+// allocator, which the C library's figures do not see.
+long long heapInUse()
+{
+#if defined(VIMCO_HAVE_SANITIZER_ALLOCATOR) && (defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__))
+    return static_cast<long long>(__sanitizer_get_current_allocated_bytes());
+#else
+    const struct mallinfo2 info = mallinfo2();
+    return static_cast<long long>(info.uordblks + info.hblkhd);
+#endif
+}
+
+// What the program holds after a reconnection.
+struct Holdings
+{
+    size_t windows = 0;        // windows of the window layer
+    size_t windowObjects = 0;  // window objects, with or without a window
+    size_t hookEntries = 0;    // hook tables by window handle
+    size_t wrapperHosts = 0;   // the control wrappers' shared hooks, by window handle
+    size_t wrapperEntries = 0; // control window -> wrapper
+    long long heap = 0;
+};
+
+// Answers every message dialog on the screen with No, as a user who goes on working does (the
+// exit question that a cancelled start choice asks included; the main dialog takes nothing while
+// one is open).
+void AnswerOpenMessages()
+{
+    std::vector<HWND> answered;
+    auto answer = [&](QWidget* widget) {
+        const HWND h = WindowFromWidget(widget);
+        if (auto* message = dynamic_cast<CMsgDlg*>(CWnd::FromHandlePermanent(h))) {
+            message->EndWithResult(IDNO);
+            answered.push_back(h);
+        }
+    };
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (!w->isVisible())
+            continue;
+        for (QWidget* client : w->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+            answer(client);
+        answer(w);
+    }
+    testsupport::PumpUntil(pump, [&] {
+        return std::none_of(answered.begin(), answered.end(), [](HWND h) { return ::IsWindow(h); });
+    });
+}
+
+class Reconnection : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ClearRecordedMessageDialogs();
+        platform::WriteProfileInt("Init", "Logging", 0);
+        app.m_pDeviceSession = &session;
+        app.OnThreadMessage(WM_APP_PROGRESS, [this](WPARAM code, LPARAM value) {
+            app.PostMainDialogMessage(WM_APP_PROGRESS, code, value);
+        });
+        app.OnThreadMessage(WM_APP_MESSAGE_BY_ID,
+                            [this](WPARAM w, LPARAM l) { app.PostMainDialogMessage(WM_APP_MESSAGE_BY_ID, w, l); });
+        session.SetDatabasePath(VIMCO_TEST_MODEL_DB);
+        // A start choice that a loss without an offline configuration opens is cancelled.
+        SetShellDialogRunner([](CDialog&) { return INT_PTR(IDCANCEL); });
+        sim::SetIdentity(device, sim::ProfileOf("vantor"));
+        testsupport::ConnectSimulatedCamera(app, device, session, clock);
+        testsupport::OpenMainDialog(dlg, 0);
+    }
+    void TearDown() override
+    {
+        SetShellDialogRunner(nullptr);
+        if (dlg && dlg->m_hWnd)
+            dlg->DestroyWindow();
+        delete dlg;
+        clock.PaceBy(nullptr);
+        app.m_bShuttingDown = true;
+        side.Connection().Stop();
+        device.Stop();
+        pump();
+    }
+
+    std::string Log() { return testsupport::StatusLogText(*dlg); }
+    // Whether the log's newest line of one text is newer than its newest of another (the log
+    // shows the newest line first and keeps only the last fifty).
+    bool NewerThan(const char* text, const char* other)
+    {
+        const std::string log = Log();
+        const size_t at = log.find(text);
+        return at != std::string::npos && at < log.find(other);
+    }
+    bool AtRest()
+    {
+        return testsupport::PumpUntil(pump, [&] { return !session.IsWorkerBusy() && !dlg->IsBusy(); });
+    }
+
+    // The user looks at the connected camera: its settings online, every page of the tree, its
+    // control page, then the overview again.
+    void ShowThePages()
+    {
+        ASSERT_TRUE(AtRest()) << Log();
+        const long long before = heapInUse();
+        dlg->ShowConfiguration(true);
+        ASSERT_TRUE(AtRest()) << Log();
+        pagesCost = std::max(pagesCost, heapInUse() - before);
+        auto* nav = dynamic_cast<CSettingsDlg*>(dlg->GetCurrentPage());
+        ASSERT_NE(nav, nullptr) << "no settings navigator";
+        ASSERT_GT(nav->GetPageCount(), 0) << "an empty settings tree";
+        for (int leaf = 0; leaf < nav->GetPageCount(); ++leaf) {
+            nav->SelectPageAt(leaf);
+            ASSERT_TRUE(AtRest()) << "page " << leaf << "\n" << Log();
+            pagesCost = std::max(pagesCost, heapInUse() - before);
+        }
+        dlg->ShowCameraControl();
+        ASSERT_TRUE(AtRest()) << Log();
+        dlg->ShowOverview();
+        ASSERT_TRUE(AtRest()) << Log();
+        AnswerOpenMessages();
+    }
+
+    // The camera goes silent: the link gives up, the main dialog says so and shows what is left.
+    // The program's time goes on as the world's does while the link waits for answers.
+    void LoseTheDevice()
+    {
+        ASSERT_TRUE(device.InjectFault("silence-after", 0));
+        ASSERT_TRUE(testsupport::PumpUntil(pumpAndTick, [&] {
+            return session.GetConnectionState() == 2 && NewerThan("Device is disconnected.", "Device is connected.");
+        })) << Log();
+        ASSERT_TRUE(AtRest()) << Log();
+        AnswerOpenMessages();
+    }
+
+    // The camera answers again: it is identified and its settings are read anew.
+    void FindTheDeviceAgain()
+    {
+        device.ClearFaults();
+        ASSERT_TRUE(testsupport::PumpUntil(pumpAndTick, [&] {
+            return session.GetConnectionState() == 1 && NewerThan("Device is connected.", "Device is disconnected.");
+        })) << Log();
+        // The first read of the device found again has ended.
+        ASSERT_TRUE(testsupport::PumpUntil(pump, [&] {
+            return (NewerThan(" is downloaded.", "Device is connected.") ||
+                    NewerThan("download failed.", "Device is connected.")) &&
+                   !session.IsWorkerBusy();
+        })) << Log();
+        AnswerOpenMessages();
+    }
+
+    Holdings Measure()
+    {
+        // What the tests themselves keep of every round is let go first, and so is the toolkit's
+        // cache of drawn pictures: it keeps what the controls drew (a combo box's face per size,
+        // state and palette) up to its own limit, whatever the program frees.
+        device.ClearRecords();
+        ClearRecordedMessageDialogs();
+        QPixmapCache::clear();
+        pump();
+        Holdings h;
+        h.windows = LiveWindowCount();
+        h.windowObjects = CWnd::LiveObjectCount();
+        h.hookEntries = HookTableEntries();
+        h.wrapperHosts = WrapperHostEntries();
+        h.wrapperEntries = RegisteredWrapperCount();
+        h.heap = heapInUse();
+        return h;
+    }
+
+    testsupport::PacedClock clock;
+    platform::ScopedClock scope{clock};
+    CZentaQVApp app;
+    CDeviceSide side{testsupport::RigOptions(app, true)};
+    CDeviceSession& session = side.Session();
+    sim::VexolDevice device;
+    CQVDlg* dlg = nullptr;
+    // The most heap the settings pages took while shown, over the rounds.
+    long long pagesCost = 0;
+};
+
+} // namespace
+
+TEST_F(Reconnection, FiveReconnectionsLeaveTheWindowsTablesAndHeapAsTheFirstLeftThem)
+{
+    ASSERT_TRUE(testsupport::WaitForConnectionSettled(*dlg, session)) << Log();
+    AnswerOpenMessages();
+    ShowThePages();
+    std::vector<Holdings> after;
+    for (int round = 1; round <= 5; ++round) {
+        SCOPED_TRACE(testing::Message() << "reconnection " << round);
+        LoseTheDevice();
+        FindTheDeviceAgain();
+        ShowThePages();
+        after.push_back(Measure());
+        const Holdings& now = after.back();
+        const Holdings& first = after.front();
+        EXPECT_LE(now.windows, first.windows);
+        EXPECT_LE(now.windowObjects, first.windowObjects);
+        EXPECT_LE(now.hookEntries, first.hookEntries);
+        EXPECT_LE(now.wrapperHosts, first.wrapperHosts);
+        EXPECT_LE(now.wrapperEntries, first.wrapperEntries);
+    }
+    // Between two counts the heap moves by what the link's threads hold at that moment and by
+    // caches that fill once (fonts, the status log's last fifty lines): some kilobytes a round.
+    // Pages that the rounds kept would add a part of what their showing took, each round: from the
+    // second reconnection to the fifth the heap grows by less than a quarter of one showing, which
+    // three rounds that each kept a twelfth of it exceed.
+    ASSERT_GT(pagesCost, 0);
+    RecordProperty("heap_growth_2_to_5", std::to_string(after[4].heap - after[1].heap));
+    RecordProperty("pages_cost", std::to_string(pagesCost));
+    RecordProperty("windows", std::to_string(after[4].windows));
+    EXPECT_LT(after[4].heap - after[1].heap, pagesCost / 4)
+        << "the heap grew from the second reconnection to the fifth; showing the pages takes " << pagesCost;
+}
