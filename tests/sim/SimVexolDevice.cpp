@@ -1,5 +1,6 @@
 #include "SimVexolDevice.h"
 
+#include "PrivatePort.h"
 #include "RequestFaults.h"
 
 #include "platform/Clock.h"
@@ -52,12 +53,10 @@ bool VexolDevice::Start(const std::string& family, std::string* error)
     Stop();
     if (!m_registers.LoadFamily(family, error))
         return false;
-    m_line = platform::OpenPseudoTerminal(m_portName);
-    if (!m_line) {
-        if (error)
-            *error = "no pseudo-terminal available";
+    // A port of the device's own, not the terminal's reusable number (PrivatePort.h).
+    m_line = OpenPrivatePort(m_portName, error);
+    if (!m_line)
         return false;
-    }
     m_running = true;
     m_thread = std::thread([this] { Run(); });
     return true;
@@ -68,6 +67,8 @@ void VexolDevice::Stop()
     m_running = false;
     if (m_thread.joinable())
         m_thread.join();
+    // The link first: nothing may find the terminal by it once the device is gone.
+    RemovePrivatePort(m_portName);
     m_line.reset();
 }
 
