@@ -224,6 +224,13 @@ int ZRV_Formatter::CText::LongestPrefix(ZRV_Device* dc, int limit) const
 
 int ZRV_Formatter::CText::SplitText(ZRV_Device* dc, NodeList& work, int firstWidth, int furtherWidth, bool wrap)
 {
+    // A run that fits whole is taken whole: a head of it is never wider than all of it (widths
+    // only grow word by word), so the word walk below would end on the same piece after measuring
+    // every head. A status line is laid out this way with one measurement instead of one a word.
+    if (wrap && TextWidth(dc, m_text.GetLength()) <= firstWidth) {
+        work.push_back(Clone(dc));
+        return 1;
+    }
     int result = 0;
     int first = firstWidth;
     for (;;) {

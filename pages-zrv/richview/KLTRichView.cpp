@@ -12,6 +12,7 @@
 #include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QSaveFile>
+#include <QWidget>
 
 #include <algorithm>
 #include <cstring>
@@ -75,6 +76,62 @@ constexpr int kMaxPrintPages = 10000;
 
 } // namespace
 
+// ---- ZRV_ExtentCache ----
+
+namespace {
+
+// Whether two fonts are the same font to measure with: every field ToLogFont passes on, the face
+// up to its end.
+bool SameFont(const ZRV_LogFont& a, const ZRV_LogFont& b)
+{
+    return a.lfHeight == b.lfHeight && a.lfWidth == b.lfWidth && a.lfEscapement == b.lfEscapement &&
+           a.lfOrientation == b.lfOrientation && a.lfWeight == b.lfWeight && a.lfItalic == b.lfItalic &&
+           a.lfUnderline == b.lfUnderline && a.lfStrikeOut == b.lfStrikeOut && a.lfCharSet == b.lfCharSet &&
+           a.lfOutPrecision == b.lfOutPrecision && a.lfClipPrecision == b.lfClipPrecision &&
+           a.lfQuality == b.lfQuality && a.lfPitchAndFamily == b.lfPitchAndFamily &&
+           std::strncmp(a.lfFaceName, b.lfFaceName, sizeof(a.lfFaceName) - 1) == 0;
+}
+
+std::string_view TextView(const CString& text) { return {text.c_str(), std::size_t(text.GetLength())}; }
+
+} // namespace
+
+ZRV_ExtentCache::Texts* ZRV_ExtentCache::TextsOf(const ZRV_LogFont& font, bool add)
+{
+    for (auto& [known, texts] : m_fonts)
+        if (SameFont(known, font))
+            return &texts;
+    if (!add)
+        return nullptr;
+    m_fonts.emplace_back(font, Texts{});
+    return &m_fonts.back().second;
+}
+
+const ZRV_Size* ZRV_ExtentCache::Find(const ZRV_LogFont& font, const CString& text)
+{
+    Texts* texts = TextsOf(font, false);
+    if (!texts)
+        return nullptr;
+    auto it = texts->find(TextView(text));
+    if (it == texts->end())
+        return nullptr;
+    it->second.round = m_round;
+    return &it->second.size;
+}
+
+void ZRV_ExtentCache::Remember(const ZRV_LogFont& font, const CString& text, ZRV_Size size)
+{
+    TextsOf(font, true)->insert_or_assign(std::string(TextView(text)), Entry{size, m_round});
+}
+
+void ZRV_ExtentCache::NextRound()
+{
+    ++m_round;
+    for (auto& [font, texts] : m_fonts)
+        std::erase_if(texts, [this](const auto& item) { return item.second.round + 1 < m_round; });
+    std::erase_if(m_fonts, [](const auto& item) { return item.second.empty(); });
+}
+
 // ---- ZRV_CDCDevice ----
 
 int ZRV_CDCDevice::LogPixelsX() const { return m_dc ? m_dc->GetDeviceCaps(LOGPIXELSX) : kScreenLogPixels; }
@@ -84,6 +141,9 @@ ZRV_Size ZRV_CDCDevice::MeasureText(const ZRV_LogFont& font, const CString& text
 {
     if (!m_dc)
         return {};
+    if (m_extents)
+        if (const ZRV_Size* known = m_extents->Find(font, text))
+            return *known;
     const LOGFONT lf = ToLogFont(font);
     CFont f;
     f.CreateFontIndirect(&lf);
@@ -95,7 +155,10 @@ ZRV_Size ZRV_CDCDevice::MeasureText(const ZRV_LogFont& font, const CString& text
         size.cy = tm.tmHeight;
     }
     m_dc->SelectObject(old);
-    return ZRV_Size{size.cx, size.cy};
+    const ZRV_Size result{size.cx, size.cy};
+    if (m_extents)
+        m_extents->Remember(font, text, result);
+    return result;
 }
 
 std::unique_ptr<ZRV_Bitmap> ZRV_CDCDevice::LoadBitmap(int id) { return ZRV_LoadBitmap(m_loader, id); }
@@ -126,7 +189,16 @@ void ZRV_CDCDevice::DrawText(const ZRV_LogFont& font, const CString& text, int x
     // preview) a clip is rounded to whole pixels, and an edge on the first letter would cut it:
     // a run that fits is drawn unclipped, one that does not is cut at the right and bottom only.
     const CRect r = ToCRect(clip);
-    const CSize extent = m_dc->GetTextExtent(text);
+    // The extent of a non-empty run is the one its layout measured with the same font.
+    CSize extent;
+    const ZRV_Size* known = m_extents && !text.IsEmpty() ? m_extents->Find(font, text) : nullptr;
+    if (known) {
+        extent = CSize(known->cx, known->cy);
+    } else {
+        extent = m_dc->GetTextExtent(text);
+        if (m_extents && !text.IsEmpty())
+            m_extents->Remember(font, text, ZRV_Size{extent.cx, extent.cy});
+    }
     if (x >= r.left && y >= r.top && x + extent.cx <= r.right && y + extent.cy <= r.bottom) {
         m_dc->ExtTextOut(x, y, 0, nullptr, text, nullptr);
     } else {
@@ -202,7 +274,13 @@ BOOL CChildView::Create(const RECT& rect, CKLTRichViewWnd* frame, UINT id, DWORD
 {
     m_pFrame = frame;
     // No border; the frame draws it.
-    return CWnd::Create(nullptr, "Rich View Window", style & ~WS_BORDER, rect, frame, id);
+    if (!CWnd::Create(nullptr, "Rich View Window", style & ~WS_BORDER, rect, frame, id))
+        return FALSE;
+    // Every paint fills the whole window (the report's background first), so nothing under it
+    // needs painting: a new status line repaints the log alone, not the frame and dialog beneath.
+    if (QWidget* widget = CWnd::GetWidget())
+        widget->setAttribute(Qt::WA_OpaquePaintEvent, true);
+    return TRUE;
 }
 
 void CChildView::SetBackground(COLORREF colour, HBITMAP bitmap, BOOL tile)
@@ -228,7 +306,7 @@ void CChildView::OnPaint()
     GetClientRect(&client);
     client.right += h;
     client.bottom += v;
-    ZRV_CDCDevice device(&dc, m_bitmapLoader);
+    ZRV_CDCDevice device(&dc, m_bitmapLoader, &m_screenExtents);
     m_formatter.Draw(&device, ZRV_Rect(client.left, client.top, client.right, client.bottom));
 }
 
@@ -264,6 +342,7 @@ BOOL CChildView::Layout()
 {
     BOOL ok = FALSE;
     int laidOutWidth = -1;
+    m_screenExtents.NextRound();
     for (int pass = 0; pass < 3; ++pass) {
         CRect client;
         GetClientRect(&client);
@@ -271,7 +350,7 @@ BOOL CChildView::Layout()
             break;
         laidOutWidth = client.Width();
         CClientDC dc(this);
-        ZRV_CDCDevice device(&dc, m_bitmapLoader);
+        ZRV_CDCDevice device(&dc, m_bitmapLoader, &m_screenExtents);
         ZRV_Rect area(client.left, client.top, client.right, client.bottom);
         ok = m_formatter.Format(&device, &area);
         UpdateScrollBars();
@@ -661,7 +740,9 @@ BOOL CKLTRichViewWnd::Relayout()
     if (!m_view.m_hWnd)
         return FALSE;
     const BOOL ok = m_view.Layout();
-    Invalidate(TRUE);
+    // Only the text changed: the frame's border does not, and its bars and corner repaint
+    // themselves when their range or place changes. Painting the frame again for every line of
+    // the status log would also paint both bars and the dialog under them every time.
     m_view.Invalidate(FALSE);
     return ok;
 }

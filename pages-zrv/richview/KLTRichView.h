@@ -14,19 +14,58 @@
 #include "ui-klt/frame/KLTControlFrame.h"
 
 #include <cstdarg>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <utility>
 #include <vector>
 
 class CKLTRichViewWnd;
 class QPrinter;
 class CDC;
 
+// Text extents a window's layouts measured, kept from one layout to the next: a view whose text
+// changes a line at a time (the status log, laid out again for every line) shapes only the new
+// runs instead of every run of every line. Each layout is a round; what a round did not use is
+// forgotten after the next one, so the store holds about one layout's runs.
+class ZRV_ExtentCache
+{
+public:
+    // The extent remembered for the font and text, or none.
+    const ZRV_Size* Find(const ZRV_LogFont& font, const CString& text);
+    void Remember(const ZRV_LogFont& font, const CString& text, ZRV_Size size);
+    void NextRound();
+
+private:
+    struct Entry
+    {
+        ZRV_Size size;
+        unsigned round = 0; // the last round that used it
+    };
+    struct TextHash
+    {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view text) const { return std::hash<std::string_view>{}(text); }
+    };
+    using Texts = std::unordered_map<std::string, Entry, TextHash, std::equal_to<>>;
+    // A view uses a handful of fonts: one table of texts for each.
+    Texts* TextsOf(const ZRV_LogFont& font, bool add);
+
+    std::vector<std::pair<ZRV_LogFont, Texts>> m_fonts;
+    unsigned m_round = 0;
+};
+
 // The report formatter's device over a device context: the layout measures with it, the view
 // paints and the printer prints through it (the DC's mapping mode applies); pictures come from the
-// loader.
+// loader. With an extent cache (a window's own screen DCs only) a text measured before is not
+// measured again.
 class ZRV_CDCDevice : public ZRV_Device
 {
 public:
-    explicit ZRV_CDCDevice(CDC* dc, const ZRV_BitmapLoader& loader = {}) : m_dc(dc), m_loader(loader) {}
+    explicit ZRV_CDCDevice(CDC* dc, const ZRV_BitmapLoader& loader = {}, ZRV_ExtentCache* extents = nullptr)
+        : m_dc(dc), m_loader(loader), m_extents(extents)
+    {
+    }
     int LogPixelsX() const override;
     int LogPixelsY() const override;
     ZRV_Size MeasureText(const ZRV_LogFont& font, const CString& text) override;
@@ -42,6 +81,7 @@ public:
 private:
     CDC* m_dc;
     ZRV_BitmapLoader m_loader;
+    ZRV_ExtentCache* m_extents;
 };
 
 class CChildView : public CWnd
@@ -138,6 +178,7 @@ private:
     std::vector<PrintedPage> m_printedPages;
     CString m_pdfFileName;
     ZRV_BitmapLoader m_bitmapLoader;
+    ZRV_ExtentCache m_screenExtents;
 };
 
 class CKLTRichViewWnd : public CKLTControlFrame

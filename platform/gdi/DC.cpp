@@ -1594,7 +1594,9 @@ BOOL CDC::ExtTextOut(int x, int y, UINT options, const RECT* rect, const char* t
     if (dx) {
         for (int i = 0; i < s.size(); ++i)
             width += dx[i];
-    } else {
+    } else if (updateCp || (m_hDC->s.textAlign & TA_RIGHT) || (m_hDC->s.bkMode == OPAQUE && !s.isEmpty())) {
+        // Measured only where it is used (a centred or right-aligned origin, the opaque cells, the
+        // current position): measuring shapes the text a second time.
         width = fm.horizontalAdvance(s);
     }
     Paint p(m_hDC, true);

@@ -369,3 +369,50 @@ TEST_F(RichViewFixture, APrintoutIsLaidOutForThePageNotTheWindow)
     // The window gets its own layout back.
     EXPECT_EQ(wideView.View().Formatter().GetExtent().Width(), screenExtent);
 }
+
+// The status log lays its lines out again for every new one (newest first) and keeps what it
+// measured from one layout to the next: what it shows then is what a view that laid the same text
+// out once shows, lines that wrap and bold runs included.
+TEST_F(RichViewFixture, ALogLaidOutForEveryNewLineShowsWhatOneLayoutShows)
+{
+    std::vector<CString> lines;
+    const auto add = [&lines](const CString& line) {
+        lines.insert(lines.begin(), line);
+        if (lines.size() > 50)
+            lines.pop_back();
+    };
+    for (int i = 0; i < 60; ++i) {
+        CString line;
+        line.Format("Reading item %d of 60", i);
+        add(line);
+        // Now and then the text of an earlier line again in bold, with more words than fit.
+        if (i % 7 == 3) {
+            line.Format("$BReading item %d of 60$b and a longer remark that runs past the width of the view", i - 1);
+            add(line);
+        }
+        view.Clear();
+        for (const CString& l : lines)
+            view.Printf("%s$n", l.c_str());
+        ASSERT_TRUE(view.Relayout());
+        Pump(1);
+    }
+    Pump();
+
+    CHost otherHost;
+    ASSERT_TRUE(otherHost.CreateTop());
+    CKLTRichViewWnd once;
+    ASSERT_TRUE(once.Create(1, CRect(10, 10, 310, 210), &otherHost));
+    for (const CString& l : lines)
+        once.Printf("%s$n", l.c_str());
+    ASSERT_TRUE(once.Relayout());
+    Pump();
+
+    const auto& nodes = view.View().Formatter().GetNodes();
+    const auto& onceNodes = once.View().Formatter().GetNodes();
+    ASSERT_EQ(nodes.size(), onceNodes.size());
+    for (std::size_t i = 0; i < nodes.size(); ++i)
+        EXPECT_EQ(nodes[i]->GetRect(), onceNodes[i]->GetRect()) << i;
+    const QImage shown = GetWindowWidget(view.m_hWnd)->grab().toImage();
+    const QImage shownOnce = GetWindowWidget(once.m_hWnd)->grab().toImage();
+    EXPECT_TRUE(shown == shownOnce);
+}
