@@ -347,8 +347,10 @@ void CQVDlg::AddStatusLine(const CString& text, bool stamp)
     }
     if (!onApplicationThread()) {
         // Windows are touched only on the application thread.
-        if (!::PostMessage(m_hWnd, WM_APP_STATUS_LINE, 0, LPARAM(new CString(line))))
-            ; // the window is gone; the line is dropped with it
+        auto posted = std::make_unique<CString>(line);
+        if (::PostMessage(m_hWnd, WM_APP_STATUS_LINE, 0, LPARAM(posted.get())))
+            posted.release(); // the handler owns it now
+        // else the window is gone; the line is dropped with it
         return;
     }
     std::lock_guard lock(s_statusMutex);

@@ -57,6 +57,10 @@ CKLTApp::~CKLTApp()
     // No thread may post to the Qt part once its destruction begins.
     if (m_nThreadID)
         SetThreadQueueWaker(m_nThreadID, nullptr);
+    // Windows destroyed after the last loop step (the main dialog at the end, a dialog closed
+    // outside any handler) left their widgets to deferred deletion, which no loop runs any more:
+    // they go now, while the Qt part whose end would drop them unfreed still stands.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 CKLTApp* CKLTApp::Instance() { return dynamic_cast<CKLTApp*>(AfxGetApp()); }
