@@ -384,9 +384,10 @@ TEST_F(ServicePackAcrossReconnection, ACutMidImageIsResumedAtTheNextStart)
     dome.loader.Restore();
     answers.shown.clear();
     int asked = 0;
+    rundriver::Unanswered<CFirmUpContinueDlg> resumeQuestion;
     StartProgram([&] {
         rundriver::Driver driver([&] {
-            if (auto* question = rundriver::OpenDialog<CFirmUpContinueDlg>()) {
+            if (auto* question = resumeQuestion()) {
                 ++asked;
                 question->OnButtonClicked(6, 0);  // Yes
             }
