@@ -1686,24 +1686,55 @@ void raiseWidget(QWidget* w)
     if (!w->isWindow() || QGuiApplication::platformName() != QLatin1String("offscreen"))
         w->raise();
 }
+
+// Raises a top-level window and keeps the visible windows it owns above it, as the original
+// platform does: the display server knows nothing of ownership, so raising an owner alone would
+// cover the dialog it waits on (a modal question behind the window that asked it).
+void raiseWithOwned(HWND h)
+{
+    if (QWidget* w = GetWindowOuterWidget(h))
+        raiseWidget(w);
+    WindowObject* wo = winlayer::Get(h);
+    if (!wo)
+        return;
+    const auto owned = wo->owned;
+    for (HWND o : owned)
+        if (isLive(o) && IsWindowVisible(o))
+            raiseWithOwned(o);
+}
+
+// The window that takes the keyboard when the top-level window comes forward: the window itself,
+// or while it is disabled for a dialog it owns, that dialog (the newest, and its own in turn).
+HWND foregroundTarget(HWND h)
+{
+    WindowObject* wo = winlayer::Get(h);
+    if (!wo || IsWindowEnabled(h))
+        return h;
+    for (auto it = wo->owned.rbegin(); it != wo->owned.rend(); ++it)
+        if (isLive(*it) && IsWindowVisible(*it))
+            return foregroundTarget(*it);
+    return h;
+}
 } // namespace
 
 BOOL BringWindowToTop(HWND hwnd)
 {
-    QWidget* w = GetWindowOuterWidget(hwnd);
-    if (!w)
+    if (!GetWindowOuterWidget(hwnd))
         return FALSE;
-    raiseWidget(w);
+    if (winlayer::Get(hwnd)->parent)
+        raiseWidget(GetWindowOuterWidget(hwnd));
+    else
+        raiseWithOwned(hwnd);
     return TRUE;
 }
 
 BOOL SetForegroundWindow(HWND hwnd)
 {
-    QWidget* w = GetWindowOuterWidget(GetTopLevelWindow(hwnd));
-    if (!w)
+    const HWND top = GetTopLevelWindow(hwnd);
+    if (!GetWindowOuterWidget(top))
         return FALSE;
-    raiseWidget(w);
-    w->activateWindow();
+    raiseWithOwned(top);
+    GetWindowOuterWidget(foregroundTarget(top))->activateWindow();
     return TRUE;
 }
 

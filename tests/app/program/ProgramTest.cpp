@@ -127,11 +127,21 @@ TEST_F(ProgramEndToEnd, StartsWithoutADeviceChoosesTheSerialPortChangesASettingA
     EXPECT_FALSE(flat(product)) << "the connected camera's product is not shown";
     EXPECT_TRUE(looksDrawn(shot(main, "05_main_dialog_connected")));
     {
-        // Tab takes the focus to the Exit button, which shows its dotted focus mark.
+        // Tab takes the focus to the Exit button, which shows its dotted focus mark. The keys go
+        // to the window with the keyboard focus, so the main dialog must have it first. Until the
+        // first read of the settings after the connection ends, the buttons' update at its end
+        // puts the focus back on the shown page's navigation button, and may do so before the
+        // mark reaches the screen: then the focus is where it started and Tab is given again.
+        ASSERT_TRUE(waitFocused(main)) << "the main dialog never took the keyboard";
         const QRect exitButton(main.frame.x() + 18, main.frame.y() + 612, 108, 58);
-        const QImage before = grab(exitButton);
-        xdo({"key", "Tab"});
-        const QImage after = waitForPicture(exitButton, [&](const QImage& i) { return i != before; });
+        const QImage before = waitForPicture(exitButton, [](const QImage& i) { return !flat(i); });
+        QImage after = before;
+        QElapsedTimer waited;
+        waited.start();
+        while (after == before && waited.elapsed() < kWaitMs) {
+            xdo({"key", "Tab"});
+            after = waitForPicture(exitButton, [&](const QImage& i) { return i != before; }, 10000);
+        }
         shot(main, "05b_main_tab_focus");
         EXPECT_NE(after, before) << "Tab showed no focus mark on the Exit button";
     }

@@ -438,3 +438,27 @@ TEST(WindowLayer, PostNcDestroyMayDeleteTheWindowObjectAndFontsReachTheWidget)
     EXPECT_TRUE(deleted);
     EXPECT_FALSE(::IsWindow(h));
 }
+
+// A window brought forward while it waits on a dialog it owns (disabled for it) gives the keyboard
+// to that dialog, which stays above it; an enabled window takes the keyboard itself.
+TEST(WindowLayer, AWindowBroughtForwardOverItsOwnDialogLeavesTheDialogTheKeyboard)
+{
+    AppFixture fx;
+    CLogWnd owner, other;
+    ASSERT_TRUE(CreateTop(owner, 300, 200));
+    ASSERT_TRUE(CreateTop(other, 100, 80));
+    CLogWnd question;
+    ASSERT_TRUE(question.CreateEx(0, "AfxWnd", "question", WS_POPUP | WS_VISIBLE, 40, 40, 120, 60, owner.m_hWnd, 0));
+    owner.EnableWindow(FALSE);
+    ASSERT_TRUE(Activate(other.m_hWnd));
+
+    EXPECT_TRUE(::SetForegroundWindow(owner.m_hWnd));
+    EXPECT_TRUE(PumpUntil([&] { return ::GetActiveWindow() == question.m_hWnd; }))
+        << "the owner took the keyboard from the dialog it waits on";
+
+    question.DestroyWindow();
+    owner.EnableWindow(TRUE);
+    ASSERT_TRUE(Activate(other.m_hWnd));
+    EXPECT_TRUE(::SetForegroundWindow(owner.m_hWnd));
+    EXPECT_TRUE(PumpUntil([&] { return ::GetActiveWindow() == owner.m_hWnd; }));
+}

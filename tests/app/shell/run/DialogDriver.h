@@ -7,6 +7,7 @@
 #include "platform/win/Wnd.h"
 
 #include <QApplication>
+#include <QPointer>
 #include <QTimer>
 #include <QWidget>
 
@@ -26,6 +27,27 @@ template <class Dialog> Dialog* OpenDialog()
     }
     return nullptr;
 }
+
+// The open dialog of this class once: an answered dialog stays open until its modal loop returns,
+// and the driver's timer may fire again before that; the same dialog is not handed out twice.
+template <class Dialog> class Unanswered
+{
+public:
+    Dialog* operator()()
+    {
+        Dialog* dialog = OpenDialog<Dialog>();
+        if (!dialog)
+            return nullptr;
+        QWidget* widget = GetWindowOuterWidget(dialog->m_hWnd);
+        if (widget && widget == m_last.data())
+            return nullptr;
+        m_last = widget;
+        return dialog;
+    }
+
+private:
+    QPointer<QWidget> m_last;
+};
 
 // Calls step every few milliseconds of real time while it runs.
 class Driver

@@ -32,10 +32,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 #include <fstream>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -137,6 +139,39 @@ INT_PTR answer(CDialog& dialog, Answers& a)
     return result;
 }
 
+// Every status line the device side posts, on its way to the program's status log. The log shows
+// only its last fifty lines, so it cannot say how often a line was posted: here nothing is dropped.
+class StatusLines : public IStatusLog
+{
+public:
+    explicit StatusLines(IStatusLog& next) : m_next(next) {}
+
+    BOOL PostStatusText(CString* text, WPARAM freeFlag) override
+    {
+        const std::string line = text ? text->c_str() : "";
+        const BOOL posted = m_next.PostStatusText(text, freeFlag);
+        if (posted) {
+            std::lock_guard lock(m_mutex);
+            m_lines.push_back(line);
+        }
+        return posted;
+    }
+    bool PostLoggingLine(CString* text, int direction) override { return m_next.PostLoggingLine(text, direction); }
+
+    // How many posted lines hold the text.
+    int Count(const char* text) const
+    {
+        std::lock_guard lock(m_mutex);
+        return int(std::count_if(m_lines.begin(), m_lines.end(),
+                                 [&](const std::string& line) { return line.find(text) != std::string::npos; }));
+    }
+
+private:
+    IStatusLog& m_next;
+    mutable std::mutex m_mutex;
+    std::vector<std::string> m_lines;
+};
+
 class FirmwareAcrossReconnection : public ::testing::Test
 {
 protected:
@@ -178,7 +213,9 @@ protected:
     void StartProgram(const std::function<void()>& beforeTransport = {})
     {
         app.m_bShuttingDown = false;
-        side = std::make_unique<CDeviceSide>(testsupport::RigOptions(app, true));
+        CDeviceSide::Options options = testsupport::RigOptions(app, true);
+        options.services.m_status = &statusLines;
+        side = std::make_unique<CDeviceSide>(std::move(options));
         app.m_pDeviceSession = &Session();
         Session().SetDatabasePath(models);
         questions = std::make_unique<CShellServicePackQuestions>(Session());
@@ -224,14 +261,8 @@ protected:
                             std::to_string(side && side->Connection().IsConnected()) + "\n";
         return where + (dlg ? testsupport::StatusLogText(*dlg) : std::string());
     }
-    int Logged(const char* text)
-    {
-        const std::string log = Log();
-        int n = 0;
-        for (std::size_t at = log.find(text); at != std::string::npos; at = log.find(text, at + 1))
-            ++n;
-        return n;
-    }
+    // How often the device side posted a status line with the text, since the application began.
+    int Logged(const char* text) { return statusLines.Count(text); }
     // The device is up again in its firmware, identified, and the program at rest.
     bool BackInFirmware()
     {
@@ -245,6 +276,7 @@ protected:
     CString folder;
     CString models;
     CZentaQVApp app;
+    StatusLines statusLines{app};
     sim::VexolDevice device;
     std::unique_ptr<CDeviceSide> side;
     std::unique_ptr<CShellServicePackQuestions> questions;
@@ -342,7 +374,7 @@ TEST_F(ServicePackAcrossReconnection, ACutMidImageIsResumedAtTheNextStart)
     EXPECT_EQ(Bootloader(), 1);
     EXPECT_EQ(platform::GetProfileInt("Init", "FirmwareType", 0), 3u);
     EXPECT_EQ(CString(platform::GetProfileString("Init", "ServicePack", "")), folder);
-    // The status log lives as long as the application object: what follows is counted anew.
+    // The lines are counted since the application began: what follows is counted anew.
     const int failedBefore = Logged("Firmware upload failed!");
     const int succeededBefore = Logged("Firmware is successfully uploaded!");
     EndProgram();
@@ -352,9 +384,10 @@ TEST_F(ServicePackAcrossReconnection, ACutMidImageIsResumedAtTheNextStart)
     dome.loader.Restore();
     answers.shown.clear();
     int asked = 0;
+    rundriver::Unanswered<CFirmUpContinueDlg> resumeQuestion;
     StartProgram([&] {
         rundriver::Driver driver([&] {
-            if (auto* question = rundriver::OpenDialog<CFirmUpContinueDlg>()) {
+            if (auto* question = resumeQuestion()) {
                 ++asked;
                 question->OnButtonClicked(6, 0);  // Yes
             }

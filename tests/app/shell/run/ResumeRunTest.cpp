@@ -96,7 +96,7 @@ protected:
     // The question of the resume and what it showed.
     void AnswerResumeQuestion(bool yes)
     {
-        if (auto* question = rundriver::OpenDialog<CFirmUpContinueDlg>()) {
+        if (auto* question = resumeQuestion()) {
             ++questions;
             questionText = GetWindowTextString(::GetDlgItem(question->m_hWnd, 1063));
             question->OnButtonClicked(yes ? 6 : 7, 0);
@@ -112,6 +112,7 @@ protected:
     platform::TestClock clock{1000, 1000};
     platform::ScopedClock scope{clock};
     int questions = 0;
+    rundriver::Unanswered<CFirmUpContinueDlg> resumeQuestion;
     CString questionText;
 };
 
