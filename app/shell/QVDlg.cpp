@@ -16,6 +16,7 @@
 #include "platform/win/Menu.h"
 #include "platform/win/Window.h"
 #include "platform/win/PaintDC.h"
+#include "platform/win/PendingWait.h"
 #include "session/ConfigImage.h"
 #include "session/DeviceSession.h"
 #include "pages-zrv/richview/KLTRichView.h"
@@ -451,9 +452,14 @@ LRESULT CQVDlg::OnConnectionChanged(WPARAM connected, LPARAM)
     if (!m_pSession)
         return 0;
     if (connected == 1) {
-        Sleep(kConnectSettleMs);
-        m_pSession->SetBaudChangeReconnect(false);
-        m_pSession->Reconnect(false);
+        {
+            // The device settles before it is asked who it is; the window keeps painting through
+            // the pause and the identification's waits for the device.
+            CPendingWait settling(m_hWnd);
+            settling.Pause(kConnectSettleMs);
+            m_pSession->SetBaudChangeReconnect(false);
+            m_pSession->Reconnect(false);
+        }
         m_pSession->SetConnectionState(1);
         AddStatusLineById(876, true);
         SelectControlPage();

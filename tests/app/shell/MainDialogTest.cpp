@@ -10,9 +10,15 @@
 #include "session/DeviceSession.h"
 #include "pages-zrv/richview/KLTRichView.h"
 #include "tests/app/shell/MainDialogWindow.h"
+#include "platform/Clock.h"
+#include "platform/win/PendingWait.h"
+#include "tests/support/PaintWatch.h"
 #include "tests/support/PumpMessages.h"
 
 #include <QCoreApplication>
+#include <QCursor>
+#include <QGuiApplication>
+#include <QTimer>
 #include <QWidget>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -183,6 +189,37 @@ TEST_F(MainDialog, ADisconnectInTheOnlineViewSaysTheProgramReturnsToOfflineMode)
     EXPECT_EQ(again.find("Return to offline"), again.rfind("Return to offline"));
     EXPECT_EQ(again.find("Device is disconnected."), again.rfind("Device is disconnected.")) << "logged once";
     EXPECT_EQ(choices, 1) << "asked once";
+}
+
+// A device reported by the link is identified after a settling pause: the window paints through
+// it under the busy cursor, and the connection is logged at its end.
+TEST_F(MainDialog, TheSettleBeforeANewDeviceIsIdentifiedKeepsTheWindowPainting)
+{
+    platform::TestClock clock{1000, 0};
+    platform::ScopedClock scope{clock};
+    Open();
+    QWidget* widget = dlg->GetWidget();
+    ASSERT_NE(widget, nullptr);
+    testsupport::PaintWatch watch;
+    widget->installEventFilter(&watch);
+    int cursorWhileSettling = -1;
+    QTimer::singleShot(0, [&] {
+        const QCursor* c = QGuiApplication::overrideCursor();
+        cursorWhileSettling = c ? int(c->shape()) : -2;
+        widget->update();  // something to paint while the program waits
+    });
+    const DWORD start = GetTickCount();
+    dlg->OnConnectionChanged(1, 0);
+    widget->removeEventFilter(&watch);
+    bool paintedWhileSettling = false;
+    for (DWORD t : watch.paints)
+        paintedWhileSettling |= t >= start + CPendingWait::kBusyCursorMs && t < start + 500;
+    EXPECT_TRUE(paintedWhileSettling) << watch.paints.size() << " paints";
+    EXPECT_EQ(cursorWhileSettling, int(Qt::WaitCursor));
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr) << "the busy cursor stayed";
+    EXPECT_EQ(session.GetConnectionState(), 1);
+    const std::string log = dlg->StatusLog()->View().Formatter().GetMarkup().c_str();
+    EXPECT_NE(log.find("Device is connected."), std::string::npos) << log;
 }
 
 // The overview shown while a device is connected and no configuration is loaded: once the device
