@@ -10,6 +10,7 @@
 #include "session/DeviceSide.h"
 #include "tests/app/shell/MainDialogWindow.h"
 #include "tests/app/shell/report/Configurations.h"
+#include "tests/app/shell/report/OfflineConfigurationTest.h"
 #include "tests/support/DeviceSideRig.h"
 #include "tests/support/PumpMessages.h"
 #include "ui-klt/dialogs/MsgDlg.h"
@@ -28,22 +29,7 @@ namespace {
 using reportgoldens::Configuration;
 using reportgoldens::kConfigurations;
 
-class ListFit : public ::testing::TestWithParam<Configuration>
-{
-protected:
-    void SetUp() override
-    {
-        ClearRecordedMessageDialogs();
-        reportgoldens::OpenOffline(app, session, GetParam());
-        session.Image().SetDefaults(false);
-    }
-    void TearDown() override { testsupport::CloseMainDialog(dlg); }
-
-    CZentaQVApp app;
-    CDeviceSide side{testsupport::RigOptions(app)};
-    CDeviceSession& session = side.Session();
-    CQVDlg* dlg = nullptr;
-};
+using ListFit = reportgoldens::OfflineDefaultsTest;
 
 // The width the list's text field has, and the width the item needs there.
 struct Fit

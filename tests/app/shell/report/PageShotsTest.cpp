@@ -13,6 +13,7 @@
 #include "session/DeviceSide.h"
 #include "tests/app/shell/MainDialogWindow.h"
 #include "tests/app/shell/report/Configurations.h"
+#include "tests/app/shell/report/OfflineConfigurationTest.h"
 #include "tests/support/DeviceSideRig.h"
 #include "tests/support/PumpMessages.h"
 #include "ui-klt/dialogs/MsgDlg.h"
@@ -34,22 +35,7 @@ namespace {
 using reportgoldens::Configuration;
 using reportgoldens::kConfigurations;
 
-class PageShots : public ::testing::TestWithParam<Configuration>
-{
-protected:
-    void SetUp() override
-    {
-        ClearRecordedMessageDialogs();
-        reportgoldens::OpenOffline(app, session, GetParam());
-        session.Image().SetDefaults(false);
-    }
-    void TearDown() override { testsupport::CloseMainDialog(dlg); }
-
-    CZentaQVApp app;
-    CDeviceSide side{testsupport::RigOptions(app)};
-    CDeviceSession& session = side.Session();
-    CQVDlg* dlg = nullptr;
-};
+using PageShots = reportgoldens::OfflineDefaultsTest;
 
 // The items of every list a page shows that say a stored value is none of their choices.
 std::vector<std::string> unlistedItems(QWidget* page)

@@ -14,6 +14,7 @@
 #include "session/DeviceSide.h"
 #include "tests/app/shell/MainDialogWindow.h"
 #include "tests/app/shell/report/Configurations.h"
+#include "tests/app/shell/report/OfflineConfigurationTest.h"
 #include "tests/support/DeviceSideRig.h"
 #include "tests/support/PumpMessages.h"
 #include "ui-klt/dialogs/MsgDlg.h"
@@ -59,16 +60,9 @@ std::string readable(const std::string& markup)
     return out;
 }
 
-class ReportGoldens : public ::testing::TestWithParam<Configuration>
+class ReportGoldens : public reportgoldens::OfflineConfigurationTest
 {
 protected:
-    void SetUp() override
-    {
-        ClearRecordedMessageDialogs();
-        reportgoldens::OpenOffline(app, session, GetParam());
-    }
-    void TearDown() override { testsupport::CloseMainDialog(dlg); }
-
     std::string report()
     {
         testsupport::CloseMainDialog(dlg);
@@ -115,11 +109,6 @@ protected:
                       << "\n  golden: " << lineAt(expected, at) << "\n  now:    " << lineAt(text, at)
                       << "\n(VIMCO_WRITE_REPORT_GOLDENS=1 writes the golden files anew, for a meant change only)";
     }
-
-    CZentaQVApp app;
-    CDeviceSide side{testsupport::RigOptions(app)};
-    CDeviceSession& session = side.Session();
-    CQVDlg* dlg = nullptr;
 };
 
 } // namespace

@@ -10,6 +10,7 @@
 #include "session/DeviceSide.h"
 #include "tests/app/shell/MainDialogWindow.h"
 #include "tests/app/shell/report/Configurations.h"
+#include "tests/app/shell/report/OfflineConfigurationTest.h"
 #include "tests/support/DeviceSideRig.h"
 #include "tests/support/PumpMessages.h"
 #include "ui-klt/dialogs/MsgDlg.h"
@@ -178,22 +179,7 @@ Loss LostInk(const QImage& small, const QImage& reference)
     return loss;
 }
 
-class ReportPreview : public ::testing::TestWithParam<Configuration>
-{
-protected:
-    void SetUp() override
-    {
-        ClearRecordedMessageDialogs();
-        reportgoldens::OpenOffline(app, session, GetParam());
-        ASSERT_TRUE(session.Image().SetDefaults(false));
-    }
-    void TearDown() override { testsupport::CloseMainDialog(dlg); }
-
-    CZentaQVApp app;
-    CDeviceSide side{testsupport::RigOptions(app)};
-    CDeviceSession& session = side.Session();
-    CQVDlg* dlg = nullptr;
-};
+using ReportPreview = reportgoldens::OfflineDefaultsTest;
 
 } // namespace
 

@@ -1,0 +1,46 @@
+// The fixture of the tests that open one offline configuration of the model database in the main
+// dialog: the report goldens, the page shots, the print preview and the list-fit check.
+#pragma once
+
+#include "app/ZentaQVApp.h"
+#include "app/shell/QVDlg.h"
+#include "session/ConfigImage.h"
+#include "session/DeviceSession.h"
+#include "session/DeviceSide.h"
+#include "tests/app/shell/MainDialogWindow.h"
+#include "tests/app/shell/report/Configurations.h"
+#include "tests/support/DeviceSideRig.h"
+#include "ui-klt/dialogs/MsgDlg.h"
+
+#include <gtest/gtest.h>
+
+namespace reportgoldens {
+
+class OfflineConfigurationTest : public ::testing::TestWithParam<Configuration>
+{
+protected:
+    void SetUp() override
+    {
+        ClearRecordedMessageDialogs();
+        OpenOffline(app, session, GetParam());
+    }
+    void TearDown() override { testsupport::CloseMainDialog(dlg); }
+
+    CZentaQVApp app;
+    CDeviceSide side{testsupport::RigOptions(app)};
+    CDeviceSession& session = side.Session();
+    CQVDlg* dlg = nullptr;
+};
+
+// The same configuration with the model's factory defaults in it.
+class OfflineDefaultsTest : public OfflineConfigurationTest
+{
+protected:
+    void SetUp() override
+    {
+        OfflineConfigurationTest::SetUp();
+        ASSERT_TRUE(session.Image().SetDefaults(false)) << GetParam().name;
+    }
+};
+
+} // namespace reportgoldens
