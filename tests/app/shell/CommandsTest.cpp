@@ -776,32 +776,6 @@ QByteArray cameraImage(int code, int major, int minor, bool corrupt = false)
 }
 } // namespace
 
-namespace {
-// Answers every message dialog on the screen with OK, as the user does before the next command
-// (the main dialog takes none while one is open).
-void AnswerOpenMessages()
-{
-    std::vector<HWND> answered;
-    auto answer = [&](QWidget* widget) {
-        const HWND h = WindowFromWidget(widget);
-        if (auto* message = dynamic_cast<CQVDialogBase*>(CWnd::FromHandlePermanent(h))) {
-            message->EndWithResult(IDOK);
-            answered.push_back(h);
-        }
-    };
-    for (QWidget* w : QApplication::topLevelWidgets()) {
-        if (!w->isVisible())
-            continue;
-        for (QWidget* client : w->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
-            answer(client);
-        answer(w);
-    }
-    testsupport::PumpUntil([] { testsupport::PumpMessages(); }, [&] {
-        return std::none_of(answered.begin(), answered.end(), [](HWND h) { return ::IsWindow(h); });
-    });
-}
-} // namespace
-
 TEST_F(CameraUpload, EachFirmwareCheckStopsWithItsOwnMessageBeforeAnythingIsSent)
 {
     platform::WriteProfileInt("Init", "CheckFirmware", 1);
@@ -840,7 +814,7 @@ TEST_F(CameraUpload, EachFirmwareCheckStopsWithItsOwnMessageBeforeAnythingIsSent
         ASSERT_TRUE(testsupport::PumpUntil(pump, [&] { return asked(c.message); })) << c.file;
         EXPECT_TRUE(asked(c.message, c.tag)) << c.file;
         dlg->OnMessageAnswer(600, IDNO);
-        AnswerOpenMessages();
+        testsupport::AnswerOpenDialogs<CQVDialogBase>(IDOK);
         EXPECT_EQ(platform::GetProfileInt("Init", "Bootloader", 0), 0) << c.file << ": nothing was started";
     }
     EXPECT_EQ(device.ExecutedCount(0x20, 0x185), 0) << "the camera never went into its boot loader";

@@ -11,9 +11,17 @@
 #include "tests/support/PumpMessages.h"
 #include "tests/support/PumpUntil.h"
 
+#include "platform/win/Window.h"
+
+#include <QApplication>
+#include <QWidget>
+
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
 #include <string>
+#include <vector>
 
 namespace testsupport {
 
@@ -35,6 +43,29 @@ inline void CloseMainDialog(CQVDlg*& dlg, int pumpRounds = 30)
     delete dlg;
     dlg = nullptr;
     PumpMessages(pumpRounds);
+}
+
+// Answers every dialog of kind Dialog open on the screen with result, as the user does before
+// going on (the main dialog takes nothing while one is open), and waits until they are gone.
+template <class Dialog>
+void AnswerOpenDialogs(int result, const std::function<void()>& pump = [] { PumpMessages(); })
+{
+    std::vector<HWND> answered;
+    auto answer = [&](QWidget* widget) {
+        const HWND h = WindowFromWidget(widget);
+        if (auto* dialog = dynamic_cast<Dialog*>(CWnd::FromHandlePermanent(h))) {
+            dialog->EndWithResult(result);
+            answered.push_back(h);
+        }
+    };
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (!w->isVisible())
+            continue;
+        for (QWidget* client : w->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+            answer(client);
+        answer(w);
+    }
+    PumpUntil(pump, [&] { return std::none_of(answered.begin(), answered.end(), [](HWND h) { return ::IsWindow(h); }); });
 }
 
 // The status log's text as its markup holds it.

@@ -76,30 +76,6 @@ struct Holdings
     long long heap = 0;
 };
 
-// Answers every message dialog on the screen with No, as a user who goes on working does (the
-// exit question that a cancelled start choice asks included; the main dialog takes nothing while
-// one is open).
-void AnswerOpenMessages()
-{
-    std::vector<HWND> answered;
-    auto answer = [&](QWidget* widget) {
-        const HWND h = WindowFromWidget(widget);
-        if (auto* message = dynamic_cast<CMsgDlg*>(CWnd::FromHandlePermanent(h))) {
-            message->EndWithResult(IDNO);
-            answered.push_back(h);
-        }
-    };
-    for (QWidget* w : QApplication::topLevelWidgets()) {
-        if (!w->isVisible())
-            continue;
-        for (QWidget* client : w->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
-            answer(client);
-        answer(w);
-    }
-    testsupport::PumpUntil(pump, [&] {
-        return std::none_of(answered.begin(), answered.end(), [](HWND h) { return ::IsWindow(h); });
-    });
-}
 
 class Reconnection : public ::testing::Test
 {
@@ -169,7 +145,7 @@ protected:
         ASSERT_TRUE(AtRest()) << Log();
         dlg->ShowOverview();
         ASSERT_TRUE(AtRest()) << Log();
-        AnswerOpenMessages();
+        testsupport::AnswerOpenDialogs<CMsgDlg>(IDNO, pump);
     }
 
     // The camera goes silent: the link gives up, the main dialog says so and shows what is left.
@@ -181,7 +157,7 @@ protected:
             return session.GetConnectionState() == 2 && NewerThan("Device is disconnected.", "Device is connected.");
         })) << Log();
         ASSERT_TRUE(AtRest()) << Log();
-        AnswerOpenMessages();
+        testsupport::AnswerOpenDialogs<CMsgDlg>(IDNO, pump);
     }
 
     // The camera answers again: it is identified and its settings are read anew.
@@ -197,7 +173,7 @@ protected:
                     NewerThan("download failed.", "Device is connected.")) &&
                    !session.IsWorkerBusy();
         })) << Log();
-        AnswerOpenMessages();
+        testsupport::AnswerOpenDialogs<CMsgDlg>(IDNO, pump);
     }
 
     Holdings Measure()
@@ -235,7 +211,7 @@ protected:
 TEST_F(Reconnection, FiveReconnectionsLeaveTheWindowsTablesAndHeapAsTheFirstLeftThem)
 {
     ASSERT_TRUE(testsupport::WaitForConnectionSettled(*dlg, session)) << Log();
-    AnswerOpenMessages();
+    testsupport::AnswerOpenDialogs<CMsgDlg>(IDNO, pump);
     ShowThePages();
     std::vector<Holdings> after;
     for (int round = 1; round <= 5; ++round) {
