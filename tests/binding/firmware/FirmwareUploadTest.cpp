@@ -15,6 +15,7 @@
 #include "tests/sim/BootLoaderDevice.h"
 #include "tests/support/DeviceSideRig.h"
 #include "tests/support/FifoGuard.h"
+#include "tests/support/FirmwareImage.h"
 
 #include <QTemporaryDir>
 
@@ -171,12 +172,7 @@ TEST_F(FirmwareUploadTest, TheChecksumOfAbcIs0x78)
     // 93 header bytes and three payload bytes: the smallest image there is.
     Bytes image = MakeImage(abc, 93);
     image.erase(image.begin() + 93, image.begin() + kHeaderSize);
-    WORD sum = 0;
-    for (std::size_t i = 0; i < image.size(); ++i)
-        if (i != 50 && i != 51)
-            sum = WORD(sum + image[i]);
-    image[50] = std::uint8_t(sum);
-    image[51] = std::uint8_t(sum >> 8);
+    testsupport::SealFirmwareChecksum(image);
     Session().SetOnlineDeviceType(2);
     ASSERT_TRUE(Control().StartFirmwareUpload(Write(image), 2));
     ASSERT_TRUE(Session().UploadFirmware());

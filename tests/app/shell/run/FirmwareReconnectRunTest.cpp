@@ -27,6 +27,7 @@
 #include "tests/support/PacedClock.h"
 #include "tests/support/PumpMessages.h"
 #include "tests/support/PumpUntil.h"
+#include "tests/support/FirmwareImage.h"
 
 #include <QTemporaryDir>
 
@@ -84,12 +85,7 @@ Bytes componentImage(int code, std::array<std::uint8_t, 4> version, int firstSec
     for (int i = 0; i < 4; ++i)
         image[std::size_t(76 + i)] = version[std::size_t(i)];
     image.insert(image.end(), payload.begin(), payload.end());
-    WORD sum = 0;
-    for (std::size_t i = 0; i < image.size(); ++i)
-        if (i != 50 && i != 51)
-            sum = WORD(sum + image[i]);
-    image[50] = std::uint8_t(sum);
-    image[51] = std::uint8_t(sum >> 8);
+    testsupport::SealFirmwareChecksum(image);
     return image;
 }
 

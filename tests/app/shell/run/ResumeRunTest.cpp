@@ -15,6 +15,7 @@
 #include "tests/sim/BootLoaderDevice.h"
 #include "tests/sim/IdentityRegisters.h"
 #include "tests/sim/SimVexolDevice.h"
+#include "tests/support/FirmwareImage.h"
 
 #include <QElapsedTimer>
 #include <QTemporaryDir>
@@ -37,12 +38,7 @@ Bytes CameraImage(const Bytes& payload)
     image[74] = 0x08;
     image[75] = 0x10;
     image.insert(image.end(), payload.begin(), payload.end());
-    WORD sum = 0;
-    for (std::size_t i = 0; i < image.size(); ++i)
-        if (i != 50 && i != 51)
-            sum = WORD(sum + image[i]);
-    image[50] = std::uint8_t(sum);
-    image[51] = std::uint8_t(sum >> 8);
+    testsupport::SealFirmwareChecksum(image);
     return image;
 }
 
