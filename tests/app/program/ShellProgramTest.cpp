@@ -41,6 +41,18 @@ constexpr int kCameraGroup = 0x40, kRegModeSelect = 0x10;
 // Message dialog buttons (their template's x): the first of three, the second, the last.
 constexpr int kFirstButton = 32, kSecondButton = 104, kLastButton = 176;
 
+// How much of a picture is black: what a window that did not paint shows where it grew.
+double BlackShare(const QImage& image)
+{
+    if (image.isNull() || image.width() == 0 || image.height() == 0)
+        return 1.0;
+    long black = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            black += (image.pixel(x, y) & 0xFFFFFF) == 0;
+    return double(black) / (double(image.width()) * image.height());
+}
+
 class ShellProgram : public ProgramEndToEnd
 {
 protected:
@@ -173,6 +185,32 @@ protected:
         shownOnScreen(message, shotName);
         answer(message, button);
         return waitGone("^(Information|Error|Warning)$");
+    }
+
+    // The main dialog grown while the device is awaited (waiting runs from the request): it is
+    // drawn whole at once, its new part too, and the status log says nothing before the reply
+    // limit; after it, a status line says the request failed. The shots are stem + "b_grown_while_
+    // waiting" and stem + "c_menu_did_not_open".
+    void expectPaintedWhileAwaited(const XWindow& main, const QElapsedTimer& waiting, const QRect& log,
+                                   const QImage& logBefore, const QString& stem,
+                                   const std::function<bool(const QImage&)>& drawn)
+    {
+        xdo({"windowsize", main.id, QString::number(main.frame.width() + 120), QString::number(main.frame.height() + 80)});
+        const QRect grown(main.frame.topLeft(), main.frame.size() + QSize(120, 80));
+        const QRect newPart(grown.right() - 119, grown.top() + kFrameTop, 110, grown.height() - kFrameTop - kFrameSide);
+        const QImage whole = waitForPicture(grown, [&](const QImage& i) {
+            return drawn(i) && BlackShare(i.copy(newPart.translated(-grown.topLeft()))) < 0.05;
+        }, 4000);
+        const qint64 paintedAfter = waiting.elapsed();
+        whole.save(shots + "/" + stem + "b_grown_while_waiting.png");
+        EXPECT_LT(paintedAfter, 4000) << "the grown window was not drawn while the device was awaited";
+        EXPECT_LT(BlackShare(whole.copy(newPart.translated(-grown.topLeft()))), 0.05) << "the grown part stayed black";
+        EXPECT_EQ(grab(log), logBefore) << "nothing is said before the reply limit has passed";
+
+        const QImage said = waitForPicture(log, [&](const QImage& i) { return i != logBefore; }, 30000);
+        EXPECT_GE(waiting.elapsed(), 5000) << "the status line came before the reply limit";
+        shot(XWindow{main.id, grown}, (stem + "c_menu_did_not_open").toUtf8().constData());
+        EXPECT_NE(said, logBefore) << "no status line said the menu did not open";
     }
 
     void BreakOffFirstDownload(bool tarn);
@@ -407,22 +445,6 @@ TEST_F(ShellProgram, ExitEndsTheProgramDuringALongLogDownload)
     EXPECT_LT(entryReads.load(), readsAtYes + 10) << "the download went on after Exit";
 }
 
-namespace {
-
-// How much of a picture is black: what a window that did not paint shows where it grew.
-double BlackShare(const QImage& image)
-{
-    if (image.isNull() || image.width() == 0 || image.height() == 0)
-        return 1.0;
-    long black = 0;
-    for (int y = 0; y < image.height(); ++y)
-        for (int x = 0; x < image.width(); ++x)
-            black += (image.pixel(x, y) & 0xFFFFFF) == 0;
-    return double(black) / (double(image.width()) * image.height());
-}
-
-} // namespace
-
 // The key pad's centre press (opening the camera's menu, register 0x190 of group 0x20) on a
 // camera that takes it and never answers: the main dialog keeps painting through the whole wait
 // (grown in its middle, the window is drawn whole), and once the reply limit has passed a status
@@ -472,24 +494,7 @@ TEST_F(ShellProgram, AMenuOpeningTheCameraNeverAnswersKeepsTheWindowPaintingAndI
     QElapsedTimer waiting;
     waiting.start();
 
-    // The window grown while the camera is awaited: drawn whole, its new part too.
-    xdo({"windowsize", main.id, QString::number(main.frame.width() + 120), QString::number(main.frame.height() + 80)});
-    const QRect grown(main.frame.topLeft(), main.frame.size() + QSize(120, 80));
-    const QRect newPart(grown.right() - 119, grown.top() + kFrameTop, 110, grown.height() - kFrameTop - kFrameSide);
-    const QImage whole = waitForPicture(grown, [&](const QImage& i) {
-        return looksDrawn(i) && BlackShare(i.copy(newPart.translated(-grown.topLeft()))) < 0.05;
-    }, 4000);
-    const qint64 paintedAfter = waiting.elapsed();
-    whole.save(shots + "/45b_grown_while_waiting.png");
-    EXPECT_LT(paintedAfter, 4000) << "the grown window was not drawn while the camera was awaited";
-    EXPECT_LT(BlackShare(whole.copy(newPart.translated(-grown.topLeft()))), 0.05) << "the grown part stayed black";
-    EXPECT_EQ(grab(log), logBefore) << "nothing is said before the reply limit has passed";
-
-    // After the reply limit: a status line says the menu did not open.
-    const QImage said = waitForPicture(log, [&](const QImage& i) { return i.size() != logBefore.size() || i != logBefore; }, 30000);
-    EXPECT_GE(waiting.elapsed(), 5000) << "the status line came before the reply limit";
-    shot(XWindow{main.id, grown}, "45c_menu_did_not_open");
-    EXPECT_NE(said, logBefore) << "no status line said the menu did not open";
+    expectPaintedWhileAwaited(main, waiting, log, logBefore, "45", [](const QImage& i) { return looksDrawn(i); });
 }
 
 // A PTZ panel's command of a dome that takes it and never answers: the Tarn panel's AUX opens the
@@ -536,21 +541,5 @@ TEST_F(ShellProgram, AServiceMenuTheDomeNeverAnswersKeepsTheWindowPaintingAndIsR
     QElapsedTimer waiting;
     waiting.start();
 
-    // The main dialog grown while the dome is awaited: drawn whole, its new part too.
-    xdo({"windowsize", main.id, QString::number(main.frame.width() + 120), QString::number(main.frame.height() + 80)});
-    const QRect grown(main.frame.topLeft(), main.frame.size() + QSize(120, 80));
-    const QRect newPart(grown.right() - 119, grown.top() + kFrameTop, 110, grown.height() - kFrameTop - kFrameSide);
-    const QImage whole = waitForPicture(grown, [&](const QImage& i) {
-        return BlackShare(i.copy(newPart.translated(-grown.topLeft()))) < 0.05;
-    }, 4000);
-    const qint64 paintedAfter = waiting.elapsed();
-    whole.save(shots + "/46b_grown_while_waiting.png");
-    EXPECT_LT(paintedAfter, 4000) << "the grown window was not drawn while the dome was awaited";
-    EXPECT_LT(BlackShare(whole.copy(newPart.translated(-grown.topLeft()))), 0.05) << "the grown part stayed black";
-    EXPECT_EQ(grab(log), logBefore) << "nothing is said before the reply limit has passed";
-
-    const QImage said = waitForPicture(log, [&](const QImage& i) { return i != logBefore; }, 30000);
-    EXPECT_GE(waiting.elapsed(), 5000) << "the status line came before the reply limit";
-    shot(XWindow{main.id, grown}, "46c_menu_did_not_open");
-    EXPECT_NE(said, logBefore) << "no status line said the menu did not open";
+    expectPaintedWhileAwaited(main, waiting, log, logBefore, "46", [](const QImage&) { return true; });
 }
