@@ -53,12 +53,7 @@ Fit FitOf(QComboBox* combo, const QString& text)
 
 TEST_P(ListFit, EveryItemOfEveryClosedListFitsItsField)
 {
-    testsupport::OpenMainDialog(dlg);
-    session.SetCurrentViewOnline(false);
-    session.SetPageState(2);
-    ASSERT_TRUE(dlg->SelectPageAt(2));
-    testsupport::PumpMessages();
-    auto* nav = dynamic_cast<CSettingsDlg*>(dlg->GetPage(2));
+    CSettingsDlg* nav = OpenNavigator();
     ASSERT_NE(nav, nullptr);
     int lists = 0;
     for (int i = 0; i < nav->GetPageCount(); ++i) {

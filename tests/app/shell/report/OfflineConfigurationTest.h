@@ -4,12 +4,14 @@
 
 #include "app/ZentaQVApp.h"
 #include "app/shell/QVDlg.h"
+#include "app/shell/SettingsDlg.h"
 #include "session/ConfigImage.h"
 #include "session/DeviceSession.h"
 #include "session/DeviceSide.h"
 #include "tests/app/shell/MainDialogWindow.h"
 #include "tests/app/shell/report/Configurations.h"
 #include "tests/support/DeviceSideRig.h"
+#include "tests/support/PumpMessages.h"
 #include "ui-klt/dialogs/MsgDlg.h"
 
 #include <gtest/gtest.h>
@@ -25,6 +27,19 @@ protected:
         OpenOffline(app, session, GetParam());
     }
     void TearDown() override { testsupport::CloseMainDialog(dlg); }
+
+    // The main dialog opened on the offline settings navigator, which builds its page tree when
+    // it is shown; nullptr when it did not open.
+    CSettingsDlg* OpenNavigator()
+    {
+        testsupport::OpenMainDialog(dlg);
+        session.SetCurrentViewOnline(false);
+        session.SetPageState(2);
+        if (!dlg->SelectPageAt(2))
+            return nullptr;
+        testsupport::PumpMessages();
+        return dynamic_cast<CSettingsDlg*>(dlg->GetPage(2));
+    }
 
     CZentaQVApp app;
     CDeviceSide side{testsupport::RigOptions(app)};

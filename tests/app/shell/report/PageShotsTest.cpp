@@ -82,12 +82,7 @@ void saveSheets(const QString& folder, const std::vector<QImage>& pages)
 
 TEST_P(PageShots, EveryPageShowsInsideThePageAreaAndIsSaved)
 {
-    testsupport::OpenMainDialog(dlg);
-    session.SetCurrentViewOnline(false);
-    session.SetPageState(2);
-    ASSERT_TRUE(dlg->SelectPageAt(2));
-    testsupport::PumpMessages();
-    auto* nav = dynamic_cast<CSettingsDlg*>(dlg->GetPage(2));
+    CSettingsDlg* nav = OpenNavigator();
     ASSERT_NE(nav, nullptr);
     QWidget* main = GetWindowWidget(dlg->m_hWnd);
     ASSERT_NE(main, nullptr);

@@ -66,12 +66,7 @@ protected:
     std::string report()
     {
         testsupport::CloseMainDialog(dlg);
-        testsupport::OpenMainDialog(dlg);
-        // The settings navigator builds its page tree when it is shown.
-        session.SetCurrentViewOnline(false);
-        session.SetPageState(2);
-        EXPECT_TRUE(dlg->SelectPageAt(2));
-        testsupport::PumpMessages();
+        EXPECT_NE(OpenNavigator(), nullptr);
         CKLTRichViewWnd view;
         dlg->WriteSettingsReport(&view, false, true);
         return readable(view.View().Formatter().GetMarkup().str());

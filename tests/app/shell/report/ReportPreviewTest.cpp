@@ -185,11 +185,7 @@ using ReportPreview = reportgoldens::OfflineDefaultsTest;
 
 TEST_P(ReportPreview, EveryTextIsWholeAtTheZoomsThePreviewOpensWith)
 {
-    testsupport::OpenMainDialog(dlg);
-    session.SetCurrentViewOnline(false);
-    session.SetPageState(2);
-    ASSERT_TRUE(dlg->SelectPageAt(2));
-    testsupport::PumpMessages();
+    ASSERT_NE(OpenNavigator(), nullptr);
 
     const std::string name = GetParam().name;
     bool seen = false;
