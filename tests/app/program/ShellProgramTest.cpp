@@ -7,6 +7,7 @@
 #include "tests/sim/TarnSettingsDome.h"
 
 #include <QElapsedTimer>
+#include <QThread>
 
 #include <atomic>
 #include <memory>
@@ -185,6 +186,25 @@ protected:
         shownOnScreen(message, shotName);
         answer(message, button);
         return waitGone("^(Information|Error|Warning)$");
+    }
+
+    // The picture of r once it has stood still for 1.5 s (at most a minute): the status log after
+    // the first download's lines, one for each setting, have all come.
+    QImage steadyPicture(const QRect& r)
+    {
+        QImage last = grab(r);
+        QElapsedTimer total, still;
+        total.start();
+        still.start();
+        while (total.elapsed() < 60000 && still.elapsed() < 1500) {
+            QThread::msleep(100);
+            const QImage now = grab(r);
+            if (now != last) {
+                last = now;
+                still.restart();
+            }
+        }
+        return last;
     }
 
     // The main dialog grown while the device is awaited (waiting runs from the request): it is
@@ -533,7 +553,7 @@ TEST_F(ShellProgram, AServiceMenuTheDomeNeverAnswersKeepsTheWindowPaintingAndIsR
     ASSERT_TRUE(shownOnScreen(menu, "46_service_menu"));
 
     const QRect log = itemRect(main, kMain, 80, 298, 298, 62);
-    const QImage logBefore = grab(log);
+    const QImage logBefore = steadyPicture(log);
     clickItem(menu, kEnterMenu, 30, 26, 84, 14);
     xdo({"type", "--delay", "10", "1A"});
     xdo({"key", "Return"});
