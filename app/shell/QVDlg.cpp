@@ -276,6 +276,9 @@ BOOL CQVDlg::OnInitDialog()
     if (app) {
         app->m_pMainDlg = this;
         app->m_hMainWnd = m_hWnd;
+        // A device the transport reached before this dialog existed is told to it at once, not at
+        // the transport's next idle wake-up: until then a click would find no device connected.
+        platform::CurrentClock().Notify();
         app->SetMainDialogShowsDialog([this] { return IsModalDialogOpen(); });
         app->SetStatusSink([this](const CString& line) { AddStatusLine(line, false); });
     }

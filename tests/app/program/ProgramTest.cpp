@@ -175,17 +175,18 @@ TEST_F(ProgramEndToEnd, StartsWithoutADeviceChoosesTheSerialPortChangesASettingA
     for (int attempt = 0; attempt < 6 && !downloaded.valid(); ++attempt) {
         clickItem(main, kMain, 420, 66, 30, 26);
         downloaded = waitForWindow("^Information$", [](const QRect&) { return true; }, 10000);
-        if (downloaded.valid() && device.ExecutedCount(0x40, 0x100) == readsBefore) {
-            // "No compatible device" while the link is connecting again (a loaded machine can
-            // miss a keep-alive): answered, and the click tried again once the device is back.
-            shownOnScreen(downloaded, "09a_no_device_yet");
-            answer(downloaded, 176);
-            EXPECT_TRUE(waitGone("^Information$"));
-            downloaded = XWindow{};
-        }
     }
     ASSERT_TRUE(downloaded.valid()) << "the download reported nothing";
-    EXPECT_GT(device.ExecutedCount(0x40, 0x100), readsBefore) << "the camera was not read";
+    if (device.ExecutedCount(0x40, 0x100) == readsBefore) {
+        // The status log below the box says what the program thought of the link.
+        shot(main, "09a_not_downloaded");
+        ADD_FAILURE() << "the camera was not read: the Download click found no device connected";
+    }
+    // The link held from the connection through the download: every connection identifies the
+    // camera anew (its identification begins with the write of register 0x187 of group 0x20),
+    // and the camera was identified once, by this program alone.
+    auto identifications = [&] { return device.ExecutedCount(0x20, 0x187); };
+    EXPECT_EQ(identifications(), 1) << "the link was lost and made again, or another program reached the camera";
     EXPECT_TRUE(shownOnScreen(downloaded, "09_downloaded"));
     answer(downloaded, 176);
     EXPECT_TRUE(waitGone("^Information$"));
@@ -350,6 +351,8 @@ TEST_F(ProgramEndToEnd, StartsWithoutADeviceChoosesTheSerialPortChangesASettingA
 
     for (const QString& pdf : QDir(pdfFolder).entryList({"*.pdf"}, QDir::Files))
         QFile::remove(QDir(pdfFolder).filePath(pdf));
+
+    EXPECT_EQ(identifications(), 1) << "the link was lost and made again after the download";
 
     // 4h. Language: the dialog lists the languages; Cancel keeps the profile as it is.
     clickItem(main, kMain, 388, 200, 62, 14);

@@ -121,8 +121,11 @@ protected:
             click(main, kDownload);
             if (device.WaitUntil(begun, 3000))
                 return true;
-            // Before the device was identified: "no compatible device" (OK).
+            // The camera was found before the main dialog showed: a click while it is being
+            // identified waits or is refused as busy, and never finds no device connected.
             if (const XWindow early = waitForWindow("^Information$", [](const QRect&) { return true; }, 500); early.valid()) {
+                shot(main, "download_found_no_device");
+                ADD_FAILURE() << "a Download click said no compatible device while the camera was connected";
                 answer(early, kLastButton);
                 waitGone("^Information$");
             }
