@@ -122,8 +122,9 @@ TEST_F(ProgramEndToEnd, StartsWithoutADeviceChoosesTheSerialPortChangesASettingA
     auto isMain = [](const QRect& r) { return r.width() > 600; };
     const XWindow main = waitForWindow("^Vimco", isMain);
     ASSERT_TRUE(main.valid()) << "no main dialog";
-    // The 1000 ms tick shows the product above the page.
-    const QImage product = waitForPicture(itemRect(main, kMain, 176, 7, 200, 10), [](const QImage& i) { return !flat(i); });
+    // The 1000 ms tick shows the product above the page, left of the connection light (which
+    // is not flat in either colour).
+    const QImage product = waitForPicture(itemRect(main, kMain, 176, 7, 176, 10), [](const QImage& i) { return !flat(i); });
     EXPECT_FALSE(flat(product)) << "the connected camera's product is not shown";
     EXPECT_TRUE(looksDrawn(shot(main, "05_main_dialog_connected")));
     {

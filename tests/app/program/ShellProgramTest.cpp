@@ -279,7 +279,7 @@ void ShellProgram::BreakOffFirstDownload(bool tarn)
     device.ClearFaults();
     ASSERT_TRUE(device.WaitUntil([&] { return device.ExecutedCount(0x20, 0x100) > identifications; }, 60000))
         << "the device was not found again";
-    const QImage product = waitForPicture(itemRect(main, kMain, 176, 7, 200, 10), [](const QImage& i) { return !flat(i); });
+    const QImage product = waitForPicture(itemRect(main, kMain, 176, 7, 176, 10), [](const QImage& i) { return !flat(i); });
     EXPECT_FALSE(flat(product)) << "the device's product is not shown again";
     ASSERT_TRUE(ClicksHandled(main));
     shot(main, shotName("d_reconnected").constData());
