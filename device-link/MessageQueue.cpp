@@ -102,9 +102,13 @@ bool CMessageQueue::Send(int group, const BYTE* bytes, int length, bool server)
     if (server)
         return true;
     if (m_bThrottle) {
-        // Keep a few blocks in flight; whether they drained or not, the block transfer goes on.
-        platform::PollUntil([this] { return m_nPending.load() <= kThrottlePending; }, kPollMs, kSendPolls);
-        return true;
+        // Keep a few blocks in flight; whether they drained or not, the block transfer goes on,
+        // unless the link dropped meanwhile: its requests were flushed unsent, and a block that
+        // never went out must not count as sent.
+        platform::PollUntil(
+            [&] { return m_nPending.load() <= kThrottlePending || fate->load() == QueueEntry::Dropped; }, kPollMs,
+            kSendPolls);
+        return fate->load() != QueueEntry::Dropped && !IsRefused();
     }
     // The request stays queued on a time-out: the transport sends it when it gets to it. A request
     // flushed before the transport took it never reaches the device: its sender learns so.

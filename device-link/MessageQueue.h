@@ -63,9 +63,10 @@ public:
 
     // Copies the message into a new entry on kind 0 (kind 3 with server) and waits: a host request
     // until the transport has taken every request (false after kSendPolls polls; the request stays
-    // queued; false at once when the request is flushed before the transport took it), a throttled one until at most kThrottlePending are pending (true either way), a
-    // server reply not at all. Refused (false, no list touched) while shutting down or when the
-    // transport's link is down, unless server.
+    // queued; false at once when the request is flushed before the transport took it), a throttled
+    // one until at most kThrottlePending are pending (true either way, but false when the request
+    // was flushed unsent or the link is down by then), a server reply not at all. Refused (false,
+    // no list touched) while shutting down or when the transport's link is down, unless server.
     bool Send(int group, const BYTE* bytes, int length, bool server = false);
 
     // Takes the oldest entry of kind 2 (events), else kind 4 (server), else kind 1, polling at most

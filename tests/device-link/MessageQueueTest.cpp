@@ -155,6 +155,43 @@ TEST_F(MessageQueueTest, ThrottledSendWaitsOnlyWhileMoreThanFiveArePending)
     EXPECT_EQ(queue.PendingRequests(), 6);
 }
 
+TEST_F(MessageQueueTest, AThrottledRequestFlushedWhenTheLinkDropsIsNotSent)
+{
+    // A block transfer keeps a few blocks queued; when the link drops, the transport flushes them
+    // unsent, and the block whose sender waits then must not count as sent.
+    struct Case
+    {
+        const char* what;
+        bool linkDrops;  // else the transport takes the oldest request
+        bool sent;
+    };
+    for (const Case& c : {Case{"the link drops and its requests are flushed", true, false},
+                          Case{"the transport takes a request", false, true}}) {
+        SCOPED_TRACE(c.what);
+        connected = true;
+        queue.SetThrottle(true);
+        for (int i = 0; i < CMessageQueue::kThrottlePending; ++i)
+            queue.AppendMessage(CMessageQueue::KindRequest, 0x20, kRead100, 3);
+        const unsigned long long sleptBefore = clock.Slept();
+        std::thread transport([&] {
+            testsupport::WaitFor([&] { return queue.PendingRequests() > CMessageQueue::kThrottlePending; });
+            if (c.linkDrops) {
+                connected = false;
+                queue.FlushAll();
+            } else {
+                QueueEntry* entry = nullptr;
+                if (queue.Take(entry, CMessageQueue::KindRequest))
+                    CMessageQueue::FreeEntry(entry);
+            }
+        });
+        EXPECT_EQ(queue.Send(0x20, kRead100, 3), c.sent);
+        transport.join();
+        EXPECT_LT(clock.Slept() - sleptBefore, 601u * 10u) << "the wait outlasted what ended it";
+        queue.SetThrottle(false);
+        queue.FlushAll();
+    }
+}
+
 TEST_F(MessageQueueTest, ReceiveOnAnEmptyListGivesUpAfter600Polls)
 {
     int group = -1, length = 99;

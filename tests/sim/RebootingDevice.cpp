@@ -25,6 +25,19 @@ void RebootingDevice::Attach()
     });
 }
 
+void RebootingDevice::PullCableAfterBlocks(int blocks)
+{
+    m_pullCable = true;
+    loader.CutAfterBlocks(blocks);
+}
+
+void RebootingDevice::Restore()
+{
+    loader.Restore();
+    m_pullCable = false;
+    m_line.RestoreLine();
+}
+
 bool RebootingDevice::Answer(int group, const BYTE* message, int length, std::vector<BYTE>& reply)
 {
     if (length < 3)
@@ -43,6 +56,8 @@ bool RebootingDevice::Answer(int group, const BYTE* message, int length, std::ve
     if (group == kSystem && reg >= kRegLoaderFirst && reg <= kRegLoaderLast) {
         if (!loader.Handle(group, message, length, reply))
             reply.clear();
+        if (m_pullCable && loader.IsCut())
+            m_line.CutLine();
         // The boot request takes effect with the loader address that follows it; address 0 in
         // the loader starts the firmware. Either way the device restarts once it has answered.
         if (reg == kRegLoaderAddress && type == 0x02 && !reply.empty()) {

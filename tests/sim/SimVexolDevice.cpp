@@ -309,12 +309,42 @@ void VexolDevice::Execute(int group, const BYTE* message, int length, bool numbe
             reply = m_registers.Execute(group, message, length);
         return reply;
     }, delay);
+    if (m_lineCut) {
+        // The cable was pulled with this request on it: it never arrived, nothing answers.
+        m_silent = true;
+        m_ackOwed = false;
+        m_acceptedLast = false;
+        return;
+    }
     m_executed.push_back(request);
     if (!request.reply.empty())
         m_outgoing.push_back(Outgoing{group, request.reply, numbered, GetTickCount() + delay});
 }
 
 void VexolDevice::RestartAfterReply(DWORD silentMs) { m_restartAfterMs = long(silentMs); }
+
+void VexolDevice::CutLine() { m_lineCut = true; }
+
+void VexolDevice::RestoreLine()
+{
+    std::lock_guard lock(m_mutex);
+    if (!m_lineCut)
+        return;
+    m_lineCut = false;
+    m_silent = false;
+}
+
+bool VexolDevice::LineCut() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_lineCut;
+}
+
+DWORD VexolDevice::LastFrameTick() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_received.empty() ? 0 : m_received.back().tick;
+}
 
 int VexolDevice::Restarts() const
 {

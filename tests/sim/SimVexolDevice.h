@@ -85,6 +85,15 @@ public:
     // acknowledgement, no answer) for silentMs of the program's clock, then answering again with
     // a fresh link (sequence numbers from the start).
     void RestartAfterReply(DWORD silentMs);
+    // For the responder only: the line goes dead with the request in hand, as a pulled cable: that
+    // request is neither acknowledged nor answered, and nothing after it is, until RestoreLine.
+    void CutLine();
+    // The cable is back: the device takes frames again where the cut left its link.
+    void RestoreLine();
+    // The line is cut (CutLine), and when the last frame of the host reached the device's end of
+    // it, on the program's clock (0: none yet).
+    bool LineCut() const;
+    DWORD LastFrameTick() const;
     // Restarts begun so far, and whether one is going on now.
     int Restarts() const;
     bool Restarting() const;
@@ -162,6 +171,7 @@ private:
     SlipDecoder m_decoder;
     std::map<std::string, int> m_faults;
     bool m_silent = false;
+    bool m_lineCut = false;       // asked for by the responder, takes effect after its request
     int m_requestsSeen = 0;
     long m_restartAfterMs = -1;   // a restart asked for by the responder, not yet begun
     bool m_restarting = false;

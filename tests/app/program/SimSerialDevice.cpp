@@ -24,8 +24,8 @@
 //                  with 20:0187: 1 "Board" (hardware code 0x0320) and 2 "Camera" (0x0340), both
 //                  at version 01.00.00.00
 //   --cut-after-blocks N  with --boot-loader: after N more data blocks the link goes dead, as a
-//                  cable pulled mid-image; the line "restore" on standard input brings it back,
-//                  the device still in its loader
+//                  cable pulled mid-image (nothing is acknowledged or answered any more); the line
+//                  "restore" on standard input brings it back, the device still in its loader
 //   --report FILE  at the end, writes whether the device holds what it held at the start and,
 //                  if not, every register that differs, and how many writes it took; with
 //                  --boot-loader also every image the loader took, whether it arrived whole (its
@@ -189,7 +189,7 @@ int main(int argc, char** argv)
         }
         rebooting = std::make_unique<sim::RebootingDevice>(device, profile, dome.get());
         if (cutAfter >= 0)
-            rebooting->loader.CutAfterBlocks(cutAfter);
+            rebooting->PullCableAfterBlocks(cutAfter);
     } else if (cutAfter >= 0) {
         return Usage();
     }
@@ -233,7 +233,7 @@ int main(int argc, char** argv)
     std::string line;
     while (std::getline(std::cin, line)) {
         if (rebooting && line == "restore") {
-            rebooting->loader.Restore();
+            rebooting->Restore();
             std::fprintf(stderr, "vimco_sim_serial: the link works again\n");
         }
     }

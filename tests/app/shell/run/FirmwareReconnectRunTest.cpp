@@ -2,7 +2,8 @@
 // the real RS-232 transport and a simulated device behind a pseudo-terminal that restarts as a real
 // one does: after the boot request its link goes silent and it comes back in its boot loader; after
 // the upload it leaves the loader with another restart. A Tarn dome's service pack (fresh, and cut
-// mid-image then resumed at the next start with a new device side) and a camera's image.
+// mid-image, by a hung loader or a pulled cable, then resumed at the next start with a new device
+// side) and a camera's image (fresh, and cut by a pulled cable then resumed).
 #include "adapters/DeviceControl.h"
 #include "adapters/FirmwareUploader.h"
 #include "adapters/TarnServicePack.h"
@@ -15,6 +16,9 @@
 #include "device-link/AppMessages.h"
 #include "device-link/Connection.h"
 #include "device-link/Crc8.h"
+#include "device-link/MessageQueue.h"
+#include "device-link/SerialTransportThread.h"
+#include "device-link/VexolLink.h"
 #include "device-link/VimcoCommThread.h"
 #include "platform/Profile.h"
 #include "session/DeviceSession.h"
@@ -35,6 +39,7 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cstring>
 #include <fstream>
 #include <memory>
@@ -145,10 +150,11 @@ public:
     BOOL PostStatusText(CString* text, WPARAM freeFlag) override
     {
         const std::string line = text ? text->c_str() : "";
+        const DWORD tick = GetTickCount();
         const BOOL posted = m_next.PostStatusText(text, freeFlag);
         if (posted) {
             std::lock_guard lock(m_mutex);
-            m_lines.push_back(line);
+            m_lines.emplace_back(line, tick);
         }
         return posted;
     }
@@ -159,13 +165,25 @@ public:
     {
         std::lock_guard lock(m_mutex);
         return int(std::count_if(m_lines.begin(), m_lines.end(),
-                                 [&](const std::string& line) { return line.find(text) != std::string::npos; }));
+                                 [&](const auto& line) { return line.first.find(text) != std::string::npos; }));
+    }
+    // The program's time when the first line with the text was posted; false when none was.
+    bool FirstPosted(const char* text, DWORD& tick) const
+    {
+        std::lock_guard lock(m_mutex);
+        for (const auto& [line, at] : m_lines) {
+            if (line.find(text) != std::string::npos) {
+                tick = at;
+                return true;
+            }
+        }
+        return false;
     }
 
 private:
     IStatusLog& m_next;
     mutable std::mutex m_mutex;
-    std::vector<std::string> m_lines;
+    std::vector<std::pair<std::string, DWORD>> m_lines;  // with the program's time of each
 };
 
 class FirmwareAcrossReconnection : public ::testing::Test
@@ -186,6 +204,17 @@ protected:
                             [this](WPARAM w, LPARAM l) { app.PostMainDialogMessage(WM_APP_MESSAGE_BY_ID, w, l); });
         // The boot-loader report of every identification goes where the program sends it.
         app.OnThreadMessage(WM_APP_BOOTLOADER, [this](WPARAM w, LPARAM) { app.OnBootState(w); });
+        // The progress bar's requests go to the main dialog, as the program's start-up sends them;
+        // the steps since the bar was last given a range are counted on the way.
+        app.OnThreadMessage(WM_APP_PROGRESS, [this](WPARAM code, LPARAM value) {
+            if (code == ProgressSetRange) {
+                progressRange = int(value);
+                progressSteps = 0;
+            } else if (code == ProgressStep) {
+                ++progressSteps;
+            }
+            app.PostMainDialogMessage(WM_APP_PROGRESS, code, value);
+        });
         SetShellDialogRunner([this](CDialog& d) { return answer(d, answers); });
         folder = CString(dir.path().toUtf8().constData()) + "/";
         answers.folder = folder;
@@ -225,7 +254,10 @@ protected:
         // read before this link is taken off.
         const long long hostBytes = side->Connection().SerialLink().BytesWritten() - device.BytesReceived();
         side->Connection().Start(app.GetConnectionMode());
-        clock.PaceBy(testsupport::SerialLinkSettled(device, side->Connection(), Session().GetMessageQueue(), hostBytes));
+        clock.PaceBy([this, &connection = side->Connection(),
+                      settled = testsupport::SerialLinkSettled(device, side->Connection(), Session().GetMessageQueue(), hostBytes)] {
+            return settled() && LinkKeptUp(connection);
+        });
         // The device may still hold the frame number the last program used: the link's second
         // attempt, on the program's clock, gets through.
         ASSERT_TRUE(testsupport::PumpUntil(pumpAndTick, [&] { return side->Connection().IsConnected(); }));
@@ -249,7 +281,29 @@ protected:
     }
 
     CDeviceSession& Session() { return side->Session(); }
+    // While the cable is pulled, the program's link repeats its unacknowledged frame every
+    // repetition period of the program's time until it gives up. The link waits for that on the
+    // line, not on the clock: the program's time goes no further than a period past the last frame
+    // while the link still holds its connection, so no other wait of the program outruns it.
+    bool LinkKeptUp(const CConnection& connection)
+    {
+        return !device.LineCut() || !connection.IsConnected() ||
+               GetTickCount() - device.LastFrameTick() <= CVexolLink::kRetransmitMs;
+    }
     int Bootloader() { return int(platform::GetProfileInt("Init", "Bootloader", -1)); }
+    // Puts the restarting device in front of the line, noting the program's time when the device
+    // met its cut (the loader's or the cable's).
+    void AttachNotingTheCut(sim::RebootingDevice& restarting)
+    {
+        device.SetResponder([this, &restarting](int group, const BYTE* message, int length, std::vector<BYTE>& reply) {
+            const bool answered = restarting.Answer(group, message, length, reply);
+            if (!cut && restarting.loader.IsCut()) {
+                cutTick = GetTickCount();
+                cut = true;
+            }
+            return answered;
+        });
+    }
     std::string Log()
     {
         std::string where = "restarts " + std::to_string(device.Restarts()) + (device.Restarting() ? " (restarting)" : "") +
@@ -278,6 +332,12 @@ protected:
     std::unique_ptr<CShellServicePackQuestions> questions;
     CQVDlg* dlg = nullptr;
     Answers answers;
+    // The progress bar: its last range and the steps made since.
+    int progressRange = 0;
+    int progressSteps = 0;
+    // Whether the device met its cut, and when.
+    std::atomic<bool> cut{false};
+    std::atomic<DWORD> cutTick{0};
 };
 
 // A Tarn dome of two sub-components with a service pack newer for both: the main board erased by
@@ -292,7 +352,7 @@ protected:
         subComponents.AddSubComponent(2, component(0x0340, "Camera"));
         write(folder + "board.Dez", componentImage(0x0320, {2, 0, 0, 0}, 2, 3, boardPayload));
         write(folder + "camera.Dez", componentImage(0x0340, {2, 0, 0, 0}, 0, 0, cameraPayload));
-        dome.Attach();
+        AttachNotingTheCut(dome);
         std::string error;
         ASSERT_TRUE(device.Start("vantor", &error)) << error;
     }
@@ -329,7 +389,7 @@ protected:
     sim::TarnDevice subComponents;
     sim::RebootingDevice dome{device, sim::ProfileOf("tarn-dez"), &subComponents};
     const Bytes boardPayload = pattern(300, 5);    // 10 blocks of 32
-    const Bytes cameraPayload = pattern(250, 9);   // 8 blocks
+    const Bytes cameraPayload = pattern(1250, 9);  // 40 blocks
 };
 
 } // namespace
@@ -353,19 +413,68 @@ TEST_F(ServicePackAcrossReconnection, TheUploadRunsWhenTheDomeComesBackInItsBoot
     ExpectInstalled();
 }
 
-TEST_F(ServicePackAcrossReconnection, ACutMidImageIsResumedAtTheNextStart)
+namespace {
+
+// How the upload is cut inside the camera's image.
+struct Cut
 {
+    const char* name;
+    bool cablePulled;  // else the loader hangs behind a line that still acknowledges every frame
+};
+
+class ServicePackCutMidImage : public ServicePackAcrossReconnection, public ::testing::WithParamInterface<Cut>
+{
+};
+
+// How long, on the program's clock, the link tries a frame the device no longer takes before its
+// transport drops the link and flushes what was queued: the first sending and every repetition, a
+// repetition period apart (the pacing lets the program's time pass a period by a tick of the waits
+// that run meanwhile: the test's 20 ms, the upload's 10 ms polls; room is left), and the period
+// after the last; then the transport's pause before it opens the line
+// again, which the program's time may pass in one step before the upload sees its block flushed,
+// and a period more for the ticks of the waits that see it. It ends well before a single wait of
+// the upload for room in the queue could have run out.
+constexpr DWORD kWaitTickMs = 50;
+constexpr DWORD kLinkGiveUpMs = DWORD(CVexolLink::kMaxRetransmissions + 2) * (CVexolLink::kRetransmitMs + kWaitTickMs) +
+                                CSerialTransportThread::kReconnectPauseMs + CVexolLink::kRetransmitMs;
+static_assert(kLinkGiveUpMs < DWORD(CMessageQueue::kSendPolls) * CMessageQueue::kPollMs);
+
+} // namespace
+
+TEST_P(ServicePackCutMidImage, IsResumedAtTheNextStart)
+{
+    constexpr int kBlocksBeforeCut = 14;  // inside the camera's image, after the board's 10 blocks
     StartProgram();
-    dome.loader.CutAfterBlocks(14);  // inside the camera's image, after the board's 10 blocks
+    if (GetParam().cablePulled)
+        dome.PullCableAfterBlocks(kBlocksBeforeCut);
+    else
+        dome.loader.CutAfterBlocks(kBlocksBeforeCut);
     RunFirmwareCommand();
     ASSERT_TRUE(testsupport::PumpUntil(pumpAndTick, [&] {
         return Logged("Firmware upload failed!") > 0 && !Session().IsWorkerBusy();
     })) << Log();
+    pump();  // the progress requests posted before the failure
     {
         const sim::BootLoaderDevice::State state = dome.loader.Snapshot();
         EXPECT_EQ(state.verified.count(1), 1u);
         EXPECT_EQ(state.verified.count(2), 0u);
         EXPECT_FALSE(state.leftLoader);
+        ASSERT_TRUE(cut);
+        if (GetParam().cablePulled) {
+            // The bar stops where the device stopped receiving, but for the blocks already on their
+            // way when the cable went: the one on the line and those queued behind it.
+            const int taken = int(state.data.size()) / state.blockSize;
+            EXPECT_EQ(progressRange, 40);
+            EXPECT_GE(progressSteps, taken);
+            EXPECT_LE(progressSteps, taken + 1 + CMessageQueue::kThrottlePending) << "of " << progressRange;
+            // The failure comes as the link gives up on the block the device did not take, not once
+            // the rest of the image has been queued and a checksum waited for.
+            DWORD failed = 0;
+            ASSERT_TRUE(statusLines.FirstPosted("Firmware upload failed!", failed));
+            EXPECT_LE(failed - cutTick, kLinkGiveUpMs) << Log();
+        }
+        // (A hung loader behind a working line takes every frame: nothing tells the program that
+        // the blocks went nowhere until the checksum finds the image incomplete.)
     }
     EXPECT_EQ(Bootloader(), 1);
     EXPECT_EQ(platform::GetProfileInt("Init", "FirmwareType", 0), 3u);
@@ -377,7 +486,7 @@ TEST_F(ServicePackAcrossReconnection, ACutMidImageIsResumedAtTheNextStart)
 
     // The next start: the dome is still in its loader; the user restarts the upload, confirms the
     // stored service pack and keeps the proposed components.
-    dome.loader.Restore();
+    dome.Restore();
     answers.shown.clear();
     int asked = 0;
     rundriver::Unanswered<CFirmUpContinueDlg> resumeQuestion;
@@ -402,6 +511,10 @@ TEST_F(ServicePackAcrossReconnection, ACutMidImageIsResumedAtTheNextStart)
     ExpectInstalled(succeededBefore);
 }
 
+INSTANTIATE_TEST_SUITE_P(Cuts, ServicePackCutMidImage,
+                         ::testing::Values(Cut{"LoaderHangs", false}, Cut{"CablePulled", true}),
+                         [](const ::testing::TestParamInfo<Cut>& info) { return std::string(info.param.name); });
+
 namespace {
 
 // A camera whose image goes block by block through its loader after the reconnection.
@@ -416,13 +529,32 @@ protected:
         platform::WriteProfileInt("Init", "FirmwareBlock", 21);
         imagePath = folder + "camera.img";
         write(imagePath, payload);
-        camera.Attach();
+        AttachNotingTheCut(camera);
         std::string error;
         ASSERT_TRUE(device.Start("vantor", &error)) << error;
     }
 
+    // The image chosen with the firmware command of the connected camera, and the upload
+    // question answered Yes.
+    void RunFirmwareCommand()
+    {
+        ASSERT_TRUE(testsupport::WaitForConnectionSettled(*dlg, Session())) << Log();
+        ASSERT_EQ(Session().GetOnlineDeviceType(), 2);
+        SetShellFileChooser([this](const ShellFileRequest&, CString& path) {
+            path = imagePath;
+            return true;
+        });
+        ASSERT_TRUE(dlg->RunCommand(1016));
+        int tag = -1;
+        for (const MessageDialogRequest& r : RecordedMessageDialogs())
+            if (r.captionId == 805)
+                tag = r.callerTag;
+        ASSERT_GE(tag, 0) << "the upload was not asked for";
+        dlg->OnMessageAnswer(WPARAM(tag), IDYES);
+    }
+
     sim::RebootingDevice camera{device, sim::ProfileOf("vantor")};
-    const Bytes payload = pattern(400, 3);
+    const Bytes payload = pattern(400, 3);  // 20 blocks of 21
     CString imagePath;
 };
 
@@ -431,20 +563,7 @@ protected:
 TEST_F(CameraFirmwareAcrossReconnection, TheImageIsSentWhenTheCameraComesBackInItsBootLoader)
 {
     StartProgram();
-    ASSERT_TRUE(testsupport::WaitForConnectionSettled(*dlg, Session())) << Log();
-    ASSERT_EQ(Session().GetOnlineDeviceType(), 2);
-    SetShellFileChooser([this](const ShellFileRequest&, CString& path) {
-        path = imagePath;
-        return true;
-    });
-    ASSERT_TRUE(dlg->RunCommand(1016));
-    // The question whether to upload, answered Yes.
-    int tag = -1;
-    for (const MessageDialogRequest& r : RecordedMessageDialogs())
-        if (r.captionId == 805)
-            tag = r.callerTag;
-    ASSERT_GE(tag, 0) << "the upload was not asked for";
-    dlg->OnMessageAnswer(WPARAM(tag), IDYES);
+    RunFirmwareCommand();
     ASSERT_TRUE(testsupport::PumpUntil(pumpAndTick, [&] {
         return (Logged("Firmware upload failed!") > 0 || (camera.loader.Snapshot().leftLoader && Bootloader() == 0)) &&
                device.Restarts() >= 2 && !Session().IsWorkerBusy();
@@ -459,4 +578,61 @@ TEST_F(CameraFirmwareAcrossReconnection, TheImageIsSentWhenTheCameraComesBackInI
     EXPECT_FALSE(Session().IsFirmwareTransferActive());
     EXPECT_EQ(Logged("Firmware upload failed!"), 0) << Log();
     EXPECT_GE(Logged("Firmware is successfully uploaded!"), 1) << Log();
+}
+
+TEST_F(CameraFirmwareAcrossReconnection, ACablePulledMidImageStopsTheUploadThereAndTheNextStartResumes)
+{
+    constexpr int kBlocksBeforeCut = 5;
+    StartProgram();
+    camera.PullCableAfterBlocks(kBlocksBeforeCut);
+    RunFirmwareCommand();
+    ASSERT_TRUE(testsupport::PumpUntil(pumpAndTick, [&] {
+        return Logged("Firmware upload failed!") > 0 && !Session().IsWorkerBusy();
+    })) << Log();
+    pump();  // the progress requests posted before the failure
+    ASSERT_TRUE(cut);
+    const sim::BootLoaderDevice::State state = camera.loader.Snapshot();
+    EXPECT_EQ(int(state.data.size()), kBlocksBeforeCut * state.blockSize);
+    EXPECT_FALSE(state.leftLoader);
+    // The bar stops where the camera stopped receiving, but for the blocks already on their way
+    // when the cable went; the failure comes as the link gives up.
+    EXPECT_EQ(progressRange, 20);
+    EXPECT_GE(progressSteps, kBlocksBeforeCut);
+    EXPECT_LE(progressSteps, kBlocksBeforeCut + 1 + CMessageQueue::kThrottlePending);
+    DWORD failed = 0;
+    ASSERT_TRUE(statusLines.FirstPosted("Firmware upload failed!", failed));
+    EXPECT_LE(failed - cutTick, kLinkGiveUpMs) << Log();
+    EXPECT_EQ(Logged("Firmware is successfully uploaded!"), 0) << Log();
+    // The upload stays recorded for the next start.
+    EXPECT_EQ(Bootloader(), 1);
+    EXPECT_EQ(platform::GetProfileInt("Init", "FirmwareType", 0), 2u);
+    EXPECT_EQ(CString(platform::GetProfileString("Init", "FirmwareImage", "")), imagePath);
+    const int failedBefore = Logged("Firmware upload failed!");
+    EndProgram();
+
+    // The next start: the camera is still in its loader; the user restarts the upload.
+    camera.Restore();
+    int asked = 0;
+    rundriver::Unanswered<CFirmUpContinueDlg> resumeQuestion;
+    StartProgram([&] {
+        rundriver::Driver driver([&] {
+            if (auto* question = resumeQuestion()) {
+                ++asked;
+                question->OnButtonClicked(6, 0);  // Yes
+            }
+        });
+        app.AskResumeFirmwareUpload();
+    });
+    EXPECT_EQ(asked, 1);
+    ASSERT_TRUE(testsupport::PumpUntil(pumpAndTick, [&] {
+        return (Logged("Firmware upload failed!") > failedBefore || camera.loader.Snapshot().leftLoader) &&
+               !device.Restarting() && side->Connection().IsConnected() && !Session().IsWorkerBusy();
+    })) << Log();
+    const sim::BootLoaderDevice::State resumed = camera.loader.Snapshot();
+    EXPECT_EQ(resumed.bootRequests, 2);
+    EXPECT_EQ(resumed.data, payload) << "the camera did not receive the whole image";
+    EXPECT_EQ(resumed.refusedBlocks, 0);
+    EXPECT_TRUE(resumed.leftLoader);
+    EXPECT_EQ(Bootloader(), 0);
+    EXPECT_EQ(Logged("Firmware upload failed!"), failedBefore) << Log();
 }
