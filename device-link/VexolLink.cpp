@@ -184,6 +184,16 @@ bool CVexolLink::Receive(BYTE* buffer, int& length, int& group)
         const BYTE s = frame.seq;
         if (s == 0) {
             m_ackPending = false; // unnumbered: nothing to acknowledge
+        } else if (m_synchronising && !m_syncAcked && !(m_txSent && frame.ackSeq == m_txSeq)) {
+            // A numbered frame that acknowledges nothing of the sync was sent before it: a late
+            // reply to a link closed meanwhile. Taken for the sync's answer, the link would count
+            // as synchronised while the device still drops our frames as repetitions, and would
+            // give up after the repetitions. It is acknowledged (the device stops repeating it),
+            // not delivered, and the sync goes on.
+            m_rxSeq = s;
+            m_ackPending = true;
+            LogText("Frame from before the sync dropped");
+            return false;
         } else if (m_synchronising) {
             m_rxSeq = s;
             m_ackPending = true;

@@ -134,6 +134,42 @@ TEST_F(VexolLinkTest, FirstFrameIsTheSyncRequestAndANumberedReplySynchronises)
     EXPECT_EQ(ack[0][0], 0xF0 | (3 << 2));
 }
 
+// A program started anew on a device that answered the program before it late: that answer is
+// the first frame on the line, and the device, holding the old link's numbers, drops our sync as
+// a repetition and says which number it accepted last.
+TEST_F(VexolLinkTest, AFrameSentBeforeTheSyncIsNotTakenForItsAnswer)
+{
+    ASSERT_TRUE(link.Open(peer.name, 9600, 1));
+    link.TxStep();
+    ASSERT_EQ(peer.Frames().size(), 1u); // the sync, number 1
+
+    // The late answer: numbered, acknowledging nothing of ours. Acknowledged, not delivered, and
+    // the link still synchronising.
+    peer.SendData(2, 0, 0x21, {0x00, 0x02, 0x01, 0x00, 0x00});
+    EXPECT_FALSE(Receive());
+    EXPECT_EQ(link.GetState(), CVexolLink::kOpen);
+    link.TxStep();
+    auto frames = peer.Frames();
+    ASSERT_EQ(frames.size(), 1u);
+    EXPECT_EQ(frames[0][0], 0xF0 | (2 << 2));
+
+    // The device's answer to the sync: it accepted 2 last. The sync goes again as number 3.
+    peer.SendAck(2);
+    EXPECT_FALSE(Receive());
+    link.TxStep();
+    frames = peer.Frames();
+    ASSERT_EQ(frames.size(), 1u);
+    EXPECT_EQ(withoutCrc(frames[0]), (Bytes{0xF0 | 3, 0x00, 0x21, 0x00, 0x02, 0x01}));
+
+    // Taken and answered: synchronised, and the answer delivered.
+    peer.SendData(3, 3, 0x21, {0x00, 0x02, 0x01, 0x00, 0x00});
+    Bytes payload;
+    EXPECT_TRUE(Receive(&payload));
+    EXPECT_EQ(link.GetState(), CVexolLink::kSynchronised);
+    EXPECT_EQ(payload, (Bytes{0x00, 0x02, 0x01, 0x00, 0x00}));
+    EXPECT_FALSE(link.IsTxPending());
+}
+
 TEST_F(VexolLinkTest, SequenceRulesForTheDevicesFrames)
 {
     OpenSynchronised();
