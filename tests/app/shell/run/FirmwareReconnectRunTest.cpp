@@ -233,6 +233,24 @@ protected:
         pump();
     }
 
+    // A start of the program with an upload recorded: the start-up asks whether to restart it,
+    // and the user says Yes. How often it asked.
+    int StartProgramResumingTheUpload()
+    {
+        int asked = 0;
+        rundriver::Unanswered<CFirmUpContinueDlg> resumeQuestion;
+        StartProgram([&] {
+            rundriver::Driver driver([&] {
+                if (auto* question = resumeQuestion()) {
+                    ++asked;
+                    question->OnButtonClicked(6, 0);  // Yes
+                }
+            });
+            app.AskResumeFirmwareUpload();
+        });
+        return asked;
+    }
+
     // The program's device side, its transport to the simulated device and the main dialog, as a
     // start of the program makes them. beforeTransport runs first (the start-up's questions).
     void StartProgram(const std::function<void()>& beforeTransport = {})
@@ -488,18 +506,7 @@ TEST_P(ServicePackCutMidImage, IsResumedAtTheNextStart)
     // stored service pack and keeps the proposed components.
     dome.Restore();
     answers.shown.clear();
-    int asked = 0;
-    rundriver::Unanswered<CFirmUpContinueDlg> resumeQuestion;
-    StartProgram([&] {
-        rundriver::Driver driver([&] {
-            if (auto* question = resumeQuestion()) {
-                ++asked;
-                question->OnButtonClicked(6, 0);  // Yes
-            }
-        });
-        app.AskResumeFirmwareUpload();
-    });
-    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(StartProgramResumingTheUpload(), 1);
     ASSERT_TRUE(testsupport::PumpUntil(pumpAndTick, [&] {
         return (Logged("Firmware upload failed!") > failedBefore || dome.loader.Snapshot().leftLoader) && BackInFirmware();
     })) << Log();
@@ -612,18 +619,7 @@ TEST_F(CameraFirmwareAcrossReconnection, ACablePulledMidImageStopsTheUploadThere
 
     // The next start: the camera is still in its loader; the user restarts the upload.
     camera.Restore();
-    int asked = 0;
-    rundriver::Unanswered<CFirmUpContinueDlg> resumeQuestion;
-    StartProgram([&] {
-        rundriver::Driver driver([&] {
-            if (auto* question = resumeQuestion()) {
-                ++asked;
-                question->OnButtonClicked(6, 0);  // Yes
-            }
-        });
-        app.AskResumeFirmwareUpload();
-    });
-    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(StartProgramResumingTheUpload(), 1);
     ASSERT_TRUE(testsupport::PumpUntil(pumpAndTick, [&] {
         return (Logged("Firmware upload failed!") > failedBefore || camera.loader.Snapshot().leftLoader) &&
                !device.Restarting() && side->Connection().IsConnected() && !Session().IsWorkerBusy();
