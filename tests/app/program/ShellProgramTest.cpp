@@ -191,25 +191,6 @@ protected:
         return waitGone("^(Information|Error|Warning)$");
     }
 
-    // The picture of r once it has stood still for 1.5 s (at most a minute): the status log after
-    // the first download's lines, one for each setting, have all come.
-    QImage steadyPicture(const QRect& r)
-    {
-        QImage last = grab(r);
-        QElapsedTimer total, still;
-        total.start();
-        still.start();
-        while (total.elapsed() < 60000 && still.elapsed() < 1500) {
-            QThread::msleep(100);
-            const QImage now = grab(r);
-            if (now != last) {
-                last = now;
-                still.restart();
-            }
-        }
-        return last;
-    }
-
     // The main dialog grown while the device is awaited (waiting runs from the request): it is
     // drawn whole at once, its new part too, and the status log says nothing before the reply
     // limit; after it, a status line says the request failed. The shots are stem + "b_grown_while_
@@ -542,8 +523,11 @@ TEST_F(ShellProgram, AServiceMenuTheDomeNeverAnswersKeepsTheWindowPaintingAndIsR
     });
     const XWindow main = StartOnSerialPort("vantor");
     ASSERT_TRUE(main.valid()) << "no main dialog";
+    // The read after the connection has ended (the Language button waits for it), and with it
+    // the status lines it posts: the log compared below changes only by what the menu causes.
+    ASSERT_TRUE(ClicksHandled(main));
 
-    // Control (its button waits for the read after the connection), the panel's AUX.
+    // Control, the panel's AUX.
     XWindow menu;
     for (int attempt = 0; attempt < 30 && !menu.valid(); ++attempt) {
         click(main, kControl);
@@ -556,7 +540,7 @@ TEST_F(ShellProgram, AServiceMenuTheDomeNeverAnswersKeepsTheWindowPaintingAndIsR
     ASSERT_TRUE(shownOnScreen(menu, "46_service_menu"));
 
     const QRect log = itemRect(main, kMain, 80, 298, 298, 62);
-    const QImage logBefore = steadyPicture(log);
+    const QImage logBefore = waitForPicture(log, [](const QImage& i) { return !flat(i); });
     clickItem(menu, kEnterMenu, 30, 26, 84, 14);
     xdo({"type", "--delay", "10", "1A"});
     xdo({"key", "Return"});

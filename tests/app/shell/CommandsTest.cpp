@@ -626,14 +626,12 @@ TEST_F(Commands, TheLanguageIsStoredForTheNextStartOnlyWhenTheListWasTouched)
 
 namespace {
 
-class CameraUpload : public ::testing::Test
+class CameraUpload : public ::testing::Test, protected testsupport::SimulatedCameraRig
 {
 protected:
     void SetUp() override
     {
-        ClearRecordedMessageDialogs();
-        platform::WriteProfileInt("Init", "Logging", 0);
-        app.m_pDeviceSession = &session;
+        Prepare();
         app.OnThreadMessage(WM_APP_PROGRESS, [this](WPARAM code, LPARAM value) {
             progress.emplace_back(int(code), int(value));
             app.PostMainDialogMessage(WM_APP_PROGRESS, code, value);
@@ -649,29 +647,10 @@ protected:
         testsupport::SetConnectedIdentity(session, 2, "KRM0495");
         ClearRecordedMessageDialogs();
     }
-    void TearDown() override
-    {
-        if (dlg && dlg->m_hWnd)
-            dlg->DestroyWindow();
-        delete dlg;
-        clock.PaceBy(nullptr);
-        app.m_bShuttingDown = true;
-        side.Connection().Stop();
-        device.Stop();
-        pump();
-    }
+    void TearDown() override { Close(); }
     std::string Log() { return testsupport::StatusLogText(*dlg); }
 
-    // The program's waits run on virtual time that waits for the simulated camera.
-    testsupport::PacedClock clock;
-    platform::ScopedClock scope{clock};
-    QTemporaryDir dir;
-    CZentaQVApp app;
-    CDeviceSide side{testsupport::RigOptions(app, true)};
-    CDeviceSession& session = side.Session();
-    sim::VexolDevice device;
     rig::CameraTable camera{device};
-    CQVDlg* dlg = nullptr;
     std::vector<std::pair<int, int>> progress;
 };
 

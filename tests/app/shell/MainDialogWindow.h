@@ -1,12 +1,16 @@
 #pragma once
 
+#include "app/AppServicesAccess.h"
 #include "app/ZentaQVApp.h"
 #include "device-link/Connection.h"
 #include "app/shell/QVDlg.h"
 #include "device-link/VimcoCommThread.h"
 #include "pages-zrv/richview/KLTRichView.h"
+#include "platform/Profile.h"
 #include "session/DeviceSession.h"
+#include "session/DeviceSide.h"
 #include "tests/sim/SimVexolDevice.h"
+#include "tests/support/DeviceSideRig.h"
 #include "tests/support/PacedClock.h"
 #include "tests/support/PumpMessages.h"
 #include "tests/support/PumpUntil.h"
@@ -14,6 +18,7 @@
 #include "platform/win/Window.h"
 
 #include <QApplication>
+#include <QTemporaryDir>
 #include <QWidget>
 
 #include <gtest/gtest.h>
@@ -107,5 +112,41 @@ inline bool WaitForConnectionSettled(CQVDlg& dlg, CDeviceSession& session)
                                 !session.IsWorkerBusy();
                      });
 }
+
+// The program's main dialog on its own device side (transport and worker), for a simulated camera
+// on virtual time that waits for it. A fixture derives from it, calls Prepare() first in its
+// SetUp and Close() in its TearDown; it connects the camera and opens the dialog itself.
+struct SimulatedCameraRig
+{
+    void Prepare()
+    {
+        ClearRecordedMessageDialogs();
+        platform::WriteProfileInt("Init", "Logging", 0);
+        app.m_pDeviceSession = &session;
+    }
+    // The dialog, the transport and the camera taken down, in that order.
+    void Close()
+    {
+        if (dlg && dlg->m_hWnd)
+            dlg->DestroyWindow();
+        delete dlg;
+        dlg = nullptr;
+        clock.PaceBy(nullptr);
+        app.m_bShuttingDown = true;
+        side.Connection().Stop();
+        device.Stop();
+        PumpMessages();
+    }
+
+    // The program's waits run on virtual time that waits for the simulated camera.
+    PacedClock clock;
+    platform::ScopedClock scope{clock};
+    QTemporaryDir dir;
+    CZentaQVApp app;
+    CDeviceSide side{RigOptions(app, true)};
+    CDeviceSession& session = side.Session();
+    sim::VexolDevice device;
+    CQVDlg* dlg = nullptr;
+};
 
 } // namespace testsupport

@@ -78,14 +78,12 @@ struct Holdings
 };
 
 
-class Reconnection : public ::testing::Test
+class Reconnection : public ::testing::Test, protected testsupport::SimulatedCameraRig
 {
 protected:
     void SetUp() override
     {
-        ClearRecordedMessageDialogs();
-        platform::WriteProfileInt("Init", "Logging", 0);
-        app.m_pDeviceSession = &session;
+        Prepare();
         app.OnThreadMessage(WM_APP_PROGRESS, [this](WPARAM code, LPARAM value) {
             app.PostMainDialogMessage(WM_APP_PROGRESS, code, value);
         });
@@ -101,14 +99,7 @@ protected:
     void TearDown() override
     {
         SetShellDialogRunner(nullptr);
-        if (dlg && dlg->m_hWnd)
-            dlg->DestroyWindow();
-        delete dlg;
-        clock.PaceBy(nullptr);
-        app.m_bShuttingDown = true;
-        side.Connection().Stop();
-        device.Stop();
-        pump();
+        Close();
     }
 
     std::string Log() { return testsupport::StatusLogText(*dlg); }
@@ -196,13 +187,6 @@ protected:
         return h;
     }
 
-    testsupport::PacedClock clock;
-    platform::ScopedClock scope{clock};
-    CZentaQVApp app;
-    CDeviceSide side{testsupport::RigOptions(app, true)};
-    CDeviceSession& session = side.Session();
-    sim::VexolDevice device;
-    CQVDlg* dlg = nullptr;
     // The most heap the settings pages took while shown, over the rounds.
     long long pagesCost = 0;
 };

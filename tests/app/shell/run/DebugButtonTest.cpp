@@ -43,14 +43,12 @@ void click(HWND button)
     QTest::mouseClick(w, Qt::LeftButton, Qt::NoModifier, w->rect().center());
 }
 
-class DebugButton : public ::testing::Test
+class DebugButton : public ::testing::Test, protected testsupport::SimulatedCameraRig
 {
 protected:
     void SetUp() override
     {
-        ClearRecordedMessageDialogs();
-        platform::WriteProfileInt("Init", "Logging", 0);
-        app.m_pDeviceSession = &session;
+        Prepare();
         session.SetDatabasePath(testsupport::WriteModelDatabase(dir, rig::kModels));
         testsupport::ConnectSimulatedCamera(app, device, session, clock);
     }
@@ -76,14 +74,7 @@ protected:
     void TearDown() override
     {
         platform::WriteProfileInt("Init", "VexolDebugWindow", 0);
-        if (dlg && dlg->m_hWnd)
-            dlg->DestroyWindow();
-        delete dlg;
-        clock.PaceBy(nullptr);
-        app.m_bShuttingDown = true;
-        side.Connection().Stop();
-        device.Stop();
-        pump();
+        Close();
     }
     bool Received(int group, const std::vector<BYTE>& bytes)
     {
@@ -93,16 +84,7 @@ protected:
         return false;
     }
 
-    // The program's waits run on virtual time that waits for the simulated camera.
-    testsupport::PacedClock clock;
-    platform::ScopedClock scope{clock};
-    QTemporaryDir dir;
-    CZentaQVApp app;
-    CDeviceSide side{testsupport::RigOptions(app, true)};
-    CDeviceSession& session = side.Session();
-    sim::VexolDevice device;
     rig::CameraTable camera{device};
-    CQVDlg* dlg = nullptr;
 };
 
 } // namespace
