@@ -6,6 +6,7 @@
 #include "session/DeviceRegistry.h"
 #include "session/ModelClasses.h"
 
+#include <cstdint>
 #include <cstring>
 #include <memory>
 #include <vector>
