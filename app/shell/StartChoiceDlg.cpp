@@ -148,7 +148,8 @@ void COpenFileDlg::OnContinue()
             EndDialog(IDOK);
             return;
         }
-        CreateMessageDialog(m_hWnd, kMessageDialogError, kMessageButtonsOk, 816, CString(), 0);
+        // The reason, which names the file, stands under the text, as in the status log.
+        CreateMessageDialog(m_hWnd, kMessageDialogError, kMessageButtonsOk, 816, m_pSession->ConfigFile().LastError(), 0);
     }
     setMainModalFlag(false);
 }

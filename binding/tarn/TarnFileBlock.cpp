@@ -6,6 +6,7 @@
 #include "session/DeviceRegistry.h"
 #include "session/ModelClasses.h"
 
+#include <cstdint>
 #include <cstring>
 #include <memory>
 #include <vector>
@@ -288,34 +289,158 @@ void writeTarn(CConfigFileWriter& out, const CONFIG_SETTINGS_AREA& area, const C
         domeFields(out, block, file, DomeRows{});
 }
 
-// The version-1 layouts differ in rows before the custom tour, whose slots add 4 bytes each: the
-// file's length names the layout of a file without tour slots only. The layout the length names
-// is tried first, then the others; the one that reads the file to its end is taken.
-bool readVersion1Dome(CConfigFileReader& in, TARN_SETTINGS_STRUCT& block, const ConfigFileLayout& file)
+// What a page lets each setting of a version-1 dome file hold: the values its list offers, or the
+// range of its slider (over every model's variant of the page), widened where the page itself
+// expects a device to hold more (a maximum gain of 0, a polarity of 2, a night-mode threshold below
+// the slider's first step). A setting no page bounds may hold any 16-bit register value. The
+// ranges serve one purpose: to tell a file's own layout from another layout that reads the same
+// bytes whole, in which each setting takes its neighbour's value.
+struct ValueRange
 {
-    const TarnVersion1Layout named = TarnVersion1LayoutFor(file.fileLength);
-    std::vector<TarnVersion1Layout> order;
-    if (named != TarnVersion1Layout::None)
-        order.push_back(named);
-    for (TarnVersion1Layout layout : {TarnVersion1Layout::D, TarnVersion1Layout::C, TarnVersion1Layout::B,
-                                      TarnVersion1Layout::A})
-        if (layout != named)
-            order.push_back(layout);
-    auto candidate = std::make_unique<TARN_SETTINGS_STRUCT>();
-    for (TarnVersion1Layout layout : order) {
-        CConfigFileReader trial = in;
-        *candidate = block;
-        domeFields(trial, *candidate, file, rowsOf(layout));
-        if (trial.Ok() && trial.Remaining() == 0) {
-            block = *candidate;
-            in = trial;
-            return true;
+    std::int32_t minimum;
+    std::int32_t maximum;
+};
+constexpr ValueRange kRegisterValue{-32768, 65535};
+constexpr ValueRange kOnOff{0, 1};
+constexpr ValueRange kPeriod{0, 15};  // the PTZ pages' sixteen periods
+
+struct RangedFields
+{
+    const std::int32_t* first;
+    int count;
+    ValueRange range;
+};
+
+std::vector<RangedFields> version1Ranges(const TARN_SETTINGS_STRUCT& b, int scenes)
+{
+    std::vector<RangedFields> out = {
+        {&b.WhiteBalance, 1, {0, 8}},      {&b.GainControl, 1, kOnOff},
+        {&b.MaxGainLevel, 1, {0, 6}},      {&b.Sharpness, 1, {1, 16}},
+        {&b.SyncMode, 1, kOnOff},          {&b.LineLockDelay, 1, {0, 359}},
+        {&b.ShutterMode, 1, {0, 3}},       {&b.Shutter, 1, {0, 10000}},
+        {&b.NightMode, 1, {0, 2}},         {&b.NightModeThreshold, 1, {0, 55}},
+        {&b.NightModeColor, 1, kOnOff},    {&b.Stabilization, 1, kOnOff},
+        {&b.BackLightComp, 1, kOnOff},     {&b.WideDynamicRange, 1, kOnOff},
+        {&b.AutoSlowShutterMin, 1, {3, 30}}, {&b.PreComp, 1, {1, 10}},
+        {&b.AutoFocus, 1, {0, 2}},         {&b.AutoIris, 1, kOnOff},
+        {&b.AutoIrisLevel, 1, {1, 15}},    {&b.IrisSpeed, 1, {1, 10}},
+        {&b.FocusSpeed, 1, {1, 8}},        {&b.MaxZoomSpeed, 1, {1, 7}},
+        {&b.DigitalZoom, 1, kOnOff},       {&b.ZoomPolarity, 1, {0, 2}},
+        {&b.FocusPolarity, 1, {0, 2}},     {&b.IrisPolarity, 1, {0, 2}},
+        {&b.AutoPanSpeed, 1, {1, 60}},     {&b.TourPeriod, 1, kPeriod},
+        {&b.PTZFixedSpeed, 1, {1, 15}},    {&b.Inactivity, 1, {0, 2}},
+        {&b.InactivityPeriod, 1, kPeriod}, {&b.Swivex, 1, kOnOff},
+        {&b.Tracker, 1, kOnOff},           {&b.CameraHeight, 1, {8, 100}},
+        {&b.SeekroSensitivity, 1, {0, 20}}, {&b.FreezeFrame, 1, kOnOff},
+        {&b.TitleOSD, 1, {0, 2}},          {&b.CameraOSD, 1, kOnOff},
+        {&b.Language, 1, {5, 25}},         {&b.DisplayPosition, 1, {0, 16}},
+        {&b.OSDBrightness, 1, {0, 10}},    {&b.Orientation, 1, {0, 2}},
+        {b.SceneInTour, scenes, kOnOff},   {b.SectorBlanking, tarn::kSectors, kOnOff},
+        {&b.CustomTourPeriod, 1, kPeriod}, {b.CustomTourSlot, tarn::kCustomTourSlots, {1, scenes}},
+        {b.InputAlarmType, tarn::kAlarmInputs, {0, 16}},
+        {b.OutputAlarmType, tarn::kAlarmInputs, {0, 10}},
+        {b.AlarmRuleEnabled, tarn::kAlarmRules, kOnOff},
+        {b.AlarmRuleInputs, tarn::kAlarmRules, {0, 65535}},
+        {b.AlarmRuleOutputs, tarn::kAlarmRules, {0, 65535}},
+        {&b.BaudRate, 1, {0, 5}},          {&b.AutoBaud, 1, kOnOff},
+        {&b.AudioVarrel, 1, kOnOff},       {&b.SeekroTimeout, 1, kOnOff},
+        {&b.SeekroTimeoutPeriod, 1, {0, 10}},
+    };
+    for (const auto& periods : b.AlarmRuleOutputPeriod)
+        out.push_back({periods, tarn::kRuleOutputPeriods, {0, tarn::kEmptyRulePeriod}});
+    return out;
+}
+
+// Walks the fields a layout holds, as the reader and the writer do, and tells whether each value
+// lies within its setting's range.
+class RangeWalk
+{
+public:
+    static constexpr bool kReading = false;
+
+    RangeWalk(const TARN_SETTINGS_STRUCT& b, const ConfigFileLayout& file) : m_ranges(version1Ranges(b, sceneCount(file)))
+    {
+    }
+
+    void Field(std::int32_t& value) { Fields(&value, 1); }
+    template <std::size_t N>
+    void Field(std::int32_t (&values)[N])
+    {
+        Fields(values, int(N));
+    }
+    void Fields(const std::int32_t* values, int count)
+    {
+        for (int i = 0; i < count; ++i) {
+            const ValueRange range = rangeOf(values + i);
+            m_within = m_within && values[i] >= range.minimum && values[i] <= range.maximum;
         }
     }
-    CString reason;
-    reason.Format("a version-1 Tarn file of %u bytes has no known layout", unsigned(file.fileLength));
-    in.Fail(reason);
-    return false;
+    void Raw(const void*, std::size_t) {}
+    bool Ok() const { return true; }
+
+    bool AllWithin() const { return m_within; }
+
+private:
+    ValueRange rangeOf(const std::int32_t* field) const
+    {
+        for (const RangedFields& r : m_ranges)
+            if (field >= r.first && field < r.first + r.count)
+                return r.range;
+        return kRegisterValue;
+    }
+
+    std::vector<RangedFields> m_ranges;
+    bool m_within = true;
+};
+
+// The version-1 layouts differ in rows before the custom tour, whose slots add 4 bytes each: the
+// file's length names the layout of a file without tour slots only, and a file with slots may be
+// as long as one of another layout (a 1B file with c slots as a 1C file with c - 1, a 1A file with
+// n slots as a 1B file with n - 4). Every layout is tried; a layout that reads the file to its end
+// is taken only when no other one does. Where more than one does, the one whose values all lie
+// within their settings' ranges is taken, when only one does; otherwise the file is refused: a
+// guess would move every setting between the rows into its neighbour's field.
+bool readVersion1Dome(CConfigFileReader& in, TARN_SETTINGS_STRUCT& block, const ConfigFileLayout& file)
+{
+    struct Reading
+    {
+        TarnVersion1Layout layout;
+        std::unique_ptr<TARN_SETTINGS_STRUCT> block;
+        CConfigFileReader end;
+    };
+    std::vector<Reading> whole;
+    for (TarnVersion1Layout layout : {TarnVersion1Layout::A, TarnVersion1Layout::B, TarnVersion1Layout::C,
+                                      TarnVersion1Layout::D}) {
+        CConfigFileReader trial = in;
+        auto candidate = std::make_unique<TARN_SETTINGS_STRUCT>(block);
+        domeFields(trial, *candidate, file, rowsOf(layout));
+        if (trial.Ok() && trial.Remaining() == 0)
+            whole.push_back({layout, std::move(candidate), trial});
+    }
+    if (whole.size() > 1) {
+        std::vector<Reading> within;
+        for (Reading& reading : whole) {
+            RangeWalk walk(*reading.block, file);
+            domeFields(walk, *reading.block, file, rowsOf(reading.layout));
+            if (walk.AllWithin())
+                within.push_back(std::move(reading));
+        }
+        if (within.size() != 1) {
+            in.Fail("it matches more than one layout of an older version of the configuration file, so it "
+                    "cannot be read safely; nothing was loaded");
+            return false;
+        }
+        whole = std::move(within);
+    }
+    if (whole.empty()) {
+        CString reason;
+        reason.Format("a version-1 Tarn file of %u bytes has no known layout", unsigned(file.fileLength));
+        in.Fail(reason);
+        return false;
+    }
+    block = *whole.front().block;
+    in = whole.front().end;
+    return true;
 }
 
 bool readTarn(CConfigFileReader& in, CONFIG_SETTINGS_AREA& area, const ConfigFileLayout& file)

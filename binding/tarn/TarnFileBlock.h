@@ -6,7 +6,9 @@
 
 class CDeviceRegistry;
 
-// The version-1 dome layouts, chosen by the length of the whole file.
+// The version-1 dome layouts. The length of the whole file names the layout of a file without
+// custom-tour slots; a file with slots is read in the one layout that reads it whole (or refused
+// when more than one does and its values do not tell them apart).
 enum class TarnVersion1Layout { A, B, C, D, None };
 TarnVersion1Layout TarnVersion1LayoutFor(std::size_t fileLength);
 

@@ -172,6 +172,59 @@ TEST_F(Commands, ASavedConfigurationLoadsBackByteForByteAndAnInvalidFileIsRefuse
     start.DestroyWindow();
 }
 
+// A version-1 Tarn dome file of layout 1B, written here byte by byte, whose one custom-tour slot
+// holds 0: it is as long as a 1C file without slots, and 1C reads it whole too, its tour count
+// falling on that slot. Neither reading's values lie within what the pages offer (every value is
+// 0), so nothing tells the layouts apart: the start choice refuses it with string 816 and the
+// reason, which names the file, and the configuration stays as it was.
+TEST_F(Commands, AnOldFileThatTwoLayoutsReadWholeIsRefusedWithItsReason)
+{
+    OfflineCamera();
+    session.Image().CameraBlock(false).Mode[2].ALCLevel = 17;
+    Open();
+    QByteArray file(100, '\0');
+    file.replace(0, 44, "Pellow Vimco Configuration File Version 1.00");
+    auto put = [&file](std::int32_t v) {
+        for (int k = 0; k < 4; ++k)
+            file.append(char((std::uint32_t(v) >> (8 * k)) & 0xFF));
+    };
+    put(3);  // Tarn dome
+    put(1);  // PAL
+    QByteArray model(100, '\0');
+    model.replace(0, 7, "Tn_26DN");
+    file.append(model).append(QByteArray(100 + 100 + 20, '\0'));
+    // Rows 1, 3, 5 (with crop and Pre-Comp), 6, 8 and 9: 41 values; 99 scene titles of 17 bytes
+    // and their tour flags; 16 sector titles of 17 bytes and their blanking; the tour's period.
+    file.append(QByteArray(4 * 41 + 99 * 17 + 4 * 99 + 16 * 17 + 4 * 16 + 4, '\0'));
+    put(1);  // the tour's slot count
+    put(0);  // its slot
+    // The alarm arrays and rule periods, the communication row and Varrel/audio.
+    file.append(QByteArray(4 * (12 * 7 + 12 * 4) + 4 * 4 + 4, '\0'));
+    ASSERT_EQ(file.size(), 3567) << "as long as a 1C file without slots";
+    QFile out(Path("old.qv"));
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+    out.write(file);
+    out.close();
+
+    const auto before = std::make_unique<OFFLINE_CONFIG_IMAGE>(session.Image().Offline());
+    chosen = CString(Path("old.qv"));
+    Probe<COpenFileDlg> start;
+    ASSERT_TRUE(start.Create(IDD_START_CHOICE, nullptr));
+    start.ShowWindow(SW_SHOW);
+    start.OnContinue();
+    EXPECT_EQ(start.Result(), -1) << "the start choice stays open";
+    const CString reason = session.ConfigFile().LastError();
+    bool shown = false;
+    for (const MessageDialogRequest& r : RecordedMessageDialogs())
+        shown = shown || (r.captionId == 816 && r.kind == kMessageDialogError && r.text == reason);
+    EXPECT_TRUE(shown) << "string 816 with the reason under it";
+    EXPECT_GE(reason.Find(chosen), 0) << reason.c_str();
+    EXPECT_GE(reason.Find("matches more than one layout of an older version"), 0) << reason.c_str();
+    EXPECT_EQ(std::memcmp(before.get(), &session.Image().Offline(), sizeof *before), 0) << "nothing was loaded";
+    EXPECT_EQ(session.GetOfflineDeviceType(), 2);
+    start.DestroyWindow();
+}
+
 TEST_F(Commands, AFailedSaveIsReportedAndTheCancelledSaveBringsTheQuestionBack)
 {
     OfflineCamera();

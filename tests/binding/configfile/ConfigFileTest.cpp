@@ -557,8 +557,8 @@ TEST_F(ConfigFileTest, Version1TarnFilesSelectTheirLayoutByLength)
     }
     // With custom-tour slots the lengths move on by 4 bytes a slot: each layout still loads
     // whole, also where its length is another layout's without slots (1B with one slot is as
-    // long as 1C). (A 1B file whose first slot is one less than its slot count reads whole as a
-    // 1C file too; such a file is read as the newer layout.)
+    // long as 1C). (A file that another layout reads whole too is read in its own layout or
+    // refused: tests/binding/tarn/TarnVersion1FilesTest.cpp.)
     for (TarnVersion1Layout layout :
          {TarnVersion1Layout::A, TarnVersion1Layout::B, TarnVersion1Layout::C, TarnVersion1Layout::D}) {
         for (const std::vector<std::int32_t>& tourSlots : {std::vector<std::int32_t>{7}, std::vector<std::int32_t>{1},

@@ -1,0 +1,260 @@
+// Version-1 Tarn dome files with a custom tour, loaded and uploaded end to end over RS-232 onto the
+// simulated dome. The files are written here byte by byte from the rows of each version-1 layout,
+// not by the program's writer. A tour's slots make a file as long as one of another layout (a 1B
+// file with c slots is as long as a 1C file with c - 1, a 1A file with n slots as a 1B file with
+// n - 4), and where the other layout's count field falls on a slot that holds that count, the file
+// reads whole in both. Such a file is read in its own layout or refused: its settings never reach
+// the dome shifted into their neighbours' fields.
+#include "TarnDomeRig.h"
+
+#include "binding/tarn/TarnFileBlock.h"
+#include "binding/tarn/TarnTransfers.h"
+#include "session/ConfigFile.h"
+
+#include <QFile>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <initializer_list>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+using tarnrig::TarnDomeRig;
+using Layout = TarnVersion1Layout;
+
+// A dome's settings as a user sets them on the pages, each value one the page offers.
+std::unique_ptr<TARN_SETTINGS_STRUCT> FileValues()
+{
+    auto block = std::make_unique<TARN_SETTINGS_STRUCT>();
+    std::memset(block.get(), 0, sizeof *block);
+    TARN_SETTINGS_STRUCT& b = *block;
+    b.WhiteBalance = 3, b.GainControl = 1, b.MaxGainLevel = 5, b.Sharpness = 9, b.SyncMode = 1, b.LineLockDelay = 120;
+    b.ShutterMode = 3;
+    b.Shutter = 250, b.NightMode = 2, b.NightModeThreshold = 35, b.NightModeColor = 1, b.Stabilization = 0;
+    b.BackLightComp = 1, b.WideDynamicRange = 1, b.AutoSlowShutterMin = 12, b.CropVideo = 0, b.PreComp = 4;
+    b.AutoFocus = 1, b.AutoIris = 1, b.AutoIrisLevel = 9, b.IrisSpeed = 6, b.FocusSpeed = 3, b.MaxZoomSpeed = 4;
+    b.DigitalZoom = 0, b.ZoomPolarity = 1, b.FocusPolarity = 0, b.IrisPolarity = 1, b.AutoPanSpeed = 25;
+    b.TourPeriod = 3, b.PTZFixedSpeed = 7, b.Inactivity = 1, b.InactivityPeriod = 6, b.Swivex = 0, b.Tracker = 1;
+    b.TrackerCommunication = 0, b.CameraHeight = 20, b.SeekroSensitivity = 11, b.FreezeFrame = 1;
+    b.TitleOSD = 1, b.CameraOSD = 0, b.Language = 12, b.DisplayPosition = 4, b.OSDBrightness = 6, b.Orientation = 1;
+    for (int i = 0; i < tarn::kScenes; ++i) {
+        std::snprintf(b.SceneTitle[i], 17, "Scene %d", i + 1);
+        b.SceneInTour[i] = i % 2;
+    }
+    for (int i = 0; i < tarn::kSectors; ++i) {
+        std::snprintf(b.SectorTitle[i], 17, "Sector %d", i + 1);
+        b.SectorBlanking[i] = i % 3 == 0;
+    }
+    b.CustomTourPeriod = 5;
+    for (int i = 0; i < 12; ++i) {
+        b.InputAlarmType[i] = i < 7 ? i + 1 : 0;
+        b.OutputAlarmType[i] = i < 4 ? i + 1 : 0;
+        b.AlarmRuleInputs[i] = 65535;
+        b.AlarmRuleOutputs[i] = 65535;
+        for (auto& period : b.AlarmRuleOutputPeriod[i])
+            period = tarn::kEmptyRulePeriod;
+    }
+    b.Password = 1234, b.Address = 7, b.BaudRate = 0, b.AutoBaud = 0, b.AudioVarrel = 1;
+    b.SeekroTimeout = 1, b.SeekroTimeoutPeriod = 4;
+    return block;
+}
+
+// A version-1 dome file of a layout: the header, then the rows of the layout in file order with
+// 17-byte titles and the custom tour's slots, the rows the layout lacks left out.
+std::vector<unsigned char> Version1File(const TARN_SETTINGS_STRUCT& b, Layout layout, const std::vector<std::int32_t>& tour)
+{
+    const bool d = layout == Layout::D;
+    const bool shutterMode = d || layout == Layout::C;
+    const bool crop = layout != Layout::A;
+    std::vector<unsigned char> out;
+    auto text = [&](const char* t, std::size_t n) {
+        const std::size_t length = strnlen(t, n);
+        for (std::size_t i = 0; i < n; ++i)
+            out.push_back(i < length ? static_cast<unsigned char>(t[i]) : 0);
+    };
+    auto put = [&](std::int32_t v) {
+        for (int k = 0; k < 4; ++k)
+            out.push_back(static_cast<unsigned char>((std::uint32_t(v) >> (8 * k)) & 0xFF));
+    };
+    auto ints = [&](std::initializer_list<std::int32_t> values) {
+        for (std::int32_t v : values)
+            put(v);
+    };
+    auto run = [&](const std::int32_t* values, int count) {
+        for (int i = 0; i < count; ++i)
+            put(values[i]);
+    };
+    text("Pellow Vimco Configuration File Version 1.00", 100);
+    ints({3, 1});  // device type, PAL
+    text("Tn_26DN", 100);
+    text("SN-1", 100);
+    text("1.0", 100);
+    text("", 20);
+    ints({b.WhiteBalance, b.GainControl, b.MaxGainLevel, b.Sharpness, b.SyncMode, b.LineLockDelay});
+    if (shutterMode)
+        ints({b.ShutterMode});
+    ints({b.Shutter, b.NightMode, b.NightModeThreshold, b.NightModeColor, b.Stabilization, b.BackLightComp});
+    if (d)
+        ints({b.WideDynamicRange});
+    ints({b.AutoSlowShutterMin});
+    if (crop)
+        ints({b.CropVideo, b.PreComp});
+    ints({b.AutoFocus, b.AutoIris, b.AutoIrisLevel, b.IrisSpeed, b.FocusSpeed, b.MaxZoomSpeed, b.DigitalZoom,
+          b.ZoomPolarity, b.FocusPolarity, b.IrisPolarity, b.AutoPanSpeed, b.TourPeriod, b.PTZFixedSpeed,
+          b.Inactivity, b.InactivityPeriod, b.Swivex, b.Tracker, b.TrackerCommunication, b.CameraHeight});
+    if (d)
+        ints({b.SeekroSensitivity});
+    if (crop)
+        ints({b.FreezeFrame});
+    ints({b.TitleOSD, b.CameraOSD, b.Language, b.DisplayPosition, b.OSDBrightness, b.Orientation});
+    if (d) {
+        ints({b.CustomLanguage});
+        text(b.CustomLanguageName, 17);
+    }
+    for (const auto& title : b.SceneTitle)
+        text(title, 17);
+    run(b.SceneInTour, tarn::kScenes);
+    for (const auto& title : b.SectorTitle)
+        text(title, 17);
+    run(b.SectorBlanking, tarn::kSectors);
+    ints({b.CustomTourPeriod, std::int32_t(tour.size())});
+    for (std::int32_t slot : tour)
+        put(slot);
+    for (const std::int32_t* array : {b.InputAlarmType, b.InputAlarmData, b.OutputAlarmType, b.OutputAlarmData,
+                                      b.AlarmRuleEnabled, b.AlarmRuleInputs, b.AlarmRuleOutputs})
+        run(array, 12);
+    for (const auto& periods : b.AlarmRuleOutputPeriod)
+        run(periods, tarn::kRuleOutputPeriods);
+    ints({b.Password, b.Address, b.BaudRate, b.AutoBaud});
+    if (crop)
+        ints({b.AudioVarrel});
+    if (d)
+        ints({b.SeekroTimeout, b.SeekroTimeoutPeriod});
+    return out;
+}
+
+// A setting the upload writes and its register on the dome.
+struct Setting
+{
+    const char* name;
+    std::int32_t TARN_SETTINGS_STRUCT::*field;
+    const RegisterInfo& row;
+};
+
+#define TARN_FILE_SETTING(Name) Setting{#Name, &TARN_SETTINGS_STRUCT::Name, TarnRow(#Name)}
+
+// Settings before and after the rows the layouts differ in: shifted by a wrong layout, each would
+// take its neighbour's value.
+const Setting kShifted[] = {
+    TARN_FILE_SETTING(Shutter),      TARN_FILE_SETTING(NightMode),        TARN_FILE_SETTING(NightModeThreshold),
+    TARN_FILE_SETTING(BackLightComp), TARN_FILE_SETTING(AutoFocus),       TARN_FILE_SETTING(AutoIrisLevel),
+    TARN_FILE_SETTING(AutoPanSpeed), TARN_FILE_SETTING(InactivityPeriod), TARN_FILE_SETTING(CameraHeight),
+    TARN_FILE_SETTING(TitleOSD),     TARN_FILE_SETTING(Language),         TARN_FILE_SETTING(CustomTourPeriod),
+};
+const Setting kShutterMode = TARN_FILE_SETTING(ShutterMode);
+const Setting kWhiteBalance = TARN_FILE_SETTING(WhiteBalance);
+
+class TarnVersion1Files : public TarnDomeRig
+{
+protected:
+    void SetUp() override
+    {
+        TarnDomeRig::SetUp();
+        const int groups[] = {0x20, 0x40, 0x60, 0x80, 0xA0};
+        session.SetServerList(true, groups, 5);
+    }
+};
+
+} // namespace
+
+TEST_F(TarnVersion1Files, AFileThatTwoLayoutsReadWholeIsReadInItsOwnOrRefused)
+{
+    struct Case
+    {
+        const char* what;
+        Layout layout;                      // the layout the file was written in
+        std::vector<std::int32_t> tour;
+        bool loads;                         // false: refused
+        int autoPanSpeed = 25;              // 99: a value no page offers
+    };
+    const Case cases[] = {
+        // A 1B file whose first slot is its slot count minus one reads whole as 1C too.
+        {"1B, three slots, the first 2", Layout::B, {2, 5, 7}, true},
+        {"1B, five slots, the first 4", Layout::B, {4, 1, 9, 2, 3}, true},
+        // A 1A file of n >= 4 slots whose third slot is n - 4 reads whole as 1B too.
+        {"1A, six slots, the third 2", Layout::A, {5, 9, 2, 11, 3, 4}, true},
+        {"1A, seven slots, the third 3", Layout::A, {8, 1, 3, 2, 6, 4, 9}, true},
+        // The same files with a value that lies within no range in either layout: refused.
+        {"1B, three slots, the first 2, an auto-pan speed of 99", Layout::B, {2, 5, 7}, false, 99},
+        {"1A, six slots, the third 2, an auto-pan speed of 99", Layout::A, {5, 9, 2, 11, 3, 4}, false, 99},
+        // Files only their own layout reads whole load as before, whatever their values.
+        {"1B, slots 1 2 3", Layout::B, {1, 2, 3}, true},
+        {"1A, four slots", Layout::A, {5, 9, 12, 40}, true},
+        {"1C, two slots", Layout::C, {1, 2}, true},
+        {"1D, three slots", Layout::D, {3, 1, 2}, true},
+        {"1B, slots 1 2 3, an auto-pan speed of 99", Layout::B, {1, 2, 3}, true, 99},
+        {"1A, no slots", Layout::A, {}, true},
+    };
+    const QString path = dir.path() + "/v1.qv";
+    const CString cpath(path.toUtf8().constData());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto values = FileValues();
+        values->AutoPanSpeed = c.autoPanSpeed;
+        const std::vector<unsigned char> bytes = Version1File(*values, c.layout, c.tour);
+        {
+            QFile out(path);
+            ASSERT_TRUE(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            ASSERT_EQ(out.write(reinterpret_cast<const char*>(bytes.data()), qint64(bytes.size())), qint64(bytes.size()));
+        }
+
+        // The dome holds other values than the file; the offline configuration is the dome's.
+        for (const Setting& s : kShifted)
+            dome.SetValue(s.row.group, s.row.reg, (*values).*s.field + 1);
+        for (const Setting& s : {kShutterMode, kWhiteBalance})
+            dome.SetValue(s.row.group, s.row.reg, 0);
+        dome.SetCustomTourSlots({42, 43});
+        session.SetCurrentViewOnline(true);
+        image.SetDefaults(false);
+        const auto before = std::make_unique<OFFLINE_CONFIG_IMAGE>(image.Offline());
+        TakeLines();
+
+        const bool loaded = session.ConfigFile().Load(cpath);
+        if (!c.loads) {
+            EXPECT_FALSE(loaded) << "read in a layout that is not the file's own";
+            const CString error = session.ConfigFile().LastError();
+            EXPECT_GE(error.Find(cpath), 0) << error.c_str();
+            EXPECT_GE(error.Find("matches more than one layout of an older version"), 0) << error.c_str();
+            bool logged = false;
+            for (const CString& line : TakeLines())
+                logged = logged || line.Find(error) >= 0;
+            EXPECT_TRUE(logged) << "the status log names the file and why";
+            EXPECT_EQ(std::memcmp(before.get(), &image.Offline(), sizeof *before), 0) << "nothing was loaded";
+            continue;
+        }
+        ASSERT_TRUE(loaded) << session.ConfigFile().LastError().c_str();
+        session.SetCurrentViewOnline(false);  // a loaded file is shown offline
+        const TARN_SETTINGS_STRUCT& b = image.SettingsArea(false).Tarn;
+        EXPECT_EQ(b.CustomTourCount, int(c.tour.size()));
+        EXPECT_EQ(std::vector<std::int32_t>(b.CustomTourSlot, b.CustomTourSlot + c.tour.size()), c.tour);
+        EXPECT_EQ(std::string(b.SectorTitle[15]), "Sector 16");
+
+        // Select All, Upload: the dome holds the file's values, each in its own setting.
+        image.SetAllSelectFlags(true);
+        device.ClearRecords();
+        ASSERT_TRUE(image.UploadAll(false));
+        for (const Setting& s : kShifted)
+            EXPECT_EQ(dome.Value(s.row.group, s.row.reg), (*values).*s.field) << s.name;
+        EXPECT_EQ(dome.Value(kWhiteBalance.row.group, kWhiteBalance.row.reg), values->WhiteBalance);
+        const bool hasShutterMode = c.layout == Layout::C || c.layout == Layout::D;
+        EXPECT_EQ(dome.Value(kShutterMode.row.group, kShutterMode.row.reg), hasShutterMode ? values->ShutterMode : 0)
+            << "a layout without the shutter mode leaves the dome's";
+        // The custom tour goes on its own (the custom tour page's upload).
+        ASSERT_TRUE(CTarnTransfers(image).UploadTarnCustomTour(false, false));
+        EXPECT_EQ(dome.CustomTourSlots(), std::vector<int>(c.tour.begin(), c.tour.end()));
+    }
+}
