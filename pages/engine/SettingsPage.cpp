@@ -590,12 +590,17 @@ void CSettingsPage::fillList(const PageRow& row, CComboWrapper& list, const int*
         add(c.textId ? KLTFormatResourceText(LoadStringById(c.textId), nullptr) : CString(c.text ? c.text : ""), c.value);
     if (!unlisted)
         return;
-    // The extra item stands among the choices by its value (before the first greater one), so that
-    // the arrow keys move from it to its neighbours both ways; a plain list's item keeps the data
-    // past the choices' positions, which a change takes for no choice.
+    // The extra item stands among the choices by its value (before the first greater one), but
+    // never first nor last: a closed list's Up and Down move one item and stop at its ends, so at
+    // an end one of them would do nothing. A value below every choice stands after the first
+    // choice, one above every choice before the last, so that each key leaves it for a choice
+    // (a list of a single choice has no such place). A plain list's item keeps the data past the
+    // choices' positions, which a change takes for no choice.
     const CString text = KLTFormatResourceText(LoadStringById(kUnlistedValueTextId), unlisted);
     const auto greater = std::find_if(choices.begin(), choices.end(), [&](const PageChoice& c) { return c.value > *unlisted; });
-    const int at = int(greater - choices.begin());
+    int at = int(greater - choices.begin());
+    if (choices.size() >= 2)
+        at = std::clamp(at, 1, int(choices.size()) - 1);
     if (valued)
         valued->AddItem(text.c_str(), *unlisted, at);
     else

@@ -306,7 +306,16 @@ void CTarnAlarmOptionPage::addThresholds(Choices& data)
         }
         m_thermalLimits = std::pair{lowest, highest};
     }
-    for (int d : tarnoption::ThresholdDegrees(m_thermalLimits->first, m_thermalLimits->second)) {
+    std::vector<int> degrees = tarnoption::ThresholdDegrees(m_thermalLimits->first, m_thermalLimits->second);
+    if (!Online()) {
+        // No dome tells the limits offline: the list words the threshold the configuration holds
+        // in degrees (a fresh configuration's 0 as 0 degrees), as the shot list words its stored
+        // shot. A value no sensor measures stays a number.
+        const int stored = ValueOf(dataRow());
+        if (stored >= tarnoption::kThermalLowest && stored <= tarnoption::kThermalHighest)
+            degrees = {stored};
+    }
+    for (int d : degrees) {
         CString text;
         text.Format("%d \xC2\xB0" "C", d);
         data.Add(d, text);

@@ -21,7 +21,8 @@
 //   look up: a row the model switches off (State 0) is disabled, has no report line, and a change
 //   of it is not sent, said so in the status log, and not kept;
 // - a thermal meter's threshold list holds the degrees between the limits the dome reports, only
-//   when both lie within the sensor's range;
+//   when both lie within the sensor's range; offline, where no dome tells them, it holds the
+//   threshold the configuration holds (a fresh configuration's 0 as 0 degrees);
 // - the report words the type and the data from the lists the page shows for the stored values
 //   (a value no item stands for prints as its number, as the list shows it); the thresholds and a
 //   relay's contact mode have no report line.

@@ -15,9 +15,13 @@
 #include "pages/tarn/TarnPolicy.h"
 #include "tests/pages/fixed/PageControls.h"
 #include "tests/pages/fixed/PageRig.h"
+#include "resources/ResourceIds.h"
+
+#include <QTest>
 
 #include <memory>
 #include <string>
+#include <vector>
 
 using namespace pagerig;
 
@@ -116,6 +120,19 @@ protected:
         return rows;
     }
 
+    // The item of an unlisted value stands neither first nor last of a list of two or more choices,
+    // where Up or Down would not leave it.
+    static void expectBetweenChoices(CSettingsPage& page, const PageRow& row, const std::string& where)
+    {
+        const int count = pagetests::ListCount(page, row.control);
+        if (count < 3)
+            return;
+        auto* list = pagetests::Control<CKLTComboBox>(page, row.control);
+        ASSERT_NE(list, nullptr) << where;
+        EXPECT_GT(list->currentIndex(), 0) << where << ": the item stands first";
+        EXPECT_LT(list->currentIndex(), count - 1) << where << ": the item stands last";
+    }
+
     bool checkRow(CSettingsPage& page, const std::string& className, const PageRow& row)
     {
         if (row.kind != PageControl::List && row.kind != PageControl::Pair)
@@ -144,6 +161,16 @@ protected:
             if (row.kind == PageControl::List) {
                 EXPECT_EQ(pagetests::ListText(page, row.control), number + " (not a choice)") << where;
                 EXPECT_EQ(pagetests::ListCount(page, row.control), int(page.ChoicesOf(row).size()) + 1) << where;
+                expectBetweenChoices(page, row, where);
+                // A value below every choice likewise.
+                if (page.ChoicePosition(row, -kUnlisted) < 0) {
+                    *field = -kUnlisted;
+                    page.UpdateControlLayout();
+                    EXPECT_EQ(pagetests::ListText(page, row.control), "-" + number + " (not a choice)") << where;
+                    expectBetweenChoices(page, row, where + " (below every choice)");
+                    *field = kUnlisted;
+                    page.UpdateControlLayout();
+                }
             } else {
                 EXPECT_EQ(pagetests::Checked(page, row.control), 0) << where;
                 EXPECT_EQ(pagetests::Checked(page, row.control2), 0) << where;
@@ -192,6 +219,83 @@ TEST_F(UnlistedValues, FixedCameraPagesShowAndReportTheNumber)
 {
     for (const Config& s : {Config{2, "KRM0495", "Vantor QJ", 1}, Config{9, "RUX-5085", "Vantor QJ", 0}})
         EXPECT_GT(checkFamily(Family::Fixed, s), 10) << s.model;
+}
+
+// Up and Down on the item of a stored value no choice stands for, over values below every choice,
+// among the choices and above every choice: each key leaves the item for the neighbouring choice,
+// which the configuration then holds, and the item goes. (Up and Down move one item in a closed
+// list and stop at its ends, so the item never stands at an end.)
+TEST_F(UnlistedValues, UpAndDownEachLeaveTheItemOfAValueNoChoiceStandsFor)
+{
+    struct Case
+    {
+        Config config;
+        const char* pageClass;
+        const char* pageName;
+        UINT control;
+        int stored;
+        int afterUp;
+        int afterDown;
+        // A setting of the page that holds 1 for the list to be shown and enabled (an AES shutter,
+        // the first physical line as an option's type).
+        const char* enabledBy = nullptr;
+    };
+    const Config dome{1, "ZD1", "Dome", 1}, tarn{3, "Tn_26DN", "Tarn", 1}, calyx{4, "KRM147X", "Calyx", 1},
+        quarn{9, "KRM0495", "Vantor QJ", 1};
+    const char* const display = "CDomeDisplay1Dlg";
+    const char* const displayName = "Display Setting Group 1";
+    const Case cases[] = {
+        // Above every choice: before the last choice.
+        {dome, display, displayName, IDC_ZEPHRA_TITLE, 7, 1, 2},              // Off 0, On 1, Momentary 2
+        {dome, display, displayName, IDC_ZEPHRA_LANGUAGE, 30, 22, 21},        // ... Portuguese 22, Polish 21
+        {quarn, "CCameraQuarnShutter", "Mode 1 (Shutter)", IDC_PLATFORM_BOOST, 12, 9, 10, "Shutter"},  // Off 1 .. 10x
+        {tarn, "CTarnAlarmInputOptionDlg", "InputOption 1", IDC_TARN_ALARM_INPUT_OPTION_DATA, 9, 3, 4,
+         "AlarmType"},  // N.O. 1 .. N.O.S 4
+        {tarn, "CTarnAlarmOutputOptionDlg", "OutputOption 1", IDC_TARN_ALARM_OUTPUT_OPTION_DATA, 5, 1, 2,
+         "AlarmType"},  // N.O. 1, N.C. 2
+        // Below every choice: after the first choice.
+        {calyx, "CCalyxAGCDlg", "AGC", IDC_CALYX_SENS, -3, 1, 2, "Shutter"},  // Off 1 .. 10x
+        {dome, display, displayName, IDC_ZEPHRA_TITLE, -1, 0, 1},
+        {dome, display, displayName, IDC_ZEPHRA_LANGUAGE, 8, 9, 12},          // English 9, French 12, ...
+        // Among the choices: before the first greater one.
+        {dome, "CDomeLens1Dlg", "Lens Setting Group 1", IDC_ZEPHRA_ZOOM_SPEED, 5, 3, 7},  // Slow 1, Medium 3, Fast 7
+        {dome, display, displayName, IDC_ZEPHRA_LANGUAGE, 16, 7, 22},         // ..., German 7, Portuguese 22, ...
+    };
+    const CPageFactory classes = ProgramPageClasses();
+    const char* inUse = nullptr;
+    for (const Case& c : cases) {
+        for (const auto& [key, expected] : {std::pair{Qt::Key_Up, c.afterUp}, std::pair{Qt::Key_Down, c.afterDown}}) {
+            const std::string where = std::string(c.pageClass) + " control " + std::to_string(c.control) + " holding " +
+                                      std::to_string(c.stored) + (key == Qt::Key_Up ? ", Up" : ", Down");
+            if (c.config.model != inUse) {
+                use(c.config);
+                inUse = c.config.model;
+            }
+            const PageClassEntry* entry = classes.Find(c.pageClass);
+            ASSERT_NE(entry, nullptr) << where;
+            const auto page = MakePage<CSettingsPage>(c.pageClass, &host, c.pageName);
+            ASSERT_NE(page, nullptr) << where;
+            const PageRow* row = page->RowOf(c.control);
+            ASSERT_NE(row, nullptr) << where;
+            std::int32_t* field = page->FieldOf(*row);
+            ASSERT_NE(field, nullptr) << where;
+            *field = c.stored;
+            if (c.enabledBy)
+                *page->FieldOf(*page->RowOfSetting(c.enabledBy)) = 1;
+            ASSERT_TRUE(Show(*page, UINT(entry->templateId), host)) << where;
+            ASSERT_EQ(pagetests::ListText(*page, c.control), std::to_string(c.stored) + " (not a choice)") << where;
+            EXPECT_EQ(*field, c.stored) << where << ": showing changes nothing";
+            auto* list = pagetests::Control<CKLTComboBox>(*page, c.control);
+            ASSERT_NE(list, nullptr) << where;
+            ASSERT_TRUE(list->isEnabled()) << where;
+
+            QTest::keyClick(list, key);
+            EXPECT_EQ(*field, expected) << where;
+            EXPECT_GE(page->ChoicePosition(*row, *field), 0) << where << ": a choice";
+            EXPECT_EQ(pagetests::ListCount(*page, c.control), int(page->ChoicesOf(*row).size())) << where << ": the item goes";
+            EXPECT_EQ(pagetests::ListText(*page, c.control).find("(not a choice)"), std::string::npos) << where;
+        }
+    }
 }
 
 // The two shutter pages built from one text show one text for one stored time: a time of the

@@ -457,7 +457,8 @@ TEST_F(OfflineDome, MaxZoomSpeedShowsASpeedOfNoItemAsItsNumber)
 }
 
 // An unlisted speed stands among the items by its value, so that Up and Down both leave it for its
-// neighbours; below or above every item it stands first or last.
+// neighbours; below every item it stands after the first, above every item before the last (never
+// at an end, where one of the keys would do nothing).
 TEST_F(OfflineDome, AnUnlistedSpeedStandsAmongTheItemsByItsValue)
 {
     struct Case
@@ -470,8 +471,8 @@ TEST_F(OfflineDome, AnUnlistedSpeedStandsAmongTheItemsByItsValue)
     const Case cases[] = {
         {2, {"Slow", "2 (not a choice)", "Medium", "Fast"}, 1, 3},
         {5, {"Slow", "Medium", "5 (not a choice)", "Fast"}, 3, 7},
-        {0, {"0 (not a choice)", "Slow", "Medium", "Fast"}, 0, 1},
-        {9, {"Slow", "Medium", "Fast", "9 (not a choice)"}, 7, 9},
+        {0, {"Slow", "0 (not a choice)", "Medium", "Fast"}, 1, 3},
+        {9, {"Slow", "Medium", "9 (not a choice)", "Fast"}, 3, 7},
     };
     for (const Case& c : cases) {
         for (const auto& [key, expected] : {std::pair{Qt::Key_Up, c.afterUp}, std::pair{Qt::Key_Down, c.afterDown}}) {

@@ -8,6 +8,7 @@
 #include "app/shell/SettingsDlg.h"
 #include "pages/engine/SettingsPage.h"
 #include "platform/win/Window.h"
+#include "resources/ResourceIds.h"
 #include "session/ConfigImage.h"
 #include "session/DeviceSession.h"
 #include "session/DeviceSide.h"
@@ -26,7 +27,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -141,6 +144,66 @@ TEST_P(PageShots, EveryPageShowsInsideThePageAreaAndIsSaved)
     saveSheets(folder, pages);
     EXPECT_GT(shown, 0) << "no page shown";
 }
+
+// A fresh Holm Z17 configuration with a thermal meter chosen on input option 8, as a user does it
+// offline: the threshold list words the configuration's threshold (no "(not a choice)" item), the
+// threshold stays as the configuration holds it, and the page is saved beside the others
+// (page_shots/holm-z17/InputOption_8_<type>.png).
+class ThermalMeterShots : public reportgoldens::OfflineDefaultsTest
+{
+};
+
+TEST_P(ThermalMeterShots, ATypeChosenOfflineShowsTheThresholdAsADegree)
+{
+    CSettingsDlg* nav = OpenNavigator();
+    ASSERT_NE(nav, nullptr);
+    QWidget* main = GetWindowWidget(dlg->m_hWnd);
+    ASSERT_NE(main, nullptr);
+    const QString folder = QStringLiteral(VIMCO_SHOT_DIR "/page_shots/") + QString::fromUtf8(GetParam().name);
+    QDir().mkpath(folder);
+    int at = -1;
+    for (int i = 0; i < nav->GetPageCount() && at < 0; ++i)
+        if (ZRV_AbstractPage* page = nav->GetPage(i); page && page->GetName() == "InputOption 8")
+            at = i;
+    ASSERT_GE(at, 0) << "no input option 8";
+    const std::int32_t threshold = session.Image().SettingsArea(false).Tarn.InputAlarmData[7];
+    for (const char* type : {"High Temp Thermal Meter", "Low Temp Thermal Meter"}) {
+        SCOPED_TRACE(type);
+        ASSERT_TRUE(nav->SelectPageAt(at));
+        testsupport::PumpMessages();
+        auto* window = dynamic_cast<CWnd*>(nav->GetPage(at));
+        ASSERT_TRUE(window && window->m_hWnd);
+        auto* types = dynamic_cast<QComboBox*>(
+            GetWindowWidget(::GetDlgItem(window->m_hWnd, int(IDC_TARN_ALARM_INPUT_OPTION_TYPE))));
+        ASSERT_NE(types, nullptr);
+        const int item = types->findText(QString::fromUtf8(type));
+        ASSERT_GE(item, 0) << "the type is not offered";
+        types->setCurrentIndex(item);
+        emit types->activated(item);
+        testsupport::PumpMessages();
+
+        auto* thresholds = dynamic_cast<QComboBox*>(
+            GetWindowWidget(::GetDlgItem(window->m_hWnd, int(IDC_TARN_ALARM_INPUT_OPTION_DATA))));
+        ASSERT_NE(thresholds, nullptr);
+        QWidget* pageWidget = GetWindowWidget(window->m_hWnd);
+        ASSERT_NE(pageWidget, nullptr);
+        EXPECT_TRUE(thresholds->isVisibleTo(pageWidget));
+        EXPECT_EQ(thresholds->currentText().toStdString(), std::to_string(threshold) + " \xC2\xB0" "C");
+        EXPECT_EQ(unlistedItems(pageWidget), std::vector<std::string>{});
+        EXPECT_EQ(session.Image().SettingsArea(false).Tarn.InputAlarmData[7], threshold) << "choosing the type keeps it";
+
+        QString file = QStringLiteral("InputOption_8_") + QString::fromUtf8(type);
+        file.replace(QLatin1Char(' '), QLatin1Char('_'));
+        main->grab().toImage().save(folder + "/" + file + ".png");
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(HolmZ17, ThermalMeterShots,
+                         ::testing::Values(*std::find_if(std::begin(kConfigurations), std::end(kConfigurations),
+                                                         [](const Configuration& c) {
+                                                             return std::string(c.name) == "holm-z17";
+                                                         })),
+                         [](const ::testing::TestParamInfo<Configuration>&) { return std::string("holm_z17"); });
 
 INSTANTIATE_TEST_SUITE_P(EveryFamily, PageShots, ::testing::ValuesIn(kConfigurations),
                          [](const ::testing::TestParamInfo<Configuration>& info) {

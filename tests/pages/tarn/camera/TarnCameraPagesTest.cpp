@@ -319,9 +319,10 @@ TEST_F(OfflineTarn, An18xColourModelHasNoSlowShutters)
     P2 page(&host, "Camera Setting Group 2");
     ASSERT_TRUE(Show(page, P2::kTemplate, host));
     EXPECT_EQ(ListCount(page, IDC_TARN_SHUTTER), 16);
-    // A stored slow shutter is its number, before the shutters of greater codes.
-    EXPECT_EQ(Items(page, IDC_TARN_SHUTTER).front(), "8 (not a choice)");
-    EXPECT_EQ(Items(page, IDC_TARN_SHUTTER)[1], "1/60");
+    // A stored slow shutter is its number; below every code, it stands after the first shutter, so
+    // that Up and Down both leave it.
+    EXPECT_EQ(Items(page, IDC_TARN_SHUTTER).front(), "1/60");
+    EXPECT_EQ(Items(page, IDC_TARN_SHUTTER)[1], "8 (not a choice)");
     EXPECT_EQ(ListText(page, IDC_TARN_SHUTTER), "8 (not a choice)") << "a stored slow shutter is its number";
     EXPECT_EQ(block().Shutter, 8) << "and stays stored";
     EXPECT_NE(Report(page).find("$r(224)$t8$n"), std::string::npos);

@@ -389,7 +389,7 @@ TEST_F(OfflinePtz, ThermalThresholdsOnlyWithinTheSensorsRange)
     EXPECT_EQ(ThresholdDegrees(20, 25), (std::vector<int>{20, 21, 22, 23, 24, 25}));
     EXPECT_EQ(ThresholdDegrees(tarnoption::kThermalLowest, tarnoption::kThermalHighest).size(), 591u);
 
-    // Offline no dome is asked: the list holds "None" only.
+    // Offline no dome is asked: for a stored "None" the list holds "None" only.
     Use(23, "Holm_Z17_36X_E_320", "");
     image.SetTarnGroupsForModel("Holm_Z17_36X_E_320");
     block().AlarmInputOutputNumber = (2 << 8) | 2;
@@ -400,6 +400,52 @@ TEST_F(OfflinePtz, ThermalThresholdsOnlyWithinTheSensorsRange)
     EXPECT_TRUE(Has(ListTexts(page, IDC_TARN_ALARM_INPUT_OPTION_TYPE), "High Temp Thermal Meter"));
     EXPECT_EQ(ListTexts(page, IDC_TARN_ALARM_INPUT_OPTION_DATA), std::vector<std::string>{"None"});
     EXPECT_EQ(LabelText(page, IDC_TARN_ALARM_INPUT_OPTION_DATA_CAPTION), "Temperature threshold");
+}
+
+// Offline no dome tells a thermal meter's limits: the threshold list words the threshold the
+// configuration holds in degrees, beside "None", so a fresh configuration's 0 shows as "0 °C" when
+// the user makes input option 8 a thermal meter; a value no sensor measures stays its number.
+// Neither showing nor choosing the type changes the threshold.
+TEST_F(OfflinePtz, OfflineAThermalMetersListWordsTheStoredThreshold)
+{
+    struct Case
+    {
+        const char* type;
+        int stored;
+        std::vector<std::string> items;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {"High Temp Thermal Meter", 0, {"None", "0 \xC2\xB0" "C"}, "0 \xC2\xB0" "C"},  // a fresh configuration
+        {"Low Temp Thermal Meter", 0, {"None", "0 \xC2\xB0" "C"}, "0 \xC2\xB0" "C"},
+        {"High Temp Thermal Meter", 45, {"None", "45 \xC2\xB0" "C"}, "45 \xC2\xB0" "C"},
+        {"Low Temp Thermal Meter", -40, {"None", "-40 \xC2\xB0" "C"}, "-40 \xC2\xB0" "C"},
+        {"High Temp Thermal Meter", -4096, {"None"}, "None"},
+        {"High Temp Thermal Meter", 551, {"None", "551 (not a choice)"}, "551 (not a choice)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.type) + " holding " + std::to_string(c.stored));
+        Use(23, "Holm_Z17_36X_E_320", "");
+        image.SetTarnGroupsForModel("Holm_Z17_36X_E_320");
+        block().InputAlarmType[7] = 0;  // "None", as the defaults hold it
+        block().InputAlarmData[7] = c.stored;
+        In page(&host, "InputOption 8");
+        ASSERT_TRUE(Show(page, In::kTemplate, host));
+        const std::vector<std::string> types = ListTexts(page, IDC_TARN_ALARM_INPUT_OPTION_TYPE);
+        const auto type = std::find(types.begin(), types.end(), c.type);
+        ASSERT_NE(type, types.end());
+        ChooseListItem(page, IDC_TARN_ALARM_INPUT_OPTION_TYPE, int(type - types.begin()));
+        FireTimer(page, kPageReloadTimer);
+        EXPECT_EQ(LabelText(page, IDC_TARN_ALARM_INPUT_OPTION_DATA_CAPTION), "Temperature threshold");
+        EXPECT_EQ(ListTexts(page, IDC_TARN_ALARM_INPUT_OPTION_DATA), c.items);
+        EXPECT_EQ(ListText(page, IDC_TARN_ALARM_INPUT_OPTION_DATA), c.shown);
+        EXPECT_EQ(block().InputAlarmData[7], c.stored);
+        // The page shown anew words it the same.
+        In again(&host, "InputOption 8");
+        ASSERT_TRUE(Show(again, In::kTemplate, host));
+        EXPECT_EQ(ListText(again, IDC_TARN_ALARM_INPUT_OPTION_DATA), c.shown);
+        EXPECT_EQ(block().InputAlarmData[7], c.stored);
+    }
 }
 
 // ---- Output option page ----------------------------------------------------------------------------
