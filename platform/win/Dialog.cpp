@@ -455,6 +455,9 @@ INT_PTR CDialog::DoModal()
     if (owner == nullptr && AfxGetApp())
         owner = nullptr;
     const bool disableOwner = owner && ::IsWindowEnabled(owner);
+    // The control of the owner that has the focus gets it back when the owner is active again
+    // (disabling the owner takes the focus from it).
+    const HWND ownerFocus = owner && ::IsChild(owner, ::GetFocus()) ? ::GetFocus() : nullptr;
     if (disableOwner)
         ::EnableWindow(owner, FALSE);
     m_bModal = true;
@@ -485,8 +488,12 @@ INT_PTR CDialog::DoModal()
         ::SetWindowPos(m_hWnd, nullptr, 0, 0, 0, 0, SWP_HIDEWINDOW | SWP_NOSIZE | SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
         DestroyWindow();
     }
-    if (owner && ::IsWindow(owner))
+    if (owner && ::IsWindow(owner)) {
         ::SetActiveWindow(owner);
+        if (ownerFocus && ::IsWindow(ownerFocus) && ::IsChild(owner, ownerFocus) && ::IsWindowEnabled(ownerFocus) &&
+            ::IsWindowVisible(ownerFocus))
+            ::SetFocus(ownerFocus);
+    }
     return m_nModalResult;
 }
 

@@ -310,6 +310,32 @@ TEST_F(DialogTest, ReturnPressesTheDefaultButtonTheTemplateNames)
     }
 }
 
+// A modal dialog opened from a button (no parent given: the active dialog owns it) gives the focus
+// back to that button when it ends, so Tab goes on from there.
+TEST_F(DialogTest, TheOwnersFocusedControlHasTheFocusAgainAfterAModalDialog)
+{
+    CNavDlg owner;
+    ASSERT_TRUE(owner.Create(kTemplateNav));
+    owner.ShowWindow(SW_SHOW);
+    ASSERT_TRUE(Activate(owner.m_hWnd));
+    owner.GetDlgItem(IDOK)->SetFocus();
+    ASSERT_EQ(::GetDlgCtrlID(::GetFocus()), IDOK);
+    CModalDlg dlg;
+    BOOL ownerEnabled = TRUE;
+    dlg.onInit = [&](CModalDlg& d) {
+        ownerEnabled = owner.IsWindowEnabled();
+        QTimer::singleShot(0, [&d] { d.EndDialog(IDOK); });
+    };
+    EXPECT_EQ(dlg.DoModal(), IDOK);
+    EXPECT_FALSE(ownerEnabled) << "the modal dialog did not take the owner";
+    ASSERT_TRUE(PumpUntil([&] { return QApplication::activeWindow() == GetWindowOuterWidget(owner.m_hWnd); }));
+    Pump();
+    EXPECT_EQ(::GetDlgCtrlID(::GetFocus()), IDOK);
+    KeyToFocus(Qt::Key_Tab);
+    EXPECT_EQ(::GetDlgCtrlID(::GetFocus()), IDCANCEL);
+    owner.DestroyWindow();
+}
+
 TEST_F(DialogTest, ModalLoopHandlesThreadMessagesOnceAndKeepsQtTimersRunning)
 {
     CWnd owner;
