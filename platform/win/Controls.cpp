@@ -26,6 +26,7 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -1120,11 +1121,41 @@ LRESULT TabProc(HWND h, UINT m, WPARAM w, LPARAM l)
 
 // ---- Tree view --------------------------------------------------------------------------------
 
+// The tree scrolls sideways: its one column is as wide as its widest shown item (the item's
+// indentation, picture and text), and never narrower than the view, so a selected row is marked
+// across the whole view. A name is never cut: what does not fit is reached with the scroll bar.
+class TreeView : public QTreeWidget
+{
+public:
+    explicit TreeView(QWidget* parent) : QTreeWidget(parent)
+    {
+        setHeaderHidden(true);
+        setColumnCount(1);
+        header()->setStretchLastSection(false);
+        header()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
+        setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+        setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+        setTextElideMode(Qt::ElideNone);
+    }
+
+    int sizeHintForColumn(int column) const override
+    {
+        return std::max(QTreeWidget::sizeHintForColumn(column), viewport()->width());
+    }
+
+protected:
+    bool viewportEvent(QEvent* event) override
+    {
+        // The view grows or shrinks (a scroll bar comes or goes): the column follows.
+        if (event->type() == QEvent::Resize)
+            header()->resizeSections(QHeaderView::ResizeToContents);
+        return QTreeWidget::viewportEvent(event);
+    }
+};
+
 QWidget* makeTree(const CREATESTRUCT& cs, QWidget* parent)
 {
-    auto* tree = new QTreeWidget(parent);
-    tree->setHeaderHidden(true);
-    tree->setColumnCount(1);
+    auto* tree = new TreeView(parent);
     tree->setRootIsDecorated((cs.style & TVS_LINESATROOT) != 0);
     tree->setSelectionMode(QAbstractItemView::SingleSelection);
     // A double click opens or closes the item only when its owner leaves NM_DBLCLK unanswered

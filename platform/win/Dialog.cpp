@@ -58,6 +58,31 @@ void collectControls(HWND parent, std::vector<HWND>& out)
     }
 }
 
+bool isChoiceButton(HWND h) { return h && (SendMessage(h, WM_GETDLGCODE, 0, 0) & DLGC_RADIOBUTTON); }
+
+// The first item of the group a control belongs to: the nearest sibling at or before it that
+// starts a group (WS_GROUP), or the first sibling.
+HWND groupStart(HWND control)
+{
+    auto* wo = winlayer::Get(GetParent(control));
+    if (!wo)
+        return nullptr;
+    const auto& sib = wo->children;
+    auto it = std::find(sib.begin(), sib.end(), control);
+    if (it == sib.end())
+        return nullptr;
+    std::size_t first = std::size_t(it - sib.begin());
+    while (first > 0 && !(sib[first]->style & WS_GROUP))
+        --first;
+    return sib[first];
+}
+
+// Two choice buttons of one group: Tab treats the group as one stop.
+bool sameChoiceGroup(HWND a, HWND b)
+{
+    return isChoiceButton(a) && isChoiceButton(b) && GetParent(a) == GetParent(b) && groupStart(a) == groupStart(b);
+}
+
 
 } // namespace
 
@@ -228,11 +253,19 @@ BOOL IsDialogMessage(HWND dialog, MSG* msg)
         if (code & DLGC_WANTTAB)
             return FALSE;
         const BOOL back = (GetKeyState(VK_SHIFT) & 0x8000) ? TRUE : FALSE;
-        HWND next = GetNextDlgTabItem(dialog, h == dialog ? nullptr : h, back);
+        HWND from = h == dialog ? nullptr : h;
+        HWND next = GetNextDlgTabItem(dialog, from, back);
+        // A group of radio buttons is one stop, whichever of its buttons carry WS_TABSTOP: Tab
+        // from a choice leaves the group (the arrow keys move within it).
+        for (HWND walked = next; from && next && next != from && sameChoiceGroup(from, next);) {
+            next = GetNextDlgTabItem(dialog, next, back);
+            if (next == walked)
+                break;
+        }
         // Tabbing into a group of radio buttons lands on the checked one.
-        if (next && (SendMessage(next, WM_GETDLGCODE, 0, 0) & DLGC_RADIOBUTTON) && !SendMessage(next, BM_GETCHECK_, 0, 0)) {
+        if (next && isChoiceButton(next) && !SendMessage(next, BM_GETCHECK_, 0, 0)) {
             for (HWND r = GetNextDlgGroupItem(dialog, next, FALSE); r && r != next; r = GetNextDlgGroupItem(dialog, r, FALSE))
-                if ((SendMessage(r, WM_GETDLGCODE, 0, 0) & DLGC_RADIOBUTTON) && SendMessage(r, BM_GETCHECK_, 0, 0)) {
+                if (isChoiceButton(r) && SendMessage(r, BM_GETCHECK_, 0, 0)) {
                     next = r;
                     break;
                 }
@@ -422,6 +455,9 @@ INT_PTR CDialog::DoModal()
     if (owner == nullptr && AfxGetApp())
         owner = nullptr;
     const bool disableOwner = owner && ::IsWindowEnabled(owner);
+    // The control of the owner that has the focus gets it back when the owner is active again
+    // (disabling the owner takes the focus from it).
+    const HWND ownerFocus = owner && ::IsChild(owner, ::GetFocus()) ? ::GetFocus() : nullptr;
     if (disableOwner)
         ::EnableWindow(owner, FALSE);
     m_bModal = true;
@@ -452,8 +488,12 @@ INT_PTR CDialog::DoModal()
         ::SetWindowPos(m_hWnd, nullptr, 0, 0, 0, 0, SWP_HIDEWINDOW | SWP_NOSIZE | SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
         DestroyWindow();
     }
-    if (owner && ::IsWindow(owner))
+    if (owner && ::IsWindow(owner)) {
         ::SetActiveWindow(owner);
+        if (ownerFocus && ::IsWindow(ownerFocus) && ::IsChild(owner, ownerFocus) && ::IsWindowEnabled(ownerFocus) &&
+            ::IsWindowVisible(ownerFocus))
+            ::SetFocus(ownerFocus);
+    }
     return m_nModalResult;
 }
 

@@ -11,6 +11,8 @@
 
 #include <QAbstractScrollArea>
 #include <QApplication>
+#include <QPointer>
+#include <QThread>
 #include <QCloseEvent>
 #include <QCursor>
 #include <QGuiApplication>
@@ -801,6 +803,22 @@ void onFocusChanged(QWidget* oldWidget, QWidget* newWidget)
         SendMessage(newH, WM_SETFOCUS, WPARAM(oldH), 0);
 }
 
+// The keys and the focus are taken from the Qt application there is now (a process may end its
+// application and make another, as the tests do). Windows are made on the application thread.
+void ensureKeysFromApplication()
+{
+    static QPointer<QApplication> keysFrom;
+    auto* app = qobject_cast<QApplication*>(QCoreApplication::instance());
+    if (!app || app == keysFrom || QThread::currentThread() != app->thread())
+        return;
+    keysFrom = app;
+    // The application owns the filter: it goes with the application.
+    auto* filter = new KeyFilter;
+    filter->setParent(app);
+    app->installEventFilter(filter);
+    QObject::connect(app, &QApplication::focusChanged, app, &onFocusChanged);
+}
+
 void ensureInit()
 {
     static bool done = false;
@@ -809,13 +827,6 @@ void ensureInit()
     done = true;
     SetWindowMessageHooks(&windowThread, &dispatchPosted);
     SetPreTranslateHook(&WalkPreTranslateTree);
-    if (auto* app = qobject_cast<QApplication*>(QCoreApplication::instance())) {
-        // The application owns the filter: it goes with the application.
-        auto* filter = new KeyFilter;
-        filter->setParent(app);
-        app->installEventFilter(filter);
-        QObject::connect(app, &QApplication::focusChanged, app, &onFocusChanged);
-    }
     RegisterStandardControlClasses();
     RegisterDialogClass();
     RegisterMenuWindowClass(); // ---- menus: the popup-menu windows' class "#32768" ----
@@ -977,6 +988,7 @@ HWND CreateWindowEx(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD st
                     int cy, HWND parent, UINT_PTR idOrMenu, void* createParam)
 {
     ensureInit();
+    ensureKeysFromApplication();
     auto cls = classes().find(lower(className ? className : "AfxWnd"));
     WindowClassInfo plain;
     if (cls == classes().end()) {

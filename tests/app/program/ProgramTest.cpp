@@ -544,3 +544,93 @@ TEST_F(ProgramEndToEnd, TheStartDialogsAnswerTheArrowKeysAndReturn)
     clickItem(start, kStartChoice, 120, 92, 63, 18);
     EXPECT_TRUE(waitGone("^Load Configuration$"));
 }
+
+// The start dialogs by Tab and Space: in each, Tab leaves the checked choice (the first of the
+// two, as the dialog opens) for Continue, then Cancel, Shift+Tab goes back, the button with the
+// focus shows its focus mark, and Space presses that button. In the interface choice Space on
+// Continue goes on with "Load Configuration" to the start choice; in the start choice Space on
+// Continue opens the device templates, and after them Space on Cancel closes the start choice.
+TEST_F(ProgramEndToEnd, TheStartDialogsTakeTabToContinueAndCancelAndSpacePressesThem)
+{
+    std::string error;
+    ASSERT_TRUE(device.Start("fixedcam", &error)) << error;
+    program.setProcessEnvironment(env);
+    program.setWorkingDirectory(dir.path() + "/work");
+    program.start(QStringLiteral(VIMCO_PROGRAM), {});
+    ASSERT_TRUE(program.waitForStarted(kWaitMs));
+    const XWindow wait = waitForWindow("^Vimco$", [](const QRect& r) { return r.width() > 250 && r.width() < 330; });
+    ASSERT_TRUE(wait.valid()) << "no device wait dialog";
+    clickItem(wait, kDeviceWait, 62, 66, 63, 18);
+
+    // A picture once it is drawn, once it differs from another, once it equals another.
+    auto drawn = [&](const QRect& r) { return waitForPicture(r, [](const QImage& i) { return !i.isNull() && !flat(i); }); };
+    auto changed = [&](const QRect& r, const QImage& before) {
+        return waitForPicture(r, [&](const QImage& i) { return !i.isNull() && i != before; });
+    };
+    auto again = [&](const QRect& r, const QImage& was) { return waitForPicture(r, [&](const QImage& i) { return i == was; }); };
+
+    // The interface choice opens on "Select a Serial Interface", which has the focus.
+    const XWindow choice = waitForWindow("^Alternate Interface Dialog$", [](const QRect&) { return true; });
+    ASSERT_TRUE(choice.valid()) << "no interface choice";
+    ASSERT_TRUE(waitFocused(choice));
+    const QRect serialRadio = itemRect(choice, kInterfaceChoice, 50, 62, 160, 14);
+    const QRect choiceContinue = itemRect(choice, kInterfaceChoice, 48, 130, 63, 18);
+    const QRect choiceCancel = itemRect(choice, kInterfaceChoice, 135, 130, 63, 18);
+    const QImage serialFocused = drawn(serialRadio);
+    const QImage continueUnfocused = drawn(choiceContinue);
+    const QImage cancelUnfocused = drawn(choiceCancel);
+    xdo({"key", "Tab"});
+    const QImage continueFocused = changed(choiceContinue, continueUnfocused);
+    EXPECT_NE(continueFocused, continueUnfocused) << "Tab did not reach Continue";
+    EXPECT_NE(changed(serialRadio, serialFocused), serialFocused) << "the choice kept the focus mark";
+    shot(choice, "53_interface_choice_tab_continue");
+    xdo({"key", "Tab"});
+    EXPECT_NE(changed(choiceCancel, cancelUnfocused), cancelUnfocused) << "a second Tab did not reach Cancel";
+    EXPECT_EQ(again(choiceContinue, continueUnfocused), continueUnfocused) << "Continue kept the focus mark";
+    shot(choice, "54_interface_choice_tab_cancel");
+    xdo({"key", "shift+Tab"});
+    EXPECT_EQ(again(choiceContinue, continueFocused), continueFocused) << "Shift+Tab did not go back to Continue";
+    xdo({"key", "shift+Tab"});
+    EXPECT_EQ(again(serialRadio, serialFocused), serialFocused) << "Shift+Tab did not go back to the choice";
+    // Down chooses "Load Configuration"; Tab to Continue and Space continue with it.
+    xdo({"key", "Down", "Tab"});
+    EXPECT_EQ(again(choiceContinue, continueFocused), continueFocused) << "Tab did not reach Continue";
+    xdo({"key", "space"});
+    const XWindow start = waitForWindow("^Load Configuration$", [](const QRect&) { return true; });
+    ASSERT_TRUE(start.valid()) << "Space on Continue did not continue with \"Load Configuration\"";
+    EXPECT_TRUE(waitGone("^Alternate Interface Dialog$"));
+
+    // The start choice opens on "Configuration File", which has the focus: Tab reaches Continue,
+    // Shift+Tab goes back; Down chooses "Device Template", Tab and Space open the templates.
+    ASSERT_TRUE(waitFocused(start));
+    const QRect fileButton = itemRect(start, kStartChoice, 40, 32, 140, 14);
+    const QRect startContinue = itemRect(start, kStartChoice, 37, 92, 63, 18);
+    const QRect startCancel = itemRect(start, kStartChoice, 120, 92, 63, 18);
+    const QImage fileFocused = drawn(fileButton);
+    const QImage startContinueUnfocused = drawn(startContinue);
+    const QImage startCancelUnfocused = drawn(startCancel);
+    xdo({"key", "Tab"});
+    const QImage startContinueFocused = changed(startContinue, startContinueUnfocused);
+    EXPECT_NE(startContinueFocused, startContinueUnfocused) << "Tab did not reach Continue";
+    shot(start, "55_start_choice_tab_continue");
+    xdo({"key", "Tab"});
+    EXPECT_NE(changed(startCancel, startCancelUnfocused), startCancelUnfocused) << "a second Tab did not reach Cancel";
+    xdo({"key", "shift+Tab", "shift+Tab"});
+    EXPECT_EQ(again(fileButton, fileFocused), fileFocused) << "Shift+Tab did not go back to the choice";
+    xdo({"key", "Down", "Tab"});
+    EXPECT_EQ(again(startContinue, startContinueFocused), startContinueFocused) << "Tab did not reach Continue";
+    xdo({"key", "space"});
+    const XWindow templates = waitForWindow("^Select Template$", [](const QRect&) { return true; });
+    ASSERT_TRUE(templates.valid()) << "Space on Continue did not open the device templates";
+    clickItem(templates, kDeviceTemplate, 120, 178, 63, 18);
+    ASSERT_TRUE(waitGone("^Select Template$"));
+
+    // Back in the start choice the focus is on Continue again: Tab to Cancel, Space cancels.
+    ASSERT_TRUE(waitFocused(start));
+    EXPECT_EQ(again(startContinue, startContinueFocused), startContinueFocused) << "Continue lost the focus";
+    xdo({"key", "Tab"});
+    EXPECT_NE(changed(startCancel, startCancelUnfocused), startCancelUnfocused) << "Tab did not reach Cancel";
+    shot(start, "56_start_choice_tab_cancel");
+    xdo({"key", "space"});
+    EXPECT_TRUE(waitGone("^Load Configuration$")) << "Space on Cancel did not close the start choice";
+}

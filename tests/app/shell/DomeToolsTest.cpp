@@ -34,7 +34,9 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QScrollBar>
 #include <QTemporaryDir>
+#include <QTreeWidget>
 
 #include <gtest/gtest.h>
 
@@ -619,6 +621,48 @@ TEST(ServicePackFolder, APathTypedIntoTheBoxIsTakenOnReturn)
     select.OnButtonClicked(1887, 0);
     EXPECT_EQ(select.ModalResult(), IDOK);
     EXPECT_EQ(select.GetServicePackPath(), root + "/typed/");
+    select.DestroyWindow();
+    platform::WriteProfileString("Init", "ServicePack", "");
+}
+
+// A folder ten levels below the temporary folder (itself a few levels down): the tree opens on it
+// with no name cut short, and scrolled sideways to its end it shows the deepest folder's picture
+// and whole name inside the view.
+TEST(ServicePackFolder, AFolderTenLevelsDeepIsReadAfterScrollingSideways)
+{
+    CZentaQVApp app;
+    QTemporaryDir dir;
+    QString deepest = dir.path();
+    for (int level = 1; level <= 10; ++level)
+        deepest += QStringLiteral("/Service pack level %1").arg(level);
+    ASSERT_TRUE(QDir().mkpath(deepest));
+    platform::WriteProfileString("Init", "ServicePack", CString::FromQString(deepest));
+    CServicePackSelectDlg select;
+    ASSERT_TRUE(select.Create(IDD_SERVICE_PACK_SELECT, nullptr));
+    select.ShowWindow(SW_SHOW);
+    pump();
+    auto* view = qobject_cast<QTreeWidget*>(GetWindowWidget(select.Tree().m_hWnd));
+    ASSERT_NE(view, nullptr);
+    QTreeWidgetItem* item = view->currentItem();
+    ASSERT_NE(item, nullptr);
+    EXPECT_EQ(item->text(0), QStringLiteral("Service pack level 10"));
+    auto wholeName = [&](QTreeWidgetItem* shown) {
+        // The item's cell holds its picture and its whole name.
+        const QRect cell = view->visualItemRect(shown);
+        return cell.width() >= view->iconSize().width() + view->fontMetrics().horizontalAdvance(shown->text(0));
+    };
+    for (QTreeWidgetItem* shown = item; shown; shown = shown->parent())
+        EXPECT_TRUE(wholeName(shown)) << shown->text(0).toStdString() << " is cut";
+    QScrollBar* sideways = view->horizontalScrollBar();
+    ASSERT_TRUE(sideways->isVisible()) << "the tree has no scroll bar to reach the deepest folder";
+    EXPECT_GT(view->visualItemRect(item).right(), view->viewport()->width()) << "the deepest folder fits unscrolled";
+    sideways->setValue(sideways->maximum());
+    pump();
+    const QRect cell = view->visualItemRect(item);
+    EXPECT_GE(cell.left(), 0);
+    EXPECT_LE(cell.right(), view->viewport()->width());
+    EXPECT_TRUE(wholeName(item));
+    GetWindowOuterWidget(select.m_hWnd)->grab().save(QStringLiteral(VIMCO_SHOT_DIR "/shell_service_pack_deep_folder.png"));
     select.DestroyWindow();
     platform::WriteProfileString("Init", "ServicePack", "");
 }

@@ -3,6 +3,7 @@
 // start-up dialogs' first state.
 #include "ui-klt/core/UiCharSet.h"
 #include "app/ZentaQVApp.h"
+#include "app/shell/StartChoiceDlg.h"
 #include "app/shell/StartupDialogs.h"
 #include "platform/Paths.h"
 #include "platform/Profile.h"
@@ -10,8 +11,11 @@
 #include "platform/res/Resources.h"
 #include "session/DeviceSession.h"
 #include "platform/win/Window.h"
+#include "tests/support/PumpMessages.h"
 
+#include <QApplication>
 #include <QCoreApplication>
+#include <QKeyEvent>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -21,6 +25,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <vector>
 
 namespace {
@@ -192,6 +197,113 @@ TEST(StartupDialogs, TheInterfaceChoiceAnswersTheArrowKeysAndReturn)
         EXPECT_EQ(dlg.GetModalResult() != -1 && dlg.GetModalResult() != 0, c.ended) << c.what << " " << dlg.GetModalResult();
         if (c.ended)
             EXPECT_EQ(dlg.GetModalResult(), c.result) << c.what;
+        dlg.DestroyWindow();
+    }
+}
+
+// Tab and Shift+Tab in the two start dialogs, by the keys as the toolkit delivers them: the pair
+// of choices is one stop, Tab goes on to Continue and Cancel, and Space presses the button that
+// has the focus.
+TEST(StartupDialogs, TabReachesContinueAndCancelInBothStartDialogsAndSpacePressesThem)
+{
+    CZentaQVApp app;
+    struct Ids
+    {
+        UINT dialog;
+        int choice, continueId, cancelId;
+    };
+    constexpr Ids kInterface{IDD_ALTERNATE_INTERFACE, 1286, 1008, IDCANCEL};
+    constexpr Ids kStart{IDD_START_CHOICE, 1008, 1061, IDCANCEL};
+    enum Key { Tab, BackTab, Space };
+    enum Focus { OnChoice, OnContinue, OnCancel };
+    struct Case
+    {
+        const char* what;
+        std::vector<Key> keys;
+        Focus focus;
+        int result; // the dialog's end, -1 while it stays open
+    } cases[] = {
+        {"Tab reaches Continue", {Tab}, OnContinue, -1},
+        {"a second Tab reaches Cancel", {Tab, Tab}, OnCancel, -1},
+        {"a third Tab comes back to the choice", {Tab, Tab, Tab}, OnChoice, -1},
+        {"Shift+Tab reaches Cancel", {BackTab}, OnCancel, -1},
+        {"Shift+Tab twice reaches Continue", {BackTab, BackTab}, OnContinue, -1},
+        {"Space on Cancel cancels", {Tab, Tab, Space}, OnCancel, IDCANCEL},
+    };
+    struct Interface : CAlternateInterfaceDialog
+    {
+        int Result() const { return m_nModalResult; }
+    };
+    struct Start : COpenFileDlg
+    {
+        int Result() const { return m_nModalResult; }
+    };
+    auto press = [](Key key) {
+        QWidget* target = QApplication::focusWidget();
+        ASSERT_NE(target, nullptr);
+        const int code = key == Tab ? Qt::Key_Tab : key == BackTab ? Qt::Key_Backtab : Qt::Key_Space;
+        const Qt::KeyboardModifiers mods = key == BackTab ? Qt::ShiftModifier : Qt::NoModifier;
+        const QString text = key == Space ? QStringLiteral(" ") : QString();
+        QKeyEvent down(QEvent::KeyPress, code, mods, text);
+        QCoreApplication::sendEvent(target, &down);
+        QKeyEvent up(QEvent::KeyRelease, code, mods, text);
+        QCoreApplication::sendEvent(target, &up);
+        testsupport::PumpMessages();
+    };
+    auto run = [&](CDialog& dlg, const Ids& ids, const std::function<int()>& result, const char* name) {
+        for (const Case& c : cases) {
+            ASSERT_TRUE(dlg.Create(ids.dialog, nullptr)) << name;
+            dlg.ShowWindow(SW_SHOW);
+            QWidget* window = GetWindowOuterWidget(dlg.m_hWnd);
+            window->activateWindow();
+            QApplication::setActiveWindow(window);
+            dlg.GetDlgItem(ids.choice)->SetFocus();
+            testsupport::PumpMessages();
+            ASSERT_EQ(::GetDlgCtrlID(::GetFocus()), ids.choice) << name;
+            for (Key key : c.keys)
+                press(key);
+            const int focus[] = {ids.choice, ids.continueId, ids.cancelId};
+            const int ended = result();
+            if (c.result == -1) { // (an ended dialog gives the focus away)
+                EXPECT_EQ(::GetDlgCtrlID(::GetFocus()), focus[c.focus]) << name << ": " << c.what;
+            }
+            EXPECT_EQ(ended == IDOK || ended == IDCANCEL ? ended : -1, c.result) << name << ": " << c.what;
+            dlg.DestroyWindow();
+        }
+    };
+    {
+        Interface dlg;
+        run(dlg, kInterface, [&] { return dlg.Result(); }, "interface choice");
+    }
+    {
+        Start dlg;
+        run(dlg, kStart, [&] { return dlg.Result(); }, "start choice");
+    }
+    // Space on Continue continues: the interface choice ends with its choice, the start choice
+    // goes on to the source (here it has no session to load into, so it only notes the act).
+    {
+        Interface dlg;
+        ASSERT_TRUE(dlg.Create(IDD_ALTERNATE_INTERFACE, nullptr));
+        dlg.ShowWindow(SW_SHOW);
+        QApplication::setActiveWindow(GetWindowOuterWidget(dlg.m_hWnd));
+        dlg.GetDlgItem(1286)->SetFocus();
+        testsupport::PumpMessages();
+        press(Tab);
+        press(Space);
+        EXPECT_EQ(dlg.Result(), IDOK);
+        dlg.DestroyWindow();
+    }
+    {
+        Start dlg;
+        ASSERT_TRUE(dlg.Create(IDD_START_CHOICE, nullptr));
+        dlg.ShowWindow(SW_SHOW);
+        QApplication::setActiveWindow(GetWindowOuterWidget(dlg.m_hWnd));
+        dlg.GetDlgItem(1008)->SetFocus();
+        testsupport::PumpMessages();
+        press(Tab);
+        EXPECT_EQ(dlg.m_bActed, 0);
+        press(Space);
+        EXPECT_EQ(dlg.m_bActed, 1) << "Space on Continue did not continue";
         dlg.DestroyWindow();
     }
 }

@@ -9,6 +9,8 @@
 #include <QImage>
 #include <QTimer>
 
+#include <vector>
+
 using namespace wintest;
 
 namespace {
@@ -19,6 +21,7 @@ constexpr UINT kTemplateAll = 9002;
 constexpr UINT kTemplateModal = 9003;
 constexpr UINT kTemplateSend = 9004;
 constexpr UINT kTemplateUnhandled = 9005;
+constexpr UINT kTemplateChoices = 9006;
 constexpr int kSend = 20, kUnhandled = 21;
 
 DialogControlTemplate Control(const char* cls, const char* text, int id, DWORD style, int x, int y, int cx, int cy)
@@ -87,6 +90,23 @@ void RegisterTemplates()
     modal.cy = 50;
     modal.controls = {Control("Button", "OK", IDOK, WS_TABSTOP | BS_DEFPUSHBUTTON, 5, 5, 40, 14)};
     RegisterDialogTemplate(modal);
+
+    // A group of three choices between an edit box and OK/Cancel, every choice a tab stop (as the
+    // in-house buttons make themselves).
+    DialogTemplate choices;
+    choices.id = kTemplateChoices;
+    choices.style = WS_POPUP | WS_CAPTION;
+    choices.cx = 160;
+    choices.cy = 100;
+    choices.controls = {
+        Control("Edit", "", 10, WS_TABSTOP | WS_BORDER, 5, 5, 80, 12),
+        Control("Button", "One", 20, WS_TABSTOP | WS_GROUP | BS_AUTORADIOBUTTON, 5, 22, 80, 10),
+        Control("Button", "Two", 21, WS_TABSTOP | BS_AUTORADIOBUTTON, 5, 34, 80, 10),
+        Control("Button", "Three", 22, WS_TABSTOP | BS_AUTORADIOBUTTON, 5, 46, 80, 10),
+        Control("Button", "OK", IDOK, WS_TABSTOP | WS_GROUP | BS_DEFPUSHBUTTON, 5, 70, 50, 14),
+        Control("Button", "Cancel", IDCANCEL, WS_TABSTOP | BS_PUSHBUTTON, 60, 70, 50, 14),
+    };
+    RegisterDialogTemplate(choices);
 
     // Default push buttons that are not OK: one the dialog handles, one it does not.
     for (UINT id : {kTemplateSend, kTemplateUnhandled}) {
@@ -215,6 +235,52 @@ TEST_F(DialogTest, TabFollowsTemplateOrderAndEnterEscapeReachOkCancel)
     dlg.DestroyWindow();
 }
 
+// Tab and Shift+Tab walk every control that takes the focus, a group of choices being one stop
+// (its checked choice), whichever of its choices carry WS_TABSTOP; the arrow keys move within the
+// group; Space presses the focused button.
+TEST_F(DialogTest, TabTakesAGroupOfChoicesAsOneStop)
+{
+    constexpr int kTab = Qt::Key_Tab, kBack = Qt::Key_Backtab, kDown = Qt::Key_Down, kSpace = Qt::Key_Space;
+    struct Case
+    {
+        const char* what;
+        int from;
+        std::vector<int> keys;
+        int focus;
+        int checked;
+        int ok, cancel;
+    } cases[] = {
+        {"Tab into the group lands on its checked choice", 10, {kTab}, 21, 21, 0, 0},
+        {"Tab from the choice leaves the group", 21, {kTab}, IDOK, 21, 0, 0},
+        {"and reaches Cancel", 21, {kTab, kTab}, IDCANCEL, 21, 0, 0},
+        {"and wraps to the edit box", 21, {kTab, kTab, kTab}, 10, 21, 0, 0},
+        {"Shift+Tab from the choice leaves the group", 21, {kBack}, 10, 21, 0, 0},
+        {"Shift+Tab from OK lands on the checked choice", IDOK, {kBack}, 21, 21, 0, 0},
+        {"Tab from the first choice, unchecked but focused, leaves the group", 20, {kTab}, IDOK, 21, 0, 0},
+        {"Down moves the choice, Tab then leaves the group", 21, {kDown, kTab}, IDOK, 22, 0, 0},
+        {"Space presses OK", 21, {kTab, kSpace}, IDOK, 21, 1, 0},
+        {"Space presses Cancel", 21, {kTab, kTab, kSpace}, IDCANCEL, 21, 0, 1},
+    };
+    for (const Case& c : cases) {
+        CNavDlg dlg;
+        ASSERT_TRUE(dlg.CreateIndirect(&*FindDialogTemplate(kTemplateChoices), nullptr)) << c.what;
+        dlg.ShowWindow(SW_SHOW);
+        ASSERT_TRUE(Activate(dlg.m_hWnd));
+        dlg.CheckRadioButton(20, 22, 21);
+        dlg.GetDlgItem(c.from)->SetFocus();
+        for (int key : c.keys) {
+            const bool space = key == kSpace;
+            KeyToFocus(key, key == kBack ? Qt::ShiftModifier : Qt::NoModifier, space ? QStringLiteral(" ") : QString());
+        }
+        EXPECT_EQ(::GetDlgCtrlID(::GetFocus()), c.focus) << c.what;
+        for (int id : {20, 21, 22})
+            EXPECT_EQ(dlg.IsDlgButtonChecked(id), id == c.checked ? 1u : 0u) << c.what << ": " << id;
+        EXPECT_EQ(dlg.ok, c.ok) << c.what;
+        EXPECT_EQ(dlg.cancel, c.cancel) << c.what;
+        dlg.DestroyWindow();
+    }
+}
+
 TEST_F(DialogTest, ReturnPressesTheDefaultButtonTheTemplateNames)
 {
     struct Case
@@ -242,6 +308,32 @@ TEST_F(DialogTest, ReturnPressesTheDefaultButtonTheTemplateNames)
         EXPECT_EQ(dlg.cancel, 0);
         dlg.DestroyWindow();
     }
+}
+
+// A modal dialog opened from a button (no parent given: the active dialog owns it) gives the focus
+// back to that button when it ends, so Tab goes on from there.
+TEST_F(DialogTest, TheOwnersFocusedControlHasTheFocusAgainAfterAModalDialog)
+{
+    CNavDlg owner;
+    ASSERT_TRUE(owner.Create(kTemplateNav));
+    owner.ShowWindow(SW_SHOW);
+    ASSERT_TRUE(Activate(owner.m_hWnd));
+    owner.GetDlgItem(IDOK)->SetFocus();
+    ASSERT_EQ(::GetDlgCtrlID(::GetFocus()), IDOK);
+    CModalDlg dlg;
+    BOOL ownerEnabled = TRUE;
+    dlg.onInit = [&](CModalDlg& d) {
+        ownerEnabled = owner.IsWindowEnabled();
+        QTimer::singleShot(0, [&d] { d.EndDialog(IDOK); });
+    };
+    EXPECT_EQ(dlg.DoModal(), IDOK);
+    EXPECT_FALSE(ownerEnabled) << "the modal dialog did not take the owner";
+    ASSERT_TRUE(PumpUntil([&] { return QApplication::activeWindow() == GetWindowOuterWidget(owner.m_hWnd); }));
+    Pump();
+    EXPECT_EQ(::GetDlgCtrlID(::GetFocus()), IDOK);
+    KeyToFocus(Qt::Key_Tab);
+    EXPECT_EQ(::GetDlgCtrlID(::GetFocus()), IDCANCEL);
+    owner.DestroyWindow();
 }
 
 TEST_F(DialogTest, ModalLoopHandlesThreadMessagesOnceAndKeepsQtTimersRunning)

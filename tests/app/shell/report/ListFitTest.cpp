@@ -1,9 +1,21 @@
-// Every item of every closed list on every settings page of every family fits the list's text
-// field when chosen: no list shows its longest item cut ("High Temp Thermal Mete"). The room is
-// what the list's style leaves for the text beside the arrow, in the font the list draws with.
+// Every item of every closed list on every settings page of every family, and in every dialog of
+// the program, fits the list's text field when chosen: no list shows its longest item cut ("High
+// Temp Thermal Mete", "(*.Dez/img)Tarn Image"). The room is what the list's style leaves for the
+// text beside the arrow, in the font the list draws with. A list whose items are the machine's
+// own (the folders of the drive list) cannot be made as wide as any of them: its drop-down list
+// shows each whole.
+#include "app/VexolDebugWindow.h"
 #include "app/ZentaQVApp.h"
+#include "app/shell/DeviceTemplateDlg.h"
+#include "app/shell/LanguageDlg.h"
 #include "app/shell/QVDlg.h"
+#include "app/shell/SelectProtocolDlg.h"
+#include "app/shell/ServicePackDialogs.h"
 #include "app/shell/SettingsDlg.h"
+#include "app/shell/VCADataDumpDlg.h"
+#include "platform/Profile.h"
+#include "platform/res/DialogTemplate.h"
+#include "ui-klt/controls/lists/KLTListBox.h"
 #include "platform/win/Window.h"
 #include "session/ConfigImage.h"
 #include "session/DeviceSession.h"
@@ -15,14 +27,21 @@
 #include "tests/support/PumpMessages.h"
 #include "ui-klt/dialogs/MsgDlg.h"
 
+#include <QAbstractItemView>
 #include <QComboBox>
+#include <QDir>
 #include <QStyle>
 #include <QStyleOptionComboBox>
+#include <QTemporaryDir>
 #include <QWidget>
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <memory>
+#include <set>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -90,3 +109,186 @@ INSTANTIATE_TEST_SUITE_P(EveryFamily, ListFit, ::testing::ValuesIn(kConfiguratio
                                      c = '_';
                              return n;
                          });
+
+// ---- Dialogs ----------------------------------------------------------------------------------
+
+namespace {
+
+// What a dialog of the program is opened with, and the states that change the items of its lists.
+struct DialogCase
+{
+    UINT templateId;
+    const char* name;
+    std::function<std::unique_ptr<CDialog>()> make;
+    // Walks the dialog through the states that give its lists other items, checking each.
+    std::function<void(CDialog&, const std::function<void(const char*)>& check)> states;
+    // Lists whose items are the machine's own (folders): only their drop-down list is checked.
+    std::set<int> machineLists;
+};
+
+template <class Dialog, class... Args> std::function<std::unique_ptr<CDialog>()> Make(UINT id, Args... args)
+{
+    return [=] {
+        auto dialog = std::make_unique<Dialog>(args...);
+        return dialog->Create(id, nullptr) ? std::unique_ptr<CDialog>(std::move(dialog)) : nullptr;
+    };
+}
+
+void OnlyOpened(CDialog&, const std::function<void(const char*)>& check) { check("as opened"); }
+
+const std::vector<DialogCase>& DialogCases()
+{
+    static const std::vector<DialogCase> cases = {
+        {IDD_DEVICE_TEMPLATE, "device template", Make<CDeviceTemplateDlg>(IDD_DEVICE_TEMPLATE),
+         [](CDialog& d, const std::function<void(const char*)>& check) {
+             // The video types follow the chosen template's family.
+             auto& dlg = static_cast<CDeviceTemplateDlg&>(d);
+             CKLTListBox* list = dlg.TemplateList().Ctrl();
+             ASSERT_NE(list, nullptr);
+             int templates = 0;
+             for (CKLTListItem* item = list->GetFirstItem(); item; item = list->GetNextItem(item), ++templates) {
+                 list->SetSelected(item, TRUE);
+                 dlg.UpdateVideoTypeList();
+                 check(item->GetText().c_str());
+             }
+             EXPECT_GT(templates, 0) << "no template listed";
+         },
+         {}},
+        {IDD_LANGUAGE, "language", Make<CLanguageDlg>(IDD_LANGUAGE), OnlyOpened, {}},
+        {IDD_VEXOL_DEBUG, "serial debug console", Make<CVexolDebugWindow>(IDD_VEXOL_DEBUG, nullptr, nullptr), OnlyOpened, {}},
+        {IDD_SERVICE_PACK_SELECT, "service-pack folder", Make<CServicePackSelectDlg>(IDD_SERVICE_PACK_SELECT),
+         OnlyOpened, {1884}},
+        {IDD_VCA_DATA_DUMP, "analytics data dump", Make<CTarnVCADataDumpDlg>(IDD_VCA_DATA_DUMP), OnlyOpened, {}},
+        {IDD_SELECT_PROTOCOL, "protocol and port", Make<CSelectProtocolDlg>(IDD_SELECT_PROTOCOL),
+         [](CDialog& d, const std::function<void(const char*)>& check) {
+             // The baud rates follow the interface and the converter's side.
+             auto& dlg = static_cast<CSelectProtocolDlg&>(d);
+             const std::pair<int, const char*> interfaces[] = {{1895, "serial"}, {1901, "converter"}, {2560, "Holm RS-485"}};
+             for (int chosen = 0; chosen < 3; ++chosen) {
+                 for (int i = 0; i < 3; ++i)
+                     dlg.CheckDlgButton(interfaces[i].first, i == chosen ? BST_CHECKED : BST_UNCHECKED);
+                 dlg.OnInterfaceCommand(UINT(interfaces[chosen].first));
+                 EXPECT_EQ(dlg.m_nInterface, chosen);
+                 for (int side : {2190, 2191}) {
+                     dlg.OnButtonCheck(WPARAM(side), 1);
+                     check((std::string(interfaces[chosen].second) + (side == 2190 ? ", RS-232" : ", RS-485")).c_str());
+                 }
+             }
+         },
+         {}},
+    };
+    return cases;
+}
+
+// The closed lists of a dialog template: its drop-down lists without an edit field.
+std::vector<int> ClosedLists(const DialogTemplate& t)
+{
+    std::vector<int> ids;
+    for (const DialogControlTemplate& c : t.controls)
+        if (c.className.CompareNoCase("ComboBox") == 0 && (c.style & 0x3) == CBS_DROPDOWNLIST)
+            ids.push_back(c.id);
+    return ids;
+}
+
+class DialogListFit : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ClearRecordedMessageDialogs();
+        app.m_pDeviceSession = &session;
+        session.SetDatabasePath(VIMCO_TEST_MODEL_DB);
+    }
+    void TearDown() override { platform::WriteProfileString("Init", "ServicePack", ""); }
+
+    CZentaQVApp app;
+    CDeviceSide side{testsupport::RigOptions(app)};
+    CDeviceSession& session = side.Session();
+};
+
+} // namespace
+
+// Every dialog template with a closed list is a dialog this check opens (a page's template is a
+// child window's and is checked with its page above).
+TEST_F(DialogListFit, EveryDialogWithAClosedListIsChecked)
+{
+    std::set<UINT> checked;
+    for (const DialogCase& c : DialogCases())
+        checked.insert(c.templateId);
+    int dialogs = 0;
+    for (UINT id = 1; id < 0x10000; ++id) {
+        const DialogTemplate* t = FindDialogTemplate(id);
+        if (!t || (t->style & WS_CHILD) || ClosedLists(*t).empty())
+            continue;
+        ++dialogs;
+        EXPECT_TRUE(checked.count(id)) << "dialog template " << id << " (" << t->caption.c_str()
+                                       << ") has a closed list no case opens";
+    }
+    EXPECT_GT(dialogs, 0);
+}
+
+TEST_F(DialogListFit, EveryItemOfEveryClosedListOfEveryDialogFitsItsField)
+{
+    QTemporaryDir folder;
+    platform::WriteProfileString("Init", "ServicePack", CString::FromQString(folder.path()));
+    // A home folder far longer than the drive list is wide (the list shows the home folder).
+    const QString home = folder.path() + "/a home folder whose name is much longer than the drive list is wide";
+    ASSERT_TRUE(QDir().mkpath(home));
+    const QByteArray homeBefore = qgetenv("HOME");
+    qputenv("HOME", home.toUtf8());
+    struct RestoreHome
+    {
+        QByteArray before;
+        ~RestoreHome() { qputenv("HOME", before); }
+    } restoreHome{homeBefore};
+    for (const DialogCase& c : DialogCases()) {
+        const DialogTemplate* t = FindDialogTemplate(c.templateId);
+        ASSERT_NE(t, nullptr) << c.name;
+        std::unique_ptr<CDialog> dialog = c.make();
+        ASSERT_NE(dialog, nullptr) << c.name;
+        dialog->ShowWindow(SW_SHOW);
+        testsupport::PumpMessages();
+        int lists = 0;
+        auto check = [&](const char* state) {
+            testsupport::PumpMessages();
+            for (int id : ClosedLists(*t)) {
+                QWidget* widget = GetWindowWidget(::GetDlgItem(dialog->m_hWnd, id));
+                auto* combo = qobject_cast<QComboBox*>(widget);
+                if (!combo && widget)
+                    combo = widget->findChild<QComboBox*>();
+                ASSERT_NE(combo, nullptr) << c.name << ": list " << id;
+                ++lists;
+                const bool machine = c.machineLists.count(id) != 0;
+                if (machine) {
+                    // The drop-down list: each row at least as wide as a closed list that shows
+                    // the item whole.
+                    combo->showPopup();
+                    testsupport::PumpMessages();
+                    const int rows = combo->view()->viewport()->width();
+                    for (int item = 0; item < combo->count(); ++item) {
+                        const QString text = combo->itemText(item);
+                        const Fit fit = FitOf(combo, text);
+                        EXPECT_LE(fit.needed + combo->width() - fit.room, rows)
+                            << c.name << " (" << state << "), list " << id << ": \"" << text.toStdString()
+                            << "\" is cut in the drop-down list, " << rows << " pixels wide";
+                    }
+                    combo->hidePopup();
+                    testsupport::PumpMessages();
+                    continue;
+                }
+                for (int item = 0; item < combo->count(); ++item) {
+                    const QString text = combo->itemText(item);
+                    const Fit fit = FitOf(combo, text);
+                    EXPECT_LE(fit.needed, fit.room)
+                        << c.name << " (" << state << "), list " << id << ": \"" << text.toStdString() << "\" needs "
+                        << fit.needed << " pixels, its list has " << fit.room << " (" << combo->width() << " wide)";
+                }
+            }
+        };
+        c.states(*dialog, check);
+        EXPECT_GT(lists, 0) << c.name << ": no list seen";
+        GetWindowOuterWidget(dialog->m_hWnd)->grab().save(QStringLiteral(VIMCO_SHOT_DIR "/dialog_lists_%1.png").arg(c.templateId));
+        dialog->DestroyWindow();
+        testsupport::PumpMessages();
+    }
+}
