@@ -254,8 +254,9 @@ RequestOutcome CAppAdapter::SettleByReadBack(int reg, int group, const BYTE* wri
         return RequestOutcome::Ok;
     }
     if (replies.earlierRefusal >= 0) {
-        // An earlier request of the register that is never answered leaves the write's own reply
-        // among those before: the device does not hold the value, and this refusal is the write's.
+        // The device does not hold the value, and a refusal came before the write's own reply
+        // could: an earlier request of the register that is never answered leaves the write's own
+        // reply among those before, so this refusal may be the write's, and no success is shown.
         SetLastDeviceError(Services().Failures(), replies.earlierRefusal);
         return RequestOutcome::DeviceError;
     }
