@@ -23,18 +23,6 @@ void ReportIfLateError(const BYTE* reply, int length, int group, ILateErrorSink*
     sink->OnLateError(group, reg, code);
 }
 
-// Whether a success reply carries the value a write sent (as far as both go, a word at least):
-// a device that echoes the value answers this write, or an earlier one of the same value, which
-// leaves the device holding it either way.
-bool EchoesWritten(const BYTE* reply, int replyLength, const BYTE* written, int writtenLength)
-{
-    const int data = replyLength - kRegisterHeaderSize;
-    const int n = std::min(data, writtenLength);
-    if (!written || n < 2 || GetReplyStatus(reply) == kReplyStatusError)
-        return false;
-    return std::memcmp(reply + kRegisterHeaderSize, written, std::size_t(n)) == 0;
-}
-
 // Whether the data of a read-back hold what a write sent: the same bytes, where NUL characters a
 // device pads a text field with are no part of the text.
 bool HoldsWritten(const BYTE* data, int dataLength, const BYTE* written, int writtenLength)
@@ -88,7 +76,20 @@ const CServices& CAppAdapter::Services() const
 
 RequestOutcome CAppAdapter::LastOutcome() { return t_lastOutcome; }
 
-void CAppAdapter::DropWaitingReplies(int keepReg, int keepGroup, int* refusal)
+void CAppAdapter::WriteReplies::Meet(const BYTE* reply, int length, int group)
+{
+    ++met;
+    if (length < kRegisterHeaderSize || GetReplyStatus(reply) != kReplyStatusError)
+        return;
+    const int code = CheckReply(reply, length, group, GetReplyRegister(reply), group, 0).errorCode;
+    if (met == older + 1)
+        ownRefusal = code;
+    else if (met <= older && earlierRefusal < 0)
+        earlierRefusal = code;
+    // Later ones answer the write's read-backs: the device refused a read, not the write.
+}
+
+void CAppAdapter::DropWaitingReplies(int keepReg, int keepGroup, WriteReplies* replies)
 {
     BYTE reply[kRegisterBufferSize];
     while (m_pQueue->HasEntries(CMessageQueue::KindReply)) {
@@ -99,10 +100,9 @@ void CAppAdapter::DropWaitingReplies(int keepReg, int keepGroup, int* refusal)
             continue;
         const int reg = GetReplyRegister(reply);
         m_pQueue->SettleOwedReply(replyGroup, reg);
-        if (refusal && replyGroup == keepGroup && reg == (keepReg & 0xFFFF)) {
-            // The caller settles a write of this register: a refusal here may be that write's own.
-            if (GetReplyStatus(reply) == kReplyStatusError)
-                *refusal = CheckReply(reply, replyLength, replyGroup, reg, replyGroup, 0).errorCode;
+        if (replies && replyGroup == keepGroup && reg == (keepReg & 0xFFFF)) {
+            // The caller settles a write of this register: this may be that write's own reply.
+            replies->Meet(reply, replyLength, replyGroup);
             continue;
         }
         ReportIfLateError(reply, replyLength, replyGroup, m_pLateErrorSink.load());
@@ -159,6 +159,9 @@ bool CAppAdapter::SendData(int reg, int group, const BYTE* bytes, int count, int
 bool CAppAdapter::WriteAndWait(int reg, int group, const BYTE* request, int length)
 {
     SetLastDeviceError(Services().Failures(), 0);
+    // What the register owes from before: as many of its replies come first.
+    WriteReplies replies;
+    replies.older = m_pQueue ? m_pQueue->OwedReplies(group, reg) : 0;
     const bool queued = length >= kRegisterHeaderSize && Queue(group, request, length);
     if (!m_pQueue)
         return Done(RequestOutcome::NotQueued);
@@ -177,66 +180,84 @@ bool CAppAdapter::WriteAndWait(int reg, int group, const BYTE* request, int leng
     BYTE reply[kRegisterBufferSize];
     int replyLength = 0;
     bool told = false;
-    const RequestOutcome outcome = AwaitOwnReply(reg, group, 0, written, writtenLength,
-                                                 m_pQueue->OwedReplies(group, reg), !readBack, reply, replyLength, told);
+    const RequestOutcome outcome =
+        AwaitOwnReply(reg, group, 0, true, replies.older, !readBack, reply, replyLength, told);
     if (outcome == RequestOutcome::NoReply) {
-        // A device may take a write and answer it after the limit: what it holds now says whether
-        // it took it. The write's reply stays owed. Not when the link is gone: nothing answers.
+        // A device may take a write and answer it after the limit: its reply, which comes before
+        // the read-back's answer, and what the device holds say whether it took it. The write's
+        // reply stays owed. Not when the link is gone: nothing answers.
         if (!readBack || m_pQueue->IsRefused())
             return Done(outcome);
-        return Done(SettleByReadBack(reg, group, written, writtenLength, -1));
+        return Done(SettleByReadBack(reg, group, written, writtenLength, replies));
     }
     if (told) {
         if (outcome == RequestOutcome::DeviceError)
             SetLastDeviceError(Services().Failures(), CheckReply(reply, replyLength, group, reg, group, 0).errorCode);
         return Done(outcome);
     }
-    // The reply may be an earlier write's late one as well as this one's: what the device holds
-    // now says whether it took this write.
-    const int refusal = outcome == RequestOutcome::DeviceError
-                            ? CheckReply(reply, replyLength, group, reg, group, 0).errorCode
-                            : -1;
-    return Done(SettleByReadBack(reg, group, written, writtenLength, refusal));
+    // The reply answers an earlier request of the register, unless that one is never answered:
+    // the replies after it and what the device holds now say whether the device took this write.
+    if (replyLength >= kRegisterHeaderSize)
+        replies.Meet(reply, replyLength, group);
+    return Done(SettleByReadBack(reg, group, written, writtenLength, replies));
 }
 
-RequestOutcome CAppAdapter::SettleByReadBack(int reg, int group, const BYTE* written, int writtenLength, int refusal)
+RequestOutcome CAppAdapter::SettleByReadBack(int reg, int group, const BYTE* written, int writtenLength,
+                                             WriteReplies& replies)
 {
     BYTE request[kRegisterHeaderSize];
     const int length = BuildRequest(reg, RequestType::Read, request);
     BYTE reply[kRegisterBufferSize];
     int replyLength = 0;
-    int seen = -1;
     RequestOutcome read = RequestOutcome::NoReply;
     bool held = false;
     for (int readBack = 0;; ++readBack) {
+        if (replies.ownRefusal >= 0)
+            break;
         bool heard = false;
-        read = ReadValue(reg, group, request, length, 0, reply, replyLength, &seen, &heard);
+        read = ReadValue(reg, group, request, length, 0, reply, replyLength, &replies, &heard);
         held = read == RequestOutcome::Ok &&
                HoldsWritten(reply + kRegisterHeaderSize, replyLength - kRegisterHeaderSize, written, writtenLength);
-        if (held || refusal >= 0 || seen >= 0 || readBack >= kLateReplyReadBacks || m_pQueue->IsRefused())
+        if (replies.ownRefusal >= 0 || readBack >= kLateReplyReadBacks || m_pQueue->IsRefused())
+            break;
+        // Before the write's own reply has come, what is read may be an older request's answer,
+        // and the value the device holds says nothing of a refusal still to come.
+        if (replies.OwnMet() && (held || replies.earlierRefusal >= 0))
             break;
         // Nothing of the register since the write (or since a reply that may have been an earlier
         // request's): the device answers in order, and the read-back's answer may wait behind the
         // write's own late one. Asked again, the device answers once that one is out.
         const bool unanswered = read == RequestOutcome::NoReply && !heard;
-        // Answered with another value while the register still owes replies: the answers may
-        // have been earlier requests' late ones (all alike), with the write's own, a refusal
-        // perhaps, still to come behind them.
-        const bool answeredByOlder = read == RequestOutcome::Ok && m_pQueue->OwedReplies(group, reg) > 0;
+        // Answered with another value while the register still owes replies, or before as many
+        // replies came as the register owed: the answers may have been earlier requests' late
+        // ones (all alike), with the write's own, a refusal perhaps, still to come behind them.
+        const bool answeredByOlder =
+            read == RequestOutcome::Ok && (m_pQueue->OwedReplies(group, reg) > 0 || !replies.OwnMet());
         if (!unanswered && !answeredByOlder)
             break;
     }
-    if (refusal < 0)
-        refusal = seen;
+    ILateErrorSink* sink = m_pLateErrorSink.load();
+    if (replies.ownRefusal >= 0) {
+        // The write's own reply refused it, whatever the device holds (someone else may have
+        // written the value): a refusal before it answered an earlier write of the register.
+        if (sink && replies.earlierRefusal >= 0)
+            sink->OnLateError(group, reg, replies.earlierRefusal);
+        SetLastDeviceError(Services().Failures(), replies.ownRefusal);
+        return RequestOutcome::DeviceError;
+    }
     if (held) {
-        // The device took it: a refusal met on the way answered an earlier write of the register.
-        if (ILateErrorSink* sink = m_pLateErrorSink.load(); sink && refusal >= 0)
-            sink->OnLateError(group, reg, refusal);
+        // The device took it: a refusal met before the write's own reply answered an earlier
+        // write of the register.
+        if (sink && replies.earlierRefusal >= 0)
+            sink->OnLateError(group, reg, replies.earlierRefusal);
         SetLastDeviceError(Services().Failures(), 0);
         return RequestOutcome::Ok;
     }
-    if (refusal >= 0) {
-        SetLastDeviceError(Services().Failures(), refusal);
+    if (replies.earlierRefusal >= 0) {
+        // The device does not hold the value, and a refusal came before the write's own reply
+        // could: an earlier request of the register that is never answered leaves the write's own
+        // reply among those before, so this refusal may be the write's, and no success is shown.
+        SetLastDeviceError(Services().Failures(), replies.earlierRefusal);
         return RequestOutcome::DeviceError;
     }
     // The device does not hold the value (or could not be read) and refused nothing: the reply
@@ -245,11 +266,9 @@ RequestOutcome CAppAdapter::SettleByReadBack(int reg, int group, const BYTE* wri
     return RequestOutcome::NoReply;
 }
 
-RequestOutcome CAppAdapter::AwaitOwnReply(int reg, int group, int valueBytes, const BYTE* written,
-                                          int writtenLength, int older, bool setAside, BYTE* reply,
-                                          int& replyLength, bool& told)
+RequestOutcome CAppAdapter::AwaitOwnReply(int reg, int group, int valueBytes, bool write, int older,
+                                          bool setAside, BYTE* reply, int& replyLength, bool& told)
 {
-    const bool write = writtenLength >= 0;
     const DWORD start = GetTickCount();
     told = false;
     for (;;) {
@@ -274,10 +293,11 @@ RequestOutcome CAppAdapter::AwaitOwnReply(int reg, int group, int valueBytes, co
                 }
                 continue;
             }
-            // A reply of this register is this request's own when no earlier request of the
-            // register still owes one, or when it carries the value this write sent (were it an
-            // earlier write's, the device holds the value either way).
-            told = older <= 0 || (write && EchoesWritten(reply, replyLength, written, writtenLength));
+            // A reply of this register is this request's own only when no earlier request of the
+            // register still owes one: the device answers in order. What it carries tells
+            // nothing: an earlier read's late answer may carry the value this write sends, while
+            // the device, changed by someone else meanwhile, refuses the write.
+            told = older <= 0;
             if (!told && setAside) {
                 // Taken for the earlier request's; when every earlier one is settled, the next
                 // reply of the register is this one's.
@@ -402,8 +422,8 @@ bool CAppAdapter::takeDataReply(int reg, int group, BYTE* out, int outSize, int*
     // A reply of the register that an earlier request still owes is that request's: it is set
     // aside, and the next one is this answer.
     bool told = false;
-    const RequestOutcome outcome = AwaitOwnReply(reg, group, 0, nullptr, -1, m_pQueue->OwedReplies(group, reg),
-                                                 true, reply, replyLength, told);
+    const RequestOutcome outcome =
+        AwaitOwnReply(reg, group, 0, false, m_pQueue->OwedReplies(group, reg), true, reply, replyLength, told);
     if (outcome == RequestOutcome::DeviceError)
         SetLastDeviceError(Services().Failures(), CheckReply(reply, replyLength, group, reg, group, 0).errorCode);
     if (outcome != RequestOutcome::Ok)
@@ -417,22 +437,23 @@ bool CAppAdapter::takeDataReply(int reg, int group, BYTE* out, int outSize, int*
 // --- Reads -------------------------------------------------------------------------------------
 
 RequestOutcome CAppAdapter::ReadOnce(int reg, int group, const BYTE* request, int length, int valueBytes,
-                                     BYTE* reply, int& replyLength, bool& told, int* refusal)
+                                     BYTE* reply, int& replyLength, bool& told, WriteReplies* replies)
 {
     replyLength = 0;
     told = false;
     // A late answer to an earlier request is no answer to this one.
-    DropWaitingReplies(reg, group, refusal);
+    DropWaitingReplies(reg, group, replies);
     const int older = m_pQueue->OwedReplies(group, reg);
     // A request the queue did not take may still go out later: its reply is awaited all the same.
     const bool queued = Queue(group, request, length);
-    const RequestOutcome outcome =
-        AwaitOwnReply(reg, group, valueBytes, nullptr, -1, older, false, reply, replyLength, told);
+    const RequestOutcome outcome = AwaitOwnReply(reg, group, valueBytes, false, older, false, reply, replyLength, told);
+    if (replies && outcome != RequestOutcome::NoReply && replyLength >= kRegisterHeaderSize)
+        replies->Meet(reply, replyLength, group);
     return outcome == RequestOutcome::NoReply && !queued ? RequestOutcome::NotQueued : outcome;
 }
 
 RequestOutcome CAppAdapter::ReadValue(int reg, int group, const BYTE* request, int length, int valueBytes,
-                                      BYTE* reply, int& replyLength, int* refusal, bool* heard)
+                                      BYTE* reply, int& replyLength, WriteReplies* replies, bool* heard)
 {
     BYTE previous[kRegisterBufferSize];
     int previousLength = -1;
@@ -441,7 +462,7 @@ RequestOutcome CAppAdapter::ReadValue(int reg, int group, const BYTE* request, i
     int untoldRefusal = -1;
     for (int attempt = 0; attempt < kConfirmingReads; ++attempt) {
         bool told = false;
-        outcome = ReadOnce(reg, group, request, length, valueBytes, reply, replyLength, told, refusal);
+        outcome = ReadOnce(reg, group, request, length, valueBytes, reply, replyLength, told, replies);
         if (heard && outcome != RequestOutcome::NoReply && outcome != RequestOutcome::NotQueued)
             *heard = true;
         if (told || outcome == RequestOutcome::NoReply || outcome == RequestOutcome::NotQueued)
@@ -458,14 +479,10 @@ RequestOutcome CAppAdapter::ReadValue(int reg, int group, const BYTE* request, i
         previousOutcome = outcome;
     }
     // A refusal between two answers with a value refused an earlier write, not the read: the one
-    // who settles a write takes it, else it goes where late refusals go.
-    if (outcome == RequestOutcome::Ok && untoldRefusal >= 0) {
-        if (refusal) {
-            if (*refusal < 0)
-                *refusal = untoldRefusal;
-        } else if (ILateErrorSink* sink = m_pLateErrorSink.load()) {
+    // who settles a write has counted it, else it goes where late refusals go.
+    if (outcome == RequestOutcome::Ok && untoldRefusal >= 0 && !replies) {
+        if (ILateErrorSink* sink = m_pLateErrorSink.load())
             sink->OnLateError(group, reg, untoldRefusal);
-        }
     }
     return outcome;
 }

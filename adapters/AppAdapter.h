@@ -11,16 +11,23 @@
 //
 // A read or a write waits for its own reply up to the link's reply limit (kReplyLimitMs) and ends
 // the moment the reply (or an error reply) comes, or the link is lost. A reply of the register is
-// the request's own when no earlier request of the register still owes one, or when it carries
-// the value a write sent. Otherwise it may be an earlier request's late one: a write is then
-// settled by reading the register back (written when the device holds the value, failed when it
-// does not), and a read is repeated until two answers in a row agree. A plain write whose reply
-// does not come within the limit is read back the same way (the device may have taken it and
-// answer later); its reply stays owed. A device answers in order, so a write answered late holds
-// its read-back's answer back too: while the link is up, a read-back that nothing of the register
-// answers is sent again, and so is one answered with another value while the register still owes
-// replies (those answers may all be earlier requests' late ones), kLateReplyReadBacks times at
-// most. A write is so never waited for longer than 2 + kLateReplyReadBacks limits.
+// the request's own only when no earlier request of the register still owes one; what it carries
+// never makes it so (an earlier read's late answer may carry the value a write sends, while the
+// device, changed meanwhile by someone else, refuses the write). Otherwise it may be an earlier
+// request's late one: a write is then settled by reading the register back, and a read is
+// repeated until two answers in a row agree. A plain write whose reply does not come within the
+// limit is read back the same way (the device may have taken it and answer later); its reply
+// stays owed. A device answers a register's requests in the order they were sent, so the replies
+// met while a write is settled are counted: the one after those the register owed when the write
+// was sent is the write's own, and a refusal there is the write's refusal even when the device
+// holds the value. Otherwise the write is written when the device holds the value, refused when it
+// does not and a refusal came (an earlier request that is never answered leaves the write's own
+// reply among the earlier ones), else unanswered. A write answered late holds its read-back's
+// answer back too: while the link is up, a read-back that nothing of the register answers is sent
+// again, and so is one answered with another value while the register still owes replies, or
+// before the write's own reply can have come (those answers may all be earlier requests' late
+// ones), kLateReplyReadBacks times at most. A write is so never waited for longer than
+// 2 + kLateReplyReadBacks limits.
 #pragma once
 
 #include "adapters/RegisterMessage.h"
@@ -219,35 +226,52 @@ protected:
 private:
     // Queues a built request; false (NotQueued) without a queue or when it refuses.
     bool Queue(int group, const BYTE* request, int length);
+    // The replies of a write's register met from the write on while it is settled. A device answers
+    // a register's requests in order: the first `older` replies answer the requests the register
+    // owed when the write was sent, and the next is the write's own (unless an older one is never
+    // answered: then the write's own is among the first `older`, and the one after is a
+    // read-back's).
+    struct WriteReplies
+    {
+        int older = 0;
+        int met = 0;
+        int ownRefusal = -1;      // the device's code when the write's own reply is a refusal
+        int earlierRefusal = -1;  // the code of the first refusal among the replies before it
+        void Meet(const BYTE* reply, int length, int group);
+        bool OwnMet() const { return met > older; }
+    };
     // Waits up to the reply limit for a reply of the request of reg/group just queued, dropping the
     // replies of other requests on the way (each settles a note of its own register). older: the
     // replies the register owed when the request was queued. A reply of the register is told to
-    // be this request's own (told) when nothing older was owed or, for a write (written: the bytes
-    // after its header; writtenLength -1 for a read), when it carries the write's value. A reply
-    // not told apart ends the wait (the caller settles the request) unless setAside: then it is
-    // taken for an earlier request's and the wait goes on. A reply too short to hold a header is
-    // a write's own (Garbled). When no reply comes, one more is owed. A reply too short for
-    // valueBytes is Garbled. On Ok, DeviceError and Garbled the reply is in reply/replyLength.
-    RequestOutcome AwaitOwnReply(int reg, int group, int valueBytes, const BYTE* written, int writtenLength,
-                                 int older, bool setAside, BYTE* reply, int& replyLength, bool& told);
+    // be this request's own (told) only when nothing older was owed. A reply not told apart ends
+    // the wait (the caller settles the request) unless setAside: then it is taken for an earlier
+    // request's and the wait goes on. A reply too short to hold a header is a write's own
+    // (Garbled). When no reply comes, one more is owed. A reply too short for valueBytes is
+    // Garbled. On Ok, DeviceError and Garbled the reply is in reply/replyLength.
+    RequestOutcome AwaitOwnReply(int reg, int group, int valueBytes, bool write, int older, bool setAside,
+                                 BYTE* reply, int& replyLength, bool& told);
     // The outcome of a write whose reply could not be told from an earlier one's: reads the
-    // register back. Ok when the device holds what was written; else DeviceError with the
-    // refusal met (refusal, or one met while reading back; -1: none), else NoReply. While no
-    // refusal is met and the link is up, a read-back that nothing of the register answers, or
-    // that finds another value while the register still owes replies, is sent again,
-    // kLateReplyReadBacks times at most.
-    RequestOutcome SettleByReadBack(int reg, int group, const BYTE* written, int writtenLength, int refusal);
-    // One read request and its wait; told as in AwaitOwnReply. With refusal, an error reply of
-    // the register still waiting from before is stored there instead of going to the sink.
+    // register back, counting in replies the register's replies met (the one already met among
+    // them). DeviceError when the write's own reply is a refusal; else Ok when the device holds
+    // what was written (a refusal before the write's own goes to the late-error sink); else
+    // DeviceError when a refusal came before the write's own reply, else NoReply. While the link
+    // is up and neither a refusal nor the value is found with the write's own reply met, a
+    // read-back that nothing of the register answers, or that finds another value while the
+    // register still owes replies, or that the write's own reply cannot yet have come before, is
+    // sent again, kLateReplyReadBacks times at most.
+    RequestOutcome SettleByReadBack(int reg, int group, const BYTE* written, int writtenLength, WriteReplies& replies);
+    // One read request and its wait; told as in AwaitOwnReply. With replies (a write being
+    // settled), every reply of the register met, the read's own and those still waiting from
+    // before, is counted there, and an error reply among them goes there instead of to the sink.
     RequestOutcome ReadOnce(int reg, int group, const BYTE* request, int length, int valueBytes, BYTE* reply,
-                            int& replyLength, bool& told, int* refusal);
+                            int& replyLength, bool& told, WriteReplies* replies);
     // A read whose answer is right: repeated (at most kConfirmingReads times) while its reply
     // cannot be told from an earlier request's, until two in a row agree. Leaves LastDeviceError
-    // and ReadFailureCount alone. With refusal, an error reply of the register that was not the
-    // read's (stored as in ReadOnce, or met between answers with a value) is stored there.
+    // and ReadFailureCount alone. With replies, every reply of the register met is counted there
+    // (as in ReadOnce); without, a refusal met between two answers with a value goes to the sink.
     // heard (optional): set when any reply of the register came meanwhile.
     RequestOutcome ReadValue(int reg, int group, const BYTE* request, int length, int valueBytes, BYTE* reply,
-                             int& replyLength, int* refusal, bool* heard = nullptr);
+                             int& replyLength, WriteReplies* replies, bool* heard = nullptr);
     static constexpr int kConfirmingReads = 4;
     // The read cycle; on a match copies the reply into reply/replyLength.
     bool ReadCycle(int reg, int group, const BYTE* request, int length, int valueBytes, BYTE* reply,
@@ -260,7 +284,7 @@ private:
     // The wait and the hand-over of ExchangeData and ReceiveData.
     bool takeDataReply(int reg, int group, BYTE* out, int outSize, int* outLength);
     // Drops the replies waiting on the reply list (each settles a note of its register), handing
-    // late error replies to the sink; with refusal, an error reply of keepReg/keepGroup is stored
-    // there instead.
-    void DropWaitingReplies(int keepReg = -1, int keepGroup = -1, int* refusal = nullptr);
+    // late error replies to the sink; with replies, those of keepReg/keepGroup are counted there
+    // instead.
+    void DropWaitingReplies(int keepReg = -1, int keepGroup = -1, WriteReplies* replies = nullptr);
 };

@@ -139,12 +139,13 @@ TEST_F(AppAdapterTest, ALateErrorReplyIsNotBlamedOnTheNextWrite)
     fake.SetAnswerWrites(true);
     fake.SetMode(CFakeTransport::Mode::LateReplies);
     fake.SetError(0x40, 0x191, 0x21);
-    // No answer within the wait, and the read-back does not find the value: the write is not
-    // taken for done.
+    // No answer within the wait; the first reply of the register after the write, which comes
+    // while it is read back, is its own: the device refused it.
     EXPECT_FALSE(adapter.WriteValue(0x191, 0x40, 3));
-    EXPECT_EQ(CAppAdapter::LastOutcome(), RequestOutcome::NoReply);
-    // A late error reply of that register comes now; the second write must not take it for its
-    // own. Its own reply comes late too, but the read-back finds its value: the device took it.
+    EXPECT_EQ(CAppAdapter::LastOutcome(), RequestOutcome::DeviceError);
+    EXPECT_EQ(app.LastDeviceErrorCode(), 0x21);
+    // A late error reply of that register (the read-back's) comes now; the second write must not
+    // take it for its own. Its own reply comes late too, but the read-back finds its value: the device took it.
     EXPECT_TRUE(adapter.WriteValue(0x192, 0x40, 1));
     EXPECT_EQ(CAppAdapter::LastOutcome(), RequestOutcome::Ok);
     EXPECT_EQ(app.LastDeviceErrorCode(), 0);
@@ -352,11 +353,15 @@ TEST_F(AppAdapterTest, ALateReplyOfAnEarlierWriteOfTheSameRegisterIsNeverTakenFo
     EXPECT_EQ(queue.OwedReplies(0x40, 0x191), 1);
     fake.SetMode(CFakeTransport::Mode::Answer);
     queue.Flush(CMessageQueue::KindReply);
-    // A reply that carries this write's own value is its own, owed note or not (were it the
-    // earlier request's, the device holds the same value either way).
+    // A reply that carries this write's own value is no more its own than any other while a note
+    // is owed (an earlier read's late answer may carry it while the device refuses the write):
+    // the register is read back, and the device's answers settle it at once.
     auto before = clock.Slept();
+    const std::size_t before3 = Requests().size();
     EXPECT_TRUE(adapter.WriteValue(0x191, 0x40, 3));
-    EXPECT_LE(clock.Slept() - before, 2 * CMessageQueue::kPollMs);
+    EXPECT_LT(clock.Slept() - before, CAppAdapter::kReplyLimitMs) << "no reply limit waited out";
+    ASSERT_GT(Requests().size(), before3 + 1);
+    EXPECT_EQ(Requests()[before3 + 1].bytes, Bytes("01 91 01")) << "read back";
     EXPECT_EQ(fake.GetRegister(0x40, 0x191), 3);
     queue.FlushAll();
 
@@ -442,8 +447,9 @@ TEST_F(AppAdapterTest, AReadWhileAReplyOfItsRegisterIsOwedIsRepeatedUntilTwoAnsw
     EXPECT_EQ(queue.OwedReplies(0x40, 0x310), 1) << "the earlier reply is still to come";
     queue.FlushAll();
 
-    // A write refused late: the refusal comes while the next read of the register waits, and
-    // goes where late refusals go, while the read takes the value the device holds.
+    // A command refused late (nothing reads it back): the refusal comes while the next read of the
+    // register waits, and goes where late refusals go, while the read takes the value the device
+    // holds.
     struct LateCodes : ILateErrorSink
     {
         void OnLateError(int, int, int code) override { codes.push_back(code); }
@@ -452,7 +458,7 @@ TEST_F(AppAdapterTest, AReadWhileAReplyOfItsRegisterIsOwedIsRepeatedUntilTwoAnsw
     adapter.SetLateErrorSink(&late);
     fake.SetMode(CFakeTransport::Mode::LateReplies);
     fake.SetError(0x40, 0x310, 0x21);
-    EXPECT_FALSE(adapter.WriteValue(0x310, 0x40, 7));
+    EXPECT_FALSE(adapter.WriteRegister(0x310, 0x40, 7, RequestType::Command));
     EXPECT_EQ(CAppAdapter::LastOutcome(), RequestOutcome::NoReply);
     fake.ClearErrors();
     EXPECT_TRUE(adapter.ReadRegister(0x310, 0x40, &value));

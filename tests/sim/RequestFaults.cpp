@@ -3,7 +3,7 @@
 namespace sim {
 
 const RequestFaultInfo kRequestFaults[] = {
-    {"delay-next-write", "the reply to the next write goes out <value> ms late (the write is executed at once)"},
+    {"delay-next-write", "the reply to the next write (a refusal too) goes out <value> ms late (the write is executed at once)"},
     {"delay-next-read", "the reply to the next read goes out <value> ms late"},
     {"drop-next-write", "the next write is executed but never answered (any <value> but 0)"},
     {"refuse-next-write", "the next write is refused with error code <value> (not 0) and not executed"},
@@ -42,8 +42,13 @@ std::vector<BYTE> ExecuteWithRequestFaults(std::map<std::string, int>& faults, c
     const bool write = message[2] == 0x02;
     const bool read = (message[2] == 0x01 || message[2] == 0x0B) && !(group == 0x20 && reg == 0x0002);
     int value = 0;
-    if (write && takeFault(faults, "refuse-next-write", value))
-        return {message[0], message[1], RegisterTable::kErrorStatus, BYTE(value >> 8), BYTE(value)};
+    if (write && takeFault(faults, "refuse-next-write", value)) {
+        const std::vector<BYTE> refusal = {message[0], message[1], RegisterTable::kErrorStatus, BYTE(value >> 8),
+                                           BYTE(value)};
+        if (takeFault(faults, "delay-next-write", value))
+            extraDelayMs += DWORD(value);
+        return refusal;
+    }
     RegisterValue before;
     const bool text = write && registers.Get(group, reg, before) && before.kind == RegisterValue::Text;
     std::vector<BYTE> reply = execute();

@@ -439,4 +439,71 @@ TEST_P(OwedReplies, TheLateReplyOfAReadIsNoWritesReplyAndNoLaterReadsAnswer)
     EXPECT_EQ(queue.OwedReplies(kWordGroup, kWordReg), 0);
 }
 
+TEST_P(OwedReplies, ARefusedWriteIsReportedRefusedWhateverValueAnOlderOrALaterAnswerCarries)
+{
+    // The device holds 42 and refuses the user's write of 42. Before the write, a read of the
+    // register may be answered 7 s late (its answer, 42, comes during the write's wait) and
+    // another writer (a second program, the camera's own menu) may set the register meanwhile;
+    // the refusal may come past the write's limit (the read-backs' answers, 42, behind it). Each
+    // way the write is reported refused with the device's code, the refusal is put on no other
+    // write, and the next read gives what the device holds.
+    struct LateErrors : ILateErrorSink
+    {
+        std::atomic<int> count{0};
+        void OnLateError(int, int, int) override { ++count; }
+    };
+    struct Case
+    {
+        const char* what;
+        DWORD readLateMs;   // a read answered this late before the write (0: none)
+        int otherWriter;    // what another writer sets meanwhile (-1: nothing)
+        DWORD refusalLateMs;  // how late the refusal comes (0: at once)
+    };
+    const Case cases[] = {
+        {"a read answered 7 s late, another writer sets 50, the write refused at once", 7000, 50, 0},
+        {"a read answered 7 s late, the write refused at once", 7000, -1, 0},
+        {"the write refused 7 s late, the device holding the value", 0, -1, 7000},
+        {"the write refused 13 s late, the device holding the value", 0, -1, 13000},
+        {"a read answered 7 s late, the write refused 7 s late", 7000, -1, 7000},
+    };
+    LateErrors lateErrors;
+    adapter.SetLateErrorSink(&lateErrors);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        withRegisters([](sim::RegisterTable& t) { t.Set(kWordGroup, kWordReg, sim::RegisterValue::FromWord(42)); });
+        ASSERT_EQ(ReadWord(), 42);
+        ASSERT_EQ(queue.OwedReplies(kWordGroup, kWordReg), 0);
+        if (c.readLateMs) {
+            ASSERT_TRUE(Inject("delay-next-read", int(c.readLateMs)));
+            int value = -1;
+            EXPECT_FALSE(adapter.ReadRegister(kWordReg, kWordGroup, &value));
+            EXPECT_EQ(queue.OwedReplies(kWordGroup, kWordReg), 1);
+        }
+        if (c.otherWriter >= 0) {
+            withRegisters([&](sim::RegisterTable& t) {
+                t.Set(kWordGroup, kWordReg, sim::RegisterValue::FromWord(c.otherWriter));
+            });
+        }
+        const int held = c.otherWriter >= 0 ? c.otherWriter : 42;
+        ASSERT_TRUE(Inject("refuse-next-write", kRefusal));
+        if (c.refusalLateMs) {
+            ASSERT_TRUE(Inject("delay-next-write", int(c.refusalLateMs)));
+        }
+        const int reportedBefore = lateErrors.count.load();
+        EXPECT_FALSE(adapter.WriteRegister(kWordReg, kWordGroup, 42));
+        EXPECT_EQ(CAppAdapter::LastOutcome(), RequestOutcome::DeviceError);
+        EXPECT_EQ(app.LastDeviceErrorCode(), kRefusal);
+        EXPECT_EQ(lateErrors.count.load(), reportedBefore) << "the refusal was put on another write";
+        EXPECT_EQ(HeldWord(), held);
+        EXPECT_EQ(ReadWord(), held);
+
+        // Whatever the device still owes comes; nothing of it changes what is read.
+        Idle(20000);
+        EXPECT_EQ(ReadWord(), held);
+        EXPECT_EQ(queue.OwedReplies(kWordGroup, kWordReg), 0);
+        EXPECT_EQ(lateErrors.count.load(), reportedBefore);
+    }
+    adapter.SetLateErrorSink(nullptr);
+}
+
 INSTANTIATE_TEST_SUITE_P(Links, OwedReplies, ::testing::Values(Link::Rs232, Link::Rs485), linkName);

@@ -354,7 +354,11 @@ TEST_F(TarnServicePackUploadTest, ACutLeavesTheDomeInItsLoaderAndTheRestIsUpload
     EXPECT_TRUE(side->Connection().FirmwareTransferActive());
     EXPECT_GE(FailureLines(), 1);
 
+    // The dome comes back on a link opened again (the link gives a silent device up, and its
+    // reset forgets the replies still owed: nothing sent before comes back). The loader's checksum
+    // register has no read that could settle its write while the cut requests still owed replies.
     device.Restore();
+    side->Queue().FlushAll();
     ASSERT_TRUE(Control().StartServicePackUpload(Folder(), 3));
     ASSERT_TRUE(Session().UploadFirmware());
     EXPECT_EQ(device.Snapshot().data, cameraPayload);

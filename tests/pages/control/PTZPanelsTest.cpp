@@ -488,8 +488,9 @@ TEST_F(PTZPanels, ReturnInTheServiceMenuSendsTheCodeAndARefusedCodeIsToldTheRang
 
 namespace {
 
-// The dome of the rig, which also answers the Trav camera's wiper and washer writes, with some
-// requests taken and never answered, or refused.
+// The dome of the rig, which also plays the Trav camera's wiper and washer registers (read and
+// write: a write is answered with its value, which a read then gives), with some requests taken
+// and never answered, or refused.
 class SilencedDome : public sim::RegisterResponder
 {
 public:
@@ -503,8 +504,11 @@ public:
             reply = sim::ErrorReply(reg, 0x0003);
             return true;
         }
-        if (group == 0x40 && (reg == 0x240 || reg == 0x241) && length >= 5) {
-            reply = sim::WordReply(reg, (request[3] << 8) | request[4]);
+        if (group == 0x40 && (reg == 0x240 || reg == 0x241) && length >= 3) {
+            int& held = reg == 0x240 ? m_washer : m_wiper;
+            if (request[2] == 0x02 && length >= 5)
+                held = (request[3] << 8) | request[4];
+            reply = sim::WordReply(reg, held);
             return true;
         }
         return m_dome.Handle(group, request, length, reply);
@@ -514,6 +518,7 @@ public:
 
 private:
     sim::TarnDevice& m_dome;
+    int m_washer = 0, m_wiper = 0;
 };
 
 bool AnyLine(const std::vector<CString>& lines, const CString& text)
