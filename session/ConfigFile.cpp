@@ -331,6 +331,7 @@ struct CConfigFile::UnheldBytes
 {
     std::vector<ConfigFileGap> settings;
     std::vector<std::pair<std::size_t, std::size_t>> bytes;
+    bool unchecked = false;  // the layout could not be read back: nothing is known of its fields
 };
 
 void CConfigFile::buildImage(bool online, OFFLINE_CONFIG_IMAGE& working)
@@ -379,8 +380,11 @@ CConfigFile::UnheldBytes CConfigFile::unheldIn(const OFFLINE_CONFIG_IMAGE& worki
     std::memset(overOnes.get(), 0xFF, sizeof *overOnes);
     CConfigFileReader zeros(data.data(), data.size());
     CConfigFileReader ones(data.data(), data.size());
-    if (!codec->read(zeros, *overZeros, layout) || !codec->read(ones, *overOnes, layout))
+    if (!codec->read(zeros, *overZeros, layout) || !codec->read(ones, *overOnes, layout)) {
+        out.settings = m_image.FileGaps();
+        out.unchecked = true;
         return out;
+    }
     const ConfigFileHeld held(*overZeros, *overOnes);
     ConfigFileGaps layoutHolds(held);
     codec->gaps(layoutHolds, layout);
@@ -444,6 +448,8 @@ bool CConfigFile::Save(const CString& path, bool online, Unheld unheld)
 
     // A field of the layout the configuration holds no value for: never a zero nobody chose.
     const UnheldBytes missing = unheldIn(*working, online);
+    if (missing.unchecked)
+        return fail(path, "the settings block of this configuration does not read back; nothing was saved");
     if (!missing.settings.empty()) {
         if (unheld != Unheld::FactoryDefaults)
             return fail(path, "the configuration does not hold " + namesOf(missing.settings) +
