@@ -9,6 +9,7 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
+#include <algorithm>
 #include <atomic>
 #include <cstring>
 #include <memory>
@@ -147,6 +148,21 @@ bool ConfigFileGaps::HoldsText(const char* text, std::size_t maxChars) const
     while (length < maxChars && text[length] != '\0')
         ++length;
     return Holds(text, length < maxChars ? length + 1 : maxChars);
+}
+
+void ConfigFileGaps::Bytes(int flag, const void* field, std::size_t size)
+{
+    const auto* first = static_cast<const unsigned char*>(field);
+    const auto* base = Area().Raw;
+    if (size == 0 || first < base || first + size > base + sizeof Area().Raw)
+        return;
+    m_entries[flag].bytes.emplace_back(std::size_t(first - base), size);
+}
+
+std::vector<std::pair<std::size_t, std::size_t>> ConfigFileGaps::BytesOf(int flag) const
+{
+    const auto it = m_entries.find(flag);
+    return it == m_entries.end() ? std::vector<std::pair<std::size_t, std::size_t>>() : it->second.bytes;
 }
 
 void ConfigFileGaps::Note(int flag, bool held, const CString& name)
@@ -310,14 +326,18 @@ bool CConfigFile::Load(const CString& path)
     return true;
 }
 
-bool CConfigFile::Save(const CString& path, bool online)
+// The settings a save would have to invent, and where their values lie.
+struct CConfigFile::UnheldBytes
 {
-    m_strLastError.Empty();
-    // The image to save is built aside: saving the connected device's configuration leaves the
-    // offline configuration (which the user may be editing) as it is.
-    auto working = std::make_unique<OFFLINE_CONFIG_IMAGE>();
-    std::memset(working.get(), 0, sizeof *working);
-    CONFIG_FILE_HEADER& header = working->Header;
+    std::vector<ConfigFileGap> settings;
+    std::vector<std::pair<std::size_t, std::size_t>> bytes;
+    bool unchecked = false;  // the layout could not be read back: nothing is known of its fields
+};
+
+void CConfigFile::buildImage(bool online, OFFLINE_CONFIG_IMAGE& working)
+{
+    std::memset(&working, 0, sizeof working);
+    CONFIG_FILE_HEADER& header = working.Header;
     if (online) {
         const ONLINE_CONFIG_IMAGE& source = m_image.Online();
         header.DeviceType = source.Identity.DeviceType;
@@ -326,14 +346,97 @@ bool CConfigFile::Save(const CString& path, bool online)
         std::memcpy(header.Serial, source.Identity.Serial, kTextSize);
         std::memcpy(header.Firmware, source.Identity.Firmware, kTextSize);
         // The MAC address is not saved for a connected device.
-        working->Settings = source.Settings;
+        working.Settings = source.Settings;
         if (CConfigImage::IsFixedCameraType(header.DeviceType))
-            storeLiveMode(working->Settings.Camera, header.DeviceType,
+            storeLiveMode(working.Settings.Camera, header.DeviceType,
                           session::IsVantorFirstSeriesModel(header.DeviceType, fieldText(header.Model, kTextSize)));
     } else {
-        std::memcpy(working.get(), &m_image.Offline(), sizeof *working);
+        std::memcpy(&working, &m_image.Offline(), sizeof working);
     }
     copyText(header.FileText, kConfigFileText);
+}
+
+CConfigFile::UnheldBytes CConfigFile::unheldIn(const OFFLINE_CONFIG_IMAGE& working, bool online)
+{
+    UnheldBytes out;
+    // Only a loaded file leaves settings unheld, and only in the offline configuration.
+    if (online || !m_image.HasFileGaps())
+        return out;
+    const ConfigFileBlockCodec* codec = BlockFor(working.Header.DeviceType);
+    if (!codec || !codec->write || !codec->read || !codec->gaps)
+        return out;
+    // What the layout holds is found as a load finds it: the block written, then read back over
+    // zeros and over ones; the settings that come back held are those it has a field for.
+    ConfigFileLayout layout;
+    layout.deviceType = working.Header.DeviceType;
+    layout.model = fieldText(working.Header.Model, kTextSize);
+    CConfigFileWriter block;
+    codec->write(block, working.Settings, layout);
+    const std::vector<unsigned char>& data = block.Data();
+    layout.fileLength = std::size_t(kConfigFileHeaderSize) + data.size();
+    auto overZeros = std::make_unique<CONFIG_SETTINGS_AREA>();
+    auto overOnes = std::make_unique<CONFIG_SETTINGS_AREA>();
+    std::memset(overZeros.get(), 0, sizeof *overZeros);
+    std::memset(overOnes.get(), 0xFF, sizeof *overOnes);
+    CConfigFileReader zeros(data.data(), data.size());
+    CConfigFileReader ones(data.data(), data.size());
+    if (!codec->read(zeros, *overZeros, layout) || !codec->read(ones, *overOnes, layout)) {
+        out.settings = m_image.FileGaps();
+        out.unchecked = true;
+        return out;
+    }
+    const ConfigFileHeld held(*overZeros, *overOnes);
+    ConfigFileGaps layoutHolds(held);
+    codec->gaps(layoutHolds, layout);
+    std::vector<bool> noField(std::size_t(kConfigSelectFlagCount), false);
+    for (const ConfigFileGap& gap : layoutHolds.Gaps())
+        if (gap.flag >= 0 && gap.flag < kConfigSelectFlagCount)
+            noField[std::size_t(gap.flag)] = true;
+    for (const ConfigFileGap& gap : m_image.FileGaps()) {
+        if (noField[std::size_t(gap.flag)])
+            continue;
+        out.settings.push_back(gap);
+        for (const auto& range : layoutHolds.BytesOf(gap.flag))
+            out.bytes.push_back(range);
+    }
+    return out;
+}
+
+namespace {
+// The names of settings once each, in order, for a status line or a question.
+CString namesOf(const std::vector<ConfigFileGap>& settings)
+{
+    std::vector<CString> names;
+    for (const ConfigFileGap& s : settings)
+        if (std::find(names.begin(), names.end(), s.name) == names.end())
+            names.push_back(s.name);
+    CString text;
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        if (i > 0)
+            text += ", ";
+        text += names[i];
+    }
+    return text;
+}
+} // namespace
+
+CString CConfigFile::NamesOf(const std::vector<ConfigFileGap>& settings) { return namesOf(settings); }
+
+std::vector<ConfigFileGap> CConfigFile::UnheldSettings(bool online)
+{
+    auto working = std::make_unique<OFFLINE_CONFIG_IMAGE>();
+    buildImage(online, *working);
+    return unheldIn(*working, online).settings;
+}
+
+bool CConfigFile::Save(const CString& path, bool online, Unheld unheld)
+{
+    m_strLastError.Empty();
+    // The image to save is built aside: saving the connected device's configuration leaves the
+    // offline configuration (which the user may be editing) as it is.
+    auto working = std::make_unique<OFFLINE_CONFIG_IMAGE>();
+    buildImage(online, *working);
+    CONFIG_FILE_HEADER& header = working->Header;
 
     const ConfigFileBlockCodec* codec = BlockFor(header.DeviceType);
     if (!codec || !codec->write) {
@@ -341,6 +444,22 @@ bool CConfigFile::Save(const CString& path, bool online)
         reason.Format("there is no configuration of a known device type to save (device type %d)",
                       int(header.DeviceType));
         return fail(path, reason);
+    }
+
+    // A field of the layout the configuration holds no value for: never a zero nobody chose.
+    const UnheldBytes missing = unheldIn(*working, online);
+    if (missing.unchecked)
+        return fail(path, "the settings block of this configuration does not read back; nothing was saved");
+    if (!missing.settings.empty()) {
+        if (unheld != Unheld::FactoryDefaults)
+            return fail(path, "the configuration does not hold " + namesOf(missing.settings) +
+                                  ", which the file has fields for; nothing was saved");
+        auto defaults = std::make_unique<CONFIG_SETTINGS_AREA>();
+        std::memset(defaults.get(), 0, sizeof *defaults);
+        if (!m_image.OfflineFactoryDefaults(*defaults))
+            return fail(path, "the factory defaults of the model are not known; nothing was saved");
+        for (const auto& [offset, size] : missing.bytes)
+            std::memcpy(working->Settings.Raw + offset, defaults->Raw + offset, size);
     }
 
     CConfigFileWriter out;
@@ -361,6 +480,12 @@ bool CConfigFile::Save(const CString& path, bool online)
 
     if (!writeWholeFile(path, out.Data()))
         return false;
+    if (!missing.settings.empty()) {
+        CString line;
+        line.Format("%s: saved with the model's factory defaults for what the configuration does not hold: %s.",
+                    static_cast<const char*>(path), static_cast<const char*>(namesOf(missing.settings)));
+        m_image.Services().PostStatusLine(line);
+    }
     if (!online)
         if (CConfigImage::Host* host = m_image.GetHost())
             host->SetOfflineModified(false);

@@ -22,6 +22,7 @@
 #include <initializer_list>
 #include <map>
 #include <memory>
+#include <utility>
 #include <vector>
 
 constexpr int kConfigFileHeaderSize = 428;
@@ -84,28 +85,36 @@ public:
 
     // The setting of a Select flag, sent from a field the file held or not.
     void Note(int flag, bool held, const CString& name);
+    // The bytes of Area() a setting's value lies in (Field and Text name them themselves): what a
+    // save fills with the model's default when the configuration does not hold the setting.
+    void Bytes(int flag, const void* field, std::size_t size);
     void Field(int flag, const void* field, std::size_t size, const CString& name)
     {
+        Bytes(flag, field, size);
         Note(flag, Holds(field, size), name);
     }
     template <class T>
     void Field(int flag, const T& field, const CString& name)
     {
-        Note(flag, Holds(&field, sizeof field), name);
+        Field(flag, &field, sizeof field, name);
     }
     void Text(int flag, const char* text, std::size_t maxChars, const CString& name)
     {
+        Bytes(flag, text, maxChars);
         Note(flag, HoldsText(text, maxChars), name);
     }
 
     // The gaps in Select-flag order.
     std::vector<ConfigFileGap> Gaps() const;
+    // The bytes of a flag's setting: (offset in the settings area, size) each.
+    std::vector<std::pair<std::size_t, std::size_t>> BytesOf(int flag) const;
 
 private:
     struct Entry
     {
         bool held = false;
         CString name;
+        std::vector<std::pair<std::size_t, std::size_t>> bytes;
     };
     const ConfigFileHeld& m_held;
     std::map<int, Entry> m_entries;
@@ -157,9 +166,24 @@ public:
     // reason in LastError) when it cannot be read or is not a valid configuration file. The
     // caller shows string 816.
     bool Load(const CString& path);
+
+    // The settings the configuration to save does not hold (a loaded file lacked them and the
+    // user has not set them since) that the layout it is saved in has a field for. A layout
+    // without a field for them saves as it is; else a value must come from somewhere, and the
+    // user chooses before anything is written: the model's factory defaults, or no file.
+    std::vector<ConfigFileGap> UnheldSettings(bool online);
+    // Their names, each once, separated by commas.
+    static CString NamesOf(const std::vector<ConfigFileGap>& settings);
+    enum class Unheld
+    {
+        Refuse,           // a configuration with such settings is not saved (false, the reason)
+        FactoryDefaults,  // they are saved with the model's factory defaults, which the log names
+    };
     // Writes the offline configuration (false) or the connected device's (true). False, with the
-    // reason, when the file could not be written; the previous file then stays as it was.
-    bool Save(const CString& path, bool online);
+    // reason, when the file could not be written, or the configuration does not hold a setting the
+    // file has a field for and unheld does not give it a value; the previous file then stays as
+    // it was. The configuration in memory is never changed by a save.
+    bool Save(const CString& path, bool online, Unheld unheld = Unheld::Refuse);
     // Reads a migration file into the online configuration of the connected Tarn device.
     bool LoadMigration(const CString& path);
     // Writes the connected Tarn device's configuration as a migration file.
@@ -172,6 +196,12 @@ public:
     static int VersionOf(const unsigned char* header, std::size_t size);
 
 private:
+    struct UnheldBytes;
+    // The image a save writes: the offline configuration, or the connected device's.
+    void buildImage(bool online, OFFLINE_CONFIG_IMAGE& working);
+    // The settings of the image not held (the offline configuration's file gaps) that the image's
+    // layout has a field for, with their bytes.
+    UnheldBytes unheldIn(const OFFLINE_CONFIG_IMAGE& working, bool online);
     bool fail(const CString& path, const CString& reason);
     bool readWholeFile(const CString& path, std::vector<unsigned char>& data);
     bool writeWholeFile(const CString& path, const std::vector<unsigned char>& data);

@@ -154,6 +154,16 @@ bool CConfigImage::SetDefaults(bool online)
     return true;
 }
 
+bool CConfigImage::OfflineFactoryDefaults(CONFIG_SETTINGS_AREA& out)
+{
+    const int type = DeviceType(false);
+    const FamilyOps* ops = FamilyFor(type);
+    if (!ops || !ops->offlineFactoryDefaults)
+        return false;
+    ops->offlineFactoryDefaults(*this, type, out);
+    return true;
+}
+
 void CConfigImage::SetAllSelectFlags(bool value)
 {
     std::memset(m_offline.Select, value ? 1 : 0, kConfigSelectFlagCount);

@@ -162,6 +162,9 @@ public:
         // Identification's family part after the capability list (the Tarn sub-component
         // versions: component records, count, board kind, corrupted flag); may be null.
         void (*readSubComponents)(CConfigImage& image, int deviceType) = nullptr;
+        // The factory defaults of the offline configuration's model, written into an area of the
+        // caller's; the image and the configurations stay as they are. May be null.
+        void (*offlineFactoryDefaults)(CConfigImage& image, int deviceType, CONFIG_SETTINGS_AREA& out) = nullptr;
     };
     // The binding registered for a device type in this image's registry (nullptr: none).
     const FamilyOps* FamilyFor(int deviceType) const;
@@ -237,6 +240,9 @@ public:
 
     // Defaults of the chosen image's device type; false (nothing changed) while the worker runs.
     bool SetDefaults(bool online);
+    // The factory defaults of the offline configuration's model, into out (the configurations
+    // stay as they are); false when its family does not know them.
+    bool OfflineFactoryDefaults(CONFIG_SETTINGS_AREA& out);
     void SetAllSelectFlags(bool value);
     bool AnySelectFlagSet(int deviceType) const;
 
@@ -334,20 +340,28 @@ public:
 
     // ---- What the loaded configuration file does not hold (ConfigImageFileGaps.cpp) ---------------
     // A file layout may lack settings its family uploads (the reader leaves them zero). Their
-    // Select flags are named here after a load: Select All leaves them unticked and an upload from
-    // the offline configuration leaves them out (the device keeps its value), naming those it left
-    // out once in the status log, until the configuration is filled anew (defaults, a full
+    // Select flags are named here after a load: the offline configuration does not hold them.
+    // Select All leaves them unticked and an upload from the offline configuration leaves them out
+    // (the device keeps its value), naming those it left out once in the status log; a save asks
+    // before it writes a value for them (CConfigFile::UnheldSettings). A setting stays so until
+    // the user sets it offline (SetByUser) or the configuration is filled anew (defaults, a full
     // download, another file).
     void SetFileGaps(const std::vector<ConfigFileGap>& gaps);
     void ClearFileGaps();
     bool IsFileGap(int flag) const;
     bool HasFileGaps() const { return !m_fileGaps.empty(); }
+    // The settings the offline configuration does not hold, in Select-flag order.
+    std::vector<ConfigFileGap> FileGaps() const;
+    // The user set the setting of this Select flag in the offline configuration: it holds it now,
+    // and it is selected and uploaded like any other.
+    void SetByUser(int flag);
     // The one selection rule of every family's bulk transfer steps: whether the setting of this
     // Select flag (of this 32-bit one) moves. All moves when all are asked for, else what is
     // selected; an upload from the offline configuration never sends what the loaded file did not
-    // hold, and remembers that it left it out.
-    bool TransferTakes(int flag, bool all, bool upload);
-    bool TransferTakes32(int byteIndex, bool all, bool upload);
+    // hold, and remembers that it left it out when the connected model takes the setting
+    // (deviceTakes: the step's own model check would let it run).
+    bool TransferTakes(int flag, bool all, bool upload, bool deviceTakes = true);
+    bool TransferTakes32(int byteIndex, bool all, bool upload, bool deviceTakes = true);
     // Ends an upload: names once what it left out for the file's sake ("not in the file: ...").
     void ReportFileGapsLeftOut();
 

@@ -26,24 +26,48 @@ bool CConfigImage::IsFileGap(int flag) const
     return flag >= 0 && std::size_t(flag) < m_fileGaps.size() && !m_fileGaps[std::size_t(flag)].IsEmpty();
 }
 
+std::vector<ConfigFileGap> CConfigImage::FileGaps() const
+{
+    std::vector<ConfigFileGap> out;
+    for (std::size_t flag = 0; flag < m_fileGaps.size(); ++flag)
+        if (!m_fileGaps[flag].IsEmpty())
+            out.push_back({int(flag), m_fileGaps[flag]});
+    return out;
+}
+
+void CConfigImage::SetByUser(int flag)
+{
+    if (!IsFileGap(flag))
+        return;
+    m_fileGaps[std::size_t(flag)].Empty();
+    // The last one held: the configuration holds every setting again.
+    for (const CString& name : m_fileGaps)
+        if (!name.IsEmpty())
+            return;
+    m_fileGaps.clear();
+}
+
 bool CConfigImage::uploadsFromFile(bool upload) const
 {
     return upload && !m_fileGaps.empty() && m_pCurrentSettings == &m_offline.Settings;
 }
 
-bool CConfigImage::TransferTakes(int flag, bool all, bool upload)
+bool CConfigImage::TransferTakes(int flag, bool all, bool upload, bool deviceTakes)
 {
     if (uploadsFromFile(upload) && IsFileGap(flag)) {
-        m_fileGapsLeftOut.push_back(flag);
+        // A setting the connected model never takes is no loss: the line does not name it.
+        if (deviceTakes)
+            m_fileGapsLeftOut.push_back(flag);
         return false;
     }
     return all || IsSelected(flag);
 }
 
-bool CConfigImage::TransferTakes32(int byteIndex, bool all, bool upload)
+bool CConfigImage::TransferTakes32(int byteIndex, bool all, bool upload, bool deviceTakes)
 {
     if (uploadsFromFile(upload) && IsFileGap(byteIndex)) {
-        m_fileGapsLeftOut.push_back(byteIndex);
+        if (deviceTakes)
+            m_fileGapsLeftOut.push_back(byteIndex);
         return false;
     }
     return all || IsSelected32(byteIndex);

@@ -148,7 +148,14 @@ public:
     bool LoadConfiguration(bool ask);
     bool RunStartDialog(bool acted);
     void OnSave();
-    bool SaveConfigurationAs(bool online);
+    // What follows a save the user agreed to before another command: the download, the load.
+    enum class AfterSave { Nothing, Download, Load };
+    // Saves through the Save As dialog; true when the file was written now. A configuration that
+    // does not hold a setting the file has a field for (its file lacked it) is not written yet: a
+    // question names those settings, and its answer saves them with the model's factory defaults
+    // or saves nothing; then comes what follows (SaveQuestionOpen says it is open).
+    bool SaveConfigurationAs(bool online, AfterSave then = AfterSave::Nothing);
+    bool SaveQuestionOpen() const { return m_pendingSave != nullptr; }
     void OnUpload();
     void ConfirmUpload();
     void BeginUpload(bool all);
@@ -209,6 +216,18 @@ public:
     }
 
 private:
+    // A save waiting for the answer to the question of the settings the configuration lacks.
+    struct PendingSave
+    {
+        CString path;
+        bool online = false;
+        AfterSave then = AfterSave::Nothing;
+        CString names;
+    };
+    std::unique_ptr<PendingSave> m_pendingSave;
+    // Writes the file (a failure is shown); true when written.
+    bool saveConfiguration(const CString& path, bool online, bool withFactoryDefaults);
+    void answerSaveQuestion(int answer);
     // Requests the worker operation of a command's timer.
     void startOperation(UINT_PTR id);
     // The timer of the command whose operation is about to be requested (0: none).

@@ -36,7 +36,9 @@ constexpr int kInformation = 0, kWarning = 1, kError = 2;
 constexpr int kButtonsOk = 0, kButtonsYesNoCancel = 3, kButtonsYesNo = 4;
 // Question tags.
 constexpr int kTagUpload = 100, kTagFirmware = 200, kTagSaveBeforeDownload = 300, kTagSaveBeforeLoad = 500,
-              kTagDowngrade = 600, kTagFactoryDefaults = 700;
+              kTagDowngrade = 600, kTagFactoryDefaults = 700, kTagSaveUnheld = 900;
+// The question before a save writes values for settings the configuration does not hold.
+constexpr UINT kSaveUnheldText = 3305;
 // Command buttons.
 constexpr int kLoad = 1008, kSave = 1009, kHelp = 1011, kUpload = 1013, kDownload = 1014, kFirmware = 1016,
               kPrint = 1018, kSelectAll = 1019, kLanguage = 1021, kDefault = 1542, kVca = 1838, kMigration = 2226,
@@ -119,8 +121,9 @@ bool CQVDlg::OnCommandAnswer(int tag, int answer)
         return true;
     case kTagSaveBeforeDownload:
         if (answer == IDYES) {
-            if (!SaveConfigurationAs(false)) {
-                OnDownload(); // a cancelled Save As brings the question back
+            if (!SaveConfigurationAs(false, AfterSave::Download)) {
+                if (!SaveQuestionOpen())
+                    OnDownload(); // a cancelled Save As brings the question back
                 return true;
             }
             BeginDownload(0, 1, 0);
@@ -132,8 +135,9 @@ bool CQVDlg::OnCommandAnswer(int tag, int answer)
         return true;
     case kTagSaveBeforeLoad:
         if (answer == IDYES) {
-            if (!SaveConfigurationAs(false)) {
-                OnLoad();
+            if (!SaveConfigurationAs(false, AfterSave::Load)) {
+                if (!SaveQuestionOpen())
+                    OnLoad();
                 return true;
             }
             RunStartDialog(true);
@@ -149,6 +153,7 @@ bool CQVDlg::OnCommandAnswer(int tag, int answer)
         if (answer == IDYES)
             RestoreFactoryDefaults();
         return true;
+    case kTagSaveUnheld: answerSaveQuestion(answer); return true;
     default: return false;
     }
 }
@@ -245,7 +250,7 @@ void CQVDlg::OnSave()
         SaveConfigurationAs(m_pSession->IsCurrentViewOnline());
 }
 
-bool CQVDlg::SaveConfigurationAs(bool online)
+bool CQVDlg::SaveConfigurationAs(bool online, AfterSave then)
 {
     if (!m_pSession)
         return false;
@@ -260,13 +265,61 @@ bool CQVDlg::SaveConfigurationAs(bool online)
         m_bModalDialogOpen = false;
         return false;
     }
+    // Settings a loaded file lacked have no value of their own: the user is told which before the
+    // file would carry one.
+    const std::vector<ConfigFileGap> unheld = m_pSession->ConfigFile().UnheldSettings(online);
+    if (!unheld.empty()) {
+        m_pendingSave = std::make_unique<PendingSave>(
+            PendingSave{path, online, then, CConfigFile::NamesOf(unheld)});
+        m_bModalDialogOpen = false;
+        CreateMessageDialog(m_hWnd, kWarning, kButtonsYesNo, kSaveUnheldText, m_pendingSave->names, kTagSaveUnheld);
+        return false;
+    }
+    const bool saved = saveConfiguration(path, online, false);
+    m_bModalDialogOpen = false;
+    return saved;
+}
+
+bool CQVDlg::saveConfiguration(const CString& path, bool online, bool withFactoryDefaults)
+{
     // A file that could not be written is reported; the previous file stays as it was.
-    const bool saved = m_pSession->ConfigFile().Save(path, online);
+    const bool saved = m_pSession->ConfigFile().Save(
+        path, online, withFactoryDefaults ? CConfigFile::Unheld::FactoryDefaults : CConfigFile::Unheld::Refuse);
     if (!saved)
         CreateMessageDialog(m_hWnd, kError, kButtonsOk, 3304, m_pSession->ConfigFile().LastError(), 0);
     SelectControlPage();
-    m_bModalDialogOpen = false;
     return saved;
+}
+
+void CQVDlg::answerSaveQuestion(int answer)
+{
+    const std::unique_ptr<PendingSave> pending = std::move(m_pendingSave);
+    if (!pending || !m_pSession)
+        return;
+    bool saved = false;
+    if (answer == IDYES)
+        saved = saveConfiguration(pending->path, pending->online, true);
+    else
+        AddStatusLine("The configuration was not saved (" + pending->path + "): it does not hold " +
+                          pending->names + ".",
+                      true);
+    // What the save came before goes on once it is saved; else its question comes back, as
+    // after a cancelled Save As.
+    switch (pending->then) {
+    case AfterSave::Nothing: break;
+    case AfterSave::Download:
+        if (saved)
+            BeginDownload(0, 1, 0);
+        else
+            OnDownload();
+        break;
+    case AfterSave::Load:
+        if (saved)
+            RunStartDialog(true);
+        else
+            OnLoad();
+        break;
+    }
 }
 
 // ---- Upload and download ---------------------------------------------------------------------------

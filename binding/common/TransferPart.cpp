@@ -10,9 +10,12 @@ CTransferPart::CTransferPart(CConfigImage& image, CProgressNotifier& progress, b
     m_image.m_bBulkTransferRunning = 1;
 }
 
-bool CTransferPart::Selected(int flag) const { return m_image.TransferTakes(flag, m_all, m_upload); }
+bool CTransferPart::Selected(int flag, bool takes) const { return m_image.TransferTakes(flag, m_all, m_upload, takes); }
 
-bool CTransferPart::Selected32(int byteIndex) const { return m_image.TransferTakes32(byteIndex, m_all, m_upload); }
+bool CTransferPart::Selected32(int byteIndex, bool takes) const
+{
+    return m_image.TransferTakes32(byteIndex, m_all, m_upload, takes);
+}
 
 bool CTransferPart::Step(bool selected, const std::function<bool()>& step)
 {

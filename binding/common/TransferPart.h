@@ -32,9 +32,10 @@ public:
 
     // Whether a setting of this Select flag (of this 32-bit one) runs: the image's one rule
     // (CConfigImage::TransferTakes): all run when all are asked for, but an upload never sends
-    // what the loaded file did not hold.
-    bool Selected(int flag) const;
-    bool Selected32(int byteIndex) const;
+    // what the loaded file did not hold. takes: the connected model takes the setting (its step's
+    // own checks let it run); only such a setting is named as one the file lacked.
+    bool Selected(int flag, bool takes = true) const;
+    bool Selected32(int byteIndex, bool takes = true) const;
 
     // One step of the transfer: runs when selected (as Selected answers), then the stop check.
     // False once the part has stopped.

@@ -12,6 +12,9 @@ class CDeviceRegistry;
 void RegisterFixedCameraBinding(CDeviceRegistry& registry);
 // The family defaults of a fixed camera (the Trav's for device type 5).
 void SetFixedCameraFamilyDefaults(CConfigImage& image, int deviceType, bool online);
+// The defaults SetFixedCameraFamilyDefaults gives the offline configuration, into an area of the
+// caller's; nothing of the image changes.
+void FixedCameraOfflineFactoryDefaults(CConfigImage& image, int deviceType, CONFIG_SETTINGS_AREA& out);
 
 // The model class of one identity, from the session's predicates.
 CameraModelClass CameraModelClassOf(CConfigImage::Host* host, bool online);

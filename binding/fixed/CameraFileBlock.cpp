@@ -296,8 +296,10 @@ void cameraGaps(ConfigFileGaps& gaps, const ConfigFileLayout& file)
             gaps.Field(sel::ModeFlag(k, sel::VMDArea + a), m.VMDArea[a], name(Key::VMDArea));
         }
         bool textsHeld = true;
-        for (int t = 0; t < alarmTexts; ++t)
+        for (int t = 0; t < alarmTexts; ++t) {
             textsHeld = textsHeld && gaps.HoldsText(m.OSDAlarmText[t], kAlarmTextChars);
+            gaps.Bytes(sel::ModeFlag(k, sel::OSDAlarmText), m.OSDAlarmText[t], kAlarmTextChars);
+        }
         gaps.Note(sel::ModeFlag(k, sel::OSDAlarmText), textsHeld, name(Key::OSDAlarmText));
     }
     gaps.Text(sel::CameraId, b.CameraId, kCameraIdChars, name(Key::CameraId));

@@ -26,6 +26,7 @@ CameraDefaultsInputs inputsFor(CConfigImage& image, bool online)
 const CConfigImage::FamilyOps kFixedCameraDefaultsOps = [] {
     CConfigImage::FamilyOps ops;
     ops.setDefaults = SetFixedCameraFamilyDefaults;
+    ops.offlineFactoryDefaults = FixedCameraOfflineFactoryDefaults;
     return ops;
 }();
 
@@ -37,6 +38,11 @@ void SetFixedCameraFamilyDefaults(CConfigImage& image, int deviceType, bool onli
         CCameraSteps(image).SetTravDefaults(online);
     else
         CCameraSteps(image).SetCameraDefaults(online);
+}
+
+void FixedCameraOfflineFactoryDefaults(CConfigImage& image, int /*deviceType*/, CONFIG_SETTINGS_AREA& out)
+{
+    FillCameraDefaults(out.Camera, inputsFor(image, false));
 }
 
 CameraModelClass CameraModelClassOf(CConfigImage::Host* host, bool online)

@@ -180,7 +180,9 @@ struct Runner
     bool Selected(const xfer::Entry& e, int index) const
     {
         const int flag = Flag(e, index);
-        return e.slot.wide ? p.Selected32(flag) : p.Selected(flag);
+        // A setting the model's table switches off is not named as one a file lacked.
+        const bool takes = !p.Upload() || !s.Image().HasFileGaps() || s.Allows(camera::Record(e.key), index, true);
+        return e.slot.wide ? p.Selected32(flag, takes) : p.Selected(flag, takes);
     }
 
     // One slot at one index: one step of the transfer; false once the part has stopped.
@@ -654,7 +656,8 @@ bool activeSettingsOperation(const CWorkerThread::Context& context)
 const CConfigImage::FamilyOps kFixedCameraOps{.setDefaults = SetFixedCameraFamilyDefaults,
                                               .uploadAll = uploadAll,
                                               .downloadAll = downloadAll,
-                                              .reportStepFailure = reportStepFailure};
+                                              .reportStepFailure = reportStepFailure,
+                                              .offlineFactoryDefaults = FixedCameraOfflineFactoryDefaults};
 
 } // namespace
 

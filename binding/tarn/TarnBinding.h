@@ -8,6 +8,7 @@
 
 class CConfigImage;
 class CDeviceRegistry;
+union CONFIG_SETTINGS_AREA;
 
 // Registers the Tarn family (device types 3, 13, 17, 22, 23, 27) with the configuration image.
 // Called once at start-up.
@@ -18,6 +19,11 @@ void RegisterTarnBinding(CDeviceRegistry& registry);
 // configuration table or row leaves the built-in value. The image's SetDefaults calls it for the
 // Tarn device types after pointing the working pointers and clearing the Select flags.
 void SetTarnDefaults(CConfigImage& image, bool online);
+
+// The factory defaults of the offline configuration's model (SetTarnDefaults' values for the
+// offline block, from the offline model's configuration table) into an area of the caller's;
+// nothing of the image changes.
+void TarnOfflineFactoryDefaults(CConfigImage& image, int deviceType, CONFIG_SETTINGS_AREA& out);
 
 // Points the image's Tarn adapter at the alarm-rule states of the online block, which the dome's
 // events keep up to date.

@@ -105,6 +105,7 @@ const CConfigImage::FamilyOps kTarnOps = [] {
     ops.downloadAll = TarnDownloadAll;
     ops.reportStepFailure = reportFailure;
     ops.readSubComponents = TarnReadSubComponentVersions;
+    ops.offlineFactoryDefaults = TarnOfflineFactoryDefaults;
     return ops;
 }();
 
@@ -229,11 +230,13 @@ void AttachTarnAlarmRuleStates(CConfigImage& image)
         adapter->SetAlarmRuleStates(image.SettingsArea(true).Tarn.AlarmRuleState);
 }
 
-void SetTarnDefaults(CConfigImage& image, bool online)
+namespace {
+
+// The model's factory defaults of the online (true) or offline block into block: built-in values,
+// the alarm layout, the database's defaults from the configuration table bound now, no
+// prepositions and sectors.
+void fillTarnDefaults(CConfigImage& image, bool online, TARN_SETTINGS_STRUCT& block, bool bindView)
 {
-    image.PointCurrentAt(online);
-    CONFIG_SETTINGS_AREA* area = image.CurrentSettings();
-    TARN_SETTINGS_STRUCT& block = area->Tarn;
     CDeviceSession* session = image.GetSession();
     CConfigImage::Host* host = image.GetHost();
 
@@ -253,7 +256,8 @@ void SetTarnDefaults(CConfigImage& image, bool online)
     FillTarnBuiltInDefaults(block, in);
 
     if (session) {
-        session->FindModel(session->IsCurrentViewOnline());
+        if (bindView)
+            session->FindModel(session->IsCurrentViewOnline());
         const DatabaseDefaultLookup row = [session](const char* name, int& value) {
             ConfigEntry entry;
             if (!session->GetConfigEntry(name, entry))
@@ -270,8 +274,28 @@ void SetTarnDefaults(CConfigImage& image, bool online)
         in.vezodod = image.DeviceType(online) == 27;
     }
     ClearTarnScenesAndSectors(block, in.vezodod);
+}
+
+} // namespace
+
+void SetTarnDefaults(CConfigImage& image, bool online)
+{
+    image.PointCurrentAt(online);
+    fillTarnDefaults(image, online, image.CurrentSettings()->Tarn, true);
     CTarnLogs(image).ClearTarnLogData();
 
     if (online)
         AttachTarnAlarmRuleStates(image);
+}
+
+void TarnOfflineFactoryDefaults(CConfigImage& image, int /*deviceType*/, CONFIG_SETTINGS_AREA& out)
+{
+    // The offline model's table, whichever view is shown; the view's own is bound again after.
+    CDeviceSession* session = image.GetSession();
+    const bool onlineView = session && session->IsCurrentViewOnline();
+    if (session)
+        session->FindModel(false);
+    fillTarnDefaults(image, false, out.Tarn, false);
+    if (session && onlineView)
+        session->FindModel(true);
 }

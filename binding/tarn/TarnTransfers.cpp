@@ -37,7 +37,8 @@ enum class Section { None, Sys, Cam, Ptz, TrkPtz, Trk, CamTrk };
 enum class When { All, NotLumo, Noise, Holm, Z17 };
 
 // A setting's place: its section and condition, its number in the dome's upload and download and
-// in the fixed-camera transfers (0: not in it), its Select byte and its steps.
+// in the fixed-camera transfers (0: not in it), its Select byte, its steps and the record whose
+// gates and model-table check they run (nullptr: the titles, whose steps check their own).
 struct BulkPlace
 {
     TarnReg row;
@@ -49,6 +50,7 @@ struct BulkPlace
     int select;
     bool (*up)(CTarnSteps&, TARN_SETTINGS_STRUCT&);
     bool (*down)(CTarnSteps&, TARN_SETTINGS_STRUCT&);
+    const TarnRecord* record;
 };
 
 #define VIMCO_TARN_CALL(macro, ...) macro(__VA_ARGS__)
@@ -59,22 +61,26 @@ struct BulkPlace
 #define VIMCO_TARN_GATE_Bulk(...) VIMCO_TARN_KEEP
 #define VIMCO_TARN_GATE_NoBulk VIMCO_TARN_SWALLOW
 #define VIMCO_TARN_PLACE_Bulk(S, W, U, D, F) Section::S, When::W, U, D, F
-#define VIMCO_TARN_ENTRY(Stem, Bulk, flag, up, down)                                                  \
-    VIMCO_TARN_GATE_##Bulk(BulkPlace{TarnReg::Stem, VIMCO_TARN_PLACE_##Bulk, flag, up, down}, )
+#define VIMCO_TARN_RECORD(Stem) (&tarn::Record(tarn::Key::Stem))
+#define VIMCO_TARN_ENTRY(Stem, Bulk, flag, up, down, record)                                          \
+    VIMCO_TARN_GATE_##Bulk(BulkPlace{TarnReg::Stem, VIMCO_TARN_PLACE_##Bulk, flag, up, down, record}, )
 #define VIMCO_TARN_BULK_Plain(Stem, Key, Caption, Up, Down, Gate, Bulk)                               \
     VIMCO_TARN_ENTRY(Stem, Bulk, TarnFlag::Stem,                                                      \
                      [](CTarnSteps& s, TARN_SETTINGS_STRUCT& b) { return s.UploadTarn##Stem(b.Stem); }, \
-                     [](CTarnSteps& s, TARN_SETTINGS_STRUCT& b) { return s.DownloadTarn##Stem(&b.Stem); })
+                     [](CTarnSteps& s, TARN_SETTINGS_STRUCT& b) { return s.DownloadTarn##Stem(&b.Stem); }, \
+                     VIMCO_TARN_RECORD(Stem))
 #define VIMCO_TARN_BULK_Read(Stem, Key, Caption, Up, Down, Gate, Bulk)                                \
     VIMCO_TARN_ENTRY(Stem, Bulk, TarnFlag::Stem, nullptr,                                             \
-                     [](CTarnSteps& s, TARN_SETTINGS_STRUCT& b) { return s.DownloadTarn##Stem(&b.Stem); })
+                     [](CTarnSteps& s, TARN_SETTINGS_STRUCT& b) { return s.DownloadTarn##Stem(&b.Stem); }, \
+                     VIMCO_TARN_RECORD(Stem))
 #define VIMCO_TARN_BULK_Camera(Stem, Key, Caption, Member, Flag, Bulk)                                \
     VIMCO_TARN_ENTRY(Stem, Bulk, TarnFlag::Flag,                                                      \
                      [](CTarnSteps& s, TARN_SETTINGS_STRUCT& b) { return s.UploadTarn##Stem(b.Member); }, \
-                     [](CTarnSteps& s, TARN_SETTINGS_STRUCT& b) { return s.DownloadTarn##Stem(&b.Member); })
+                     [](CTarnSteps& s, TARN_SETTINGS_STRUCT& b) { return s.DownloadTarn##Stem(&b.Member); }, \
+                     VIMCO_TARN_RECORD(Stem))
 #define VIMCO_TARN_BULK_Title(Stem, Key, Numbering, Caption, Count, Size, Where, Bulk)                \
     VIMCO_TARN_ENTRY(Stem, Bulk, TarnFlag::Stem, nullptr,                                             \
-                     [](CTarnSteps& s, TARN_SETTINGS_STRUCT& b) { return s.DownloadTarn##Stem(b.Stem); })
+                     [](CTarnSteps& s, TARN_SETTINGS_STRUCT& b) { return s.DownloadTarn##Stem(b.Stem); }, nullptr)
 #define VIMCO_TARN_BULK_Reg(...)
 #define VIMCO_TARN_BULK_Option(...)
 #define VIMCO_TARN_BULK_List(...)
@@ -98,6 +104,7 @@ const BulkPlace kBulk[] = {VIMCO_TARN_REGISTERS(VIMCO_TARN_BULK)};
 #undef VIMCO_TARN_BULK_Record
 #undef VIMCO_TARN_BULK_Own
 #undef VIMCO_TARN_ENTRY
+#undef VIMCO_TARN_RECORD
 #undef VIMCO_TARN_PLACE_Bulk
 #undef VIMCO_TARN_GATE_Bulk
 #undef VIMCO_TARN_GATE_NoBulk
@@ -165,14 +172,24 @@ public:
     }
 
     bool All() const { return m_all; }
-    bool Selected(int flag) const { return m_owner.Image().TransferTakes(flag, m_all, m_upload); }
+    // takes: the connected model takes the setting (its step's gates and model-table check let it
+    // run); a setting it never takes is not named among those a file lacked.
+    bool Selected(int flag, bool takes = true) const
+    {
+        return m_owner.Image().TransferTakes(flag, m_all, m_upload, takes);
+    }
+    // Whether the step of a record would run on the connected model in this direction.
+    bool Takes(const TarnRecord* record) const
+    {
+        return !record || !m_upload || !m_owner.Image().HasFileGaps() || m_owner.Allows(*record, -1, true);
+    }
 
     // A member: its step when selected, the pause of a paced transfer, then the stop check.
-    bool Member(int flag, const std::function<bool()>& step, bool pause = true)
+    bool Member(int flag, const std::function<bool()>& step, bool pause = true, bool takes = true)
     {
         if (m_stopped)
             return false;
-        if (Selected(flag)) {
+        if (Selected(flag, takes)) {
             m_ok = step() && m_ok;
             if (pause)
                 Pause();
@@ -288,7 +305,8 @@ bool walkDome(CTarnTransfers::Run& r, CTarnTransfers& steps, TARN_SETTINGS_STRUC
             if (before)
                 before(p->row);
             const bool pause = section != Section::Cam || (p->when != When::Z17 && p->section != Section::CamTrk);
-            if (!r.Member(p->select, [&] { return upload ? p->up(steps, b) : p->down(steps, b); }, pause))
+            if (!r.Member(p->select, [&] { return upload ? p->up(steps, b) : p->down(steps, b); }, pause,
+                          r.Takes(p->record)))
                 return false;
         }
     }
@@ -302,7 +320,8 @@ bool walkFixedCamera(CTarnTransfers::Run& r, CTarnTransfers& steps, TARN_SETTING
                      const std::function<bool(int)>& server)
 {
     for (const BulkPlace* p : fixedCameraPlaces(upload, server))
-        if (!r.Member(p->select, [&] { return upload ? p->up(steps, b) : p->down(steps, b); }))
+        if (!r.Member(p->select, [&] { return upload ? p->up(steps, b) : p->down(steps, b); }, true,
+                      r.Takes(p->record)))
             return false;
     return true;
 }
@@ -484,9 +503,10 @@ bool CTarnTransfers::uploadAlarmSection(Run& r, TARN_SETTINGS_STRUCT& b)
     // it is part of the upload (a selective upload writes nothing that was not selected).
     if (!r.Block([&] {
             bool ok = true;
-            if (r.Selected(TarnFlag::IlluminatorSetup))
+            if (r.Selected(TarnFlag::IlluminatorSetup, r.Takes(&tarn::Record(tarn::Key::IlluminatorSetup))))
                 ok = UploadTarnIlluminatorSetup(b.IlluminatorSetup);
-            if (b.IlluminatorSetup == 1 && r.Selected(TarnFlag::MultiAlarmIOSupprt))
+            if (b.IlluminatorSetup == 1 &&
+                r.Selected(TarnFlag::MultiAlarmIOSupprt, r.Takes(&tarn::Record(tarn::Key::MultiAlarmIOSupprt))))
                 ok = UploadTarnMultiAlarmIOSupprt(b.MultiAlarmIOSupprt) && ok;
             ok = DownloadTarnAlarmInputOutputNumber(&b.AlarmInputOutputNumber) && ok;
             block(true).AlarmInputOutputNumber = b.AlarmInputOutputNumber;

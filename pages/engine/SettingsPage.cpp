@@ -835,6 +835,16 @@ void CSettingsPage::MarkModified()
         m_pView->SetOfflineModified(true);
 }
 
+void CSettingsPage::MarkSetByUser(const PageRow& row)
+{
+    if (m_bOnline || !m_pView || !m_pSelect)
+        return;
+    const PageSetting* setting = SettingOf(row);
+    const BYTE* flag = setting ? m_policy.SelectFlag(*this, *setting) : SelectByteOf(row);
+    if (flag && flag >= m_pSelect && flag < m_pSelect + kConfigSelectFlagCount)
+        Image().SetByUser(int(flag - m_pSelect));
+}
+
 bool CSettingsPage::DeviceBusy() const { return m_pView && m_pView->IsWorkerBusy(); }
 
 bool CSettingsPage::UploadRow(const PageRow& row, int value)
@@ -891,8 +901,10 @@ bool CSettingsPage::changeRow(const PageRow& row, LPARAM notified, UINT controlI
         value = row.slot.With(*field, SlotShown(row), value);  // the whole word with the slot's bits
     bool failed = false;
     if (!m_bOnline) {
-        if (field)
+        if (field) {
             *field = value;
+            MarkSetByUser(row);
+        }
     } else {
         const int previous = field ? *field : 0;
         switch (m_policy.Rule()) {

@@ -276,6 +276,9 @@ protected:
     void ShowValue(const PageRow& row);
     // Marks the configuration modified (offline).
     void MarkModified();
+    // The user set a row's setting in the offline configuration: from now on the configuration
+    // holds it, whatever the file it was loaded from lacked (CConfigImage::SetByUser).
+    void MarkSetByUser(const PageRow& row);
     // Asks a question (Yes/No) with the main dialog disabled until the answer or the page's end;
     // iconKind 1 shows it as a warning.
     void AskQuestion(UINT textId, int tag, int iconKind = 0);

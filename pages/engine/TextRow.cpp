@@ -58,6 +58,7 @@ bool CSettingsPage::changeText(const PageRow& row)
     if (m_bOnline && t.upload && !t.upload(*this, item, padded.c_str()))
         return false;
     devicetext::Store(field.bytes, field.size, bytes, std::size_t(t.length), t.pad);
+    MarkSetByUser(row);
     return true;
 }
 

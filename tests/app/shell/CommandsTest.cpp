@@ -19,6 +19,7 @@
 #include "session/DeviceSession.h"
 #include "session/DeviceSide.h"
 #include "tests/binding/fixed_steps/SerialCameraRig.h"
+#include "tests/binding/tarn/TarnVersion1File.h"
 #include "tests/app/shell/MainDialogWindow.h"
 #include "tests/support/ConnectedIdentity.h"
 #include "tests/support/DeviceSideRig.h"
@@ -245,6 +246,77 @@ TEST_F(Commands, AFailedSaveIsReportedAndTheCancelledSaveBringsTheQuestionBack)
     ClearRecordedMessageDialogs();
     dlg->OnMessageAnswer(500, IDCANCEL);
     EXPECT_TRUE(RecordedMessageDialogs().empty());
+}
+
+// A Tarn dome configuration loaded from a version-1C file lacks the settings that layout had no
+// field for (the wide dynamic range, the Seekro settings, the colour gains ...). Save writes the
+// current layout, which has fields for them: it asks first, naming them, and writes nothing until
+// the answer. No saves nothing (before a load, the load's question comes back, as after a
+// cancelled Save As); Yes saves the model's factory defaults for them, never zeros.
+TEST_F(Commands, ASaveAsksBeforeItWritesValuesForWhatALoadedFileLacked)
+{
+    constexpr int kTag = 900;
+    constexpr UINT kQuestion = 3305;
+    auto question = [] {
+        for (const MessageDialogRequest& r : RecordedMessageDialogs())
+            if (r.captionId == kQuestion && r.callerTag == kTag)
+                return r;
+        return MessageDialogRequest{};
+    };
+    TARN_SETTINGS_STRUCT block{};
+    block.WhiteBalance = 2;
+    const QString old = Path("old.qv");
+    {
+        const std::vector<unsigned char> bytes = tarnfiles::Version1File(block, TarnVersion1Layout::C, "Tn_26DN");
+        QFile out(old);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write(reinterpret_cast<const char*>(bytes.data()), qint64(bytes.size()));
+    }
+    ASSERT_TRUE(session.ConfigFile().Load(CString(old))) << session.ConfigFile().LastError().c_str();
+    Open();
+
+    for (const int answer : {IDNO, IDYES}) {
+        SCOPED_TRACE(answer == IDYES ? "Yes" : "No");
+        ClearRecordedMessageDialogs();
+        const QString saved = Path(answer == IDYES ? "yes.qv" : "no.qv");
+        chosen = CString(saved);
+        EXPECT_FALSE(dlg->SaveConfigurationAs(false)) << "not saved before the answer";
+        EXPECT_TRUE(dlg->SaveQuestionOpen());
+        const MessageDialogRequest request = question();
+        ASSERT_EQ(request.captionId, kQuestion);
+        EXPECT_EQ(request.buttons, 4) << "Yes and No";
+        for (const char* name : {"Wide Dynamic Range", "Seekro Sensitivity", "Seekro Timeout Period", "R-Gain"})
+            EXPECT_GE(request.text.Find(name), 0) << name << " in " << request.text.c_str();
+        EXPECT_LT(request.text.Find("White Balance"), 0) << "the file held it";
+        EXPECT_FALSE(QFile::exists(saved));
+        dlg->OnMessageAnswer(WPARAM(kTag), LPARAM(answer));
+        EXPECT_FALSE(dlg->SaveQuestionOpen());
+        EXPECT_FALSE(asked(3304)) << "no failure";
+        EXPECT_EQ(QFile::exists(saved), answer == IDYES);
+    }
+    // The saved file holds the factory defaults (the built-in ones: this rig has no model table).
+    ASSERT_TRUE(session.ConfigFile().Load(CString(Path("yes.qv")))) << session.ConfigFile().LastError().c_str();
+    EXPECT_FALSE(session.Image().IsFileGap(TarnFlag::SeekroTimeoutPeriod));
+    EXPECT_TRUE(session.ConfigFile().UnheldSettings(false).empty());
+    EXPECT_EQ(session.Image().SettingsArea(false).Tarn.SeekroTimeoutPeriod, 5);
+    EXPECT_EQ(session.Image().SettingsArea(false).Tarn.WhiteBalance, 2);
+
+    // Save before Load: the question of the save comes first; No brings the load's question back.
+    ASSERT_TRUE(session.ConfigFile().Load(CString(old)));
+    session.SetOfflineModified(true);
+    ClearRecordedMessageDialogs();
+    dlg->OnLoad();
+    EXPECT_TRUE(asked(808, 500));
+    ClearRecordedMessageDialogs();
+    chosen = CString(Path("before-load.qv"));
+    dlg->OnMessageAnswer(500, IDYES);
+    EXPECT_EQ(question().captionId, kQuestion);
+    EXPECT_FALSE(asked(808, 500));
+    ClearRecordedMessageDialogs();
+    dlg->OnMessageAnswer(WPARAM(kTag), LPARAM(IDNO));
+    EXPECT_TRUE(asked(808, 500)) << "the load's question comes back";
+    EXPECT_FALSE(QFile::exists(Path("before-load.qv")));
+    dlg->OnMessageAnswer(500, IDCANCEL);
 }
 
 TEST_F(Commands, DeviceCommandsCheckTheConnectionTheIdentityAndTheSelection)

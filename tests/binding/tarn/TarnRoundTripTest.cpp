@@ -493,8 +493,10 @@ TEST_F(TarnRoundTrip, AMigrationFileUploadedAgainLeavesEveryRegisterOfTheDome)
 
 // A file that lacks settings (a fixed camera's layout, the version-1 dome layouts), loaded and
 // uploaded with everything selected onto a dome that holds other values: what the file lacks is
-// never written, the dome keeps its values, and one status line names what was left out; what the
-// file holds goes out. A file of the current dome layout lacks nothing of the dome's upload.
+// never written, the dome keeps its values, and one status line names what was left out, but
+// nothing the dome's board never takes (Pre-Comp: board kinds 1, 3, 4, 5; Varrel/audio: kind 2);
+// what the file holds goes out. A file of the current dome layout lacks nothing of the dome's
+// upload.
 TEST_F(TarnRoundTrip, AnUploadFromAFileWritesOnlyWhatTheFileHolds)
 {
     struct Register
@@ -520,6 +522,8 @@ TEST_F(TarnRoundTrip, AnUploadFromAFileWritesOnlyWhatTheFileHolds)
         // In the file: back to the file's value (Pre-Comp and Varrel/audio are written only on
         // boards that have them, which the simulated one does not).
         std::vector<Register> written;
+        int board = 0;                     // the dome's board kind (0: none known)
+        std::vector<Register> neverTaken;  // of kept, what the board never takes: not named
     };
     const Case cases[] = {
         {"fixed camera", 3, "Tn_500_FIXED_DN", File::Current, {wdr, seekro, motion},
@@ -534,12 +538,19 @@ TEST_F(TarnRoundTrip, AnUploadFromAFileWritesOnlyWhatTheFileHolds)
          {freezeFrame, whiteBalance, password}},
         {"dome, version 1A", 3, "Tn_26DN", File::V1A,
          {wdr, seekro, seekroTimeout, rGain, shutterMode, preComp, freezeFrame, audio},
-         {whiteBalance, password, backLight}},
+         {whiteBalance, password, backLight}, 0, {preComp, audio}},
+        {"dome, version 1A, board kind 2", 3, "Tn_26DN", File::V1A,
+         {wdr, seekro, seekroTimeout, rGain, shutterMode, preComp, freezeFrame, audio},
+         {whiteBalance, password, backLight}, 2, {preComp}},
+        {"dome, version 1A, board kind 1", 3, "Tn_26DN", File::V1A,
+         {wdr, seekro, seekroTimeout, rGain, shutterMode, preComp, freezeFrame, audio},
+         {whiteBalance, password, backLight}, 1, {audio}},
     };
     const CString path = CString(dir.path().toUtf8().constData()) + "/gaps.qv";
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         SetDome(c.type, c.model);
+        image.m_nTarnBoardKind = c.board;
         const bool fixed = c.file == File::Current && std::string(c.model).find("FIXED") != std::string::npos;
         const int groups[] = {0x20, 0x40, 0x60, 0x80, 0xA0};
         const int fixedGroups[] = {0x20, 0x40, 0x80, 0xA0};
@@ -593,7 +604,13 @@ TEST_F(TarnRoundTrip, AnUploadFromAFileWritesOnlyWhatTheFileHolds)
                 if (request.group == r.group && request.message.size() >= 3 && request.message[2] == 0x02)
                     EXPECT_NE((request.message[0] << 8) | request.message[1], r.reg) << "written";
             ASSERT_EQ(named.size(), 1u) << "one line names what the file lacks";
-            EXPECT_GE(named[0].Find(r.name), 0) << named[0].c_str();
+            bool taken = true;
+            for (const Register& never : c.neverTaken)
+                taken = taken && never.reg != r.reg;
+            if (taken)
+                EXPECT_GE(named[0].Find(r.name), 0) << named[0].c_str();
+            else
+                EXPECT_LT(named[0].Find(r.name), 0) << "the board never takes it: " << named[0].c_str();
         }
         if (c.kept.empty()) {
             EXPECT_TRUE(named.empty()) << named[0].c_str();
@@ -605,6 +622,7 @@ TEST_F(TarnRoundTrip, AnUploadFromAFileWritesOnlyWhatTheFileHolds)
         ASSERT_TRUE(image.DownloadAll(false, false));
         EXPECT_FALSE(image.HasFileGaps());
     }
+    image.m_nTarnBoardKind = 0;
 }
 
 TEST_F(TarnRoundTrip, AMigrationWithAFailedItemFailsAsAWhole)
