@@ -17,7 +17,8 @@
 namespace tarnfiles {
 
 inline std::vector<unsigned char> Version1File(const TARN_SETTINGS_STRUCT& b, TarnVersion1Layout layout,
-                                               const char* model, int deviceType = 3, int videoStandard = 1)
+                                               const char* model, int deviceType = 3, int videoStandard = 1,
+                                               const std::vector<std::int32_t>& tour = {})
 {
     const bool d = layout == TarnVersion1Layout::D;
     const bool shutterMode = d || layout == TarnVersion1Layout::C;
@@ -70,7 +71,8 @@ inline std::vector<unsigned char> Version1File(const TARN_SETTINGS_STRUCT& b, Ta
     for (const auto& title : b.SectorTitle)
         text(title, 17);
     run(b.SectorBlanking, tarn::kSectors);
-    ints({b.CustomTourPeriod, 0});
+    ints({b.CustomTourPeriod, std::int32_t(tour.size())});
+    run(tour.data(), int(tour.size()));
     for (const auto* array : {b.InputAlarmType, b.InputAlarmData, b.OutputAlarmType, b.OutputAlarmData,
                               b.AlarmRuleEnabled, b.AlarmRuleInputs, b.AlarmRuleOutputs})
         run(array, 12);

@@ -6,6 +6,7 @@
 // reads whole in both. Such a file is read in its own layout or refused: its settings never reach
 // the dome shifted into their neighbours' fields.
 #include "TarnDomeRig.h"
+#include "TarnVersion1File.h"
 
 #include "binding/tarn/TarnFileBlock.h"
 #include "binding/tarn/TarnTransfers.h"
@@ -63,78 +64,9 @@ std::unique_ptr<TARN_SETTINGS_STRUCT> FileValues()
     return block;
 }
 
-// A version-1 dome file of a layout: the header, then the rows of the layout in file order with
-// 17-byte titles and the custom tour's slots, the rows the layout lacks left out.
 std::vector<unsigned char> Version1File(const TARN_SETTINGS_STRUCT& b, Layout layout, const std::vector<std::int32_t>& tour)
 {
-    const bool d = layout == Layout::D;
-    const bool shutterMode = d || layout == Layout::C;
-    const bool crop = layout != Layout::A;
-    std::vector<unsigned char> out;
-    auto text = [&](const char* t, std::size_t n) {
-        const std::size_t length = strnlen(t, n);
-        for (std::size_t i = 0; i < n; ++i)
-            out.push_back(i < length ? static_cast<unsigned char>(t[i]) : 0);
-    };
-    auto put = [&](std::int32_t v) {
-        for (int k = 0; k < 4; ++k)
-            out.push_back(static_cast<unsigned char>((std::uint32_t(v) >> (8 * k)) & 0xFF));
-    };
-    auto ints = [&](std::initializer_list<std::int32_t> values) {
-        for (std::int32_t v : values)
-            put(v);
-    };
-    auto run = [&](const std::int32_t* values, int count) {
-        for (int i = 0; i < count; ++i)
-            put(values[i]);
-    };
-    text("Pellow Vimco Configuration File Version 1.00", 100);
-    ints({3, 1});  // device type, PAL
-    text("Tn_26DN", 100);
-    text("SN-1", 100);
-    text("1.0", 100);
-    text("", 20);
-    ints({b.WhiteBalance, b.GainControl, b.MaxGainLevel, b.Sharpness, b.SyncMode, b.LineLockDelay});
-    if (shutterMode)
-        ints({b.ShutterMode});
-    ints({b.Shutter, b.NightMode, b.NightModeThreshold, b.NightModeColor, b.Stabilization, b.BackLightComp});
-    if (d)
-        ints({b.WideDynamicRange});
-    ints({b.AutoSlowShutterMin});
-    if (crop)
-        ints({b.CropVideo, b.PreComp});
-    ints({b.AutoFocus, b.AutoIris, b.AutoIrisLevel, b.IrisSpeed, b.FocusSpeed, b.MaxZoomSpeed, b.DigitalZoom,
-          b.ZoomPolarity, b.FocusPolarity, b.IrisPolarity, b.AutoPanSpeed, b.TourPeriod, b.PTZFixedSpeed,
-          b.Inactivity, b.InactivityPeriod, b.Swivex, b.Tracker, b.TrackerCommunication, b.CameraHeight});
-    if (d)
-        ints({b.SeekroSensitivity});
-    if (crop)
-        ints({b.FreezeFrame});
-    ints({b.TitleOSD, b.CameraOSD, b.Language, b.DisplayPosition, b.OSDBrightness, b.Orientation});
-    if (d) {
-        ints({b.CustomLanguage});
-        text(b.CustomLanguageName, 17);
-    }
-    for (const auto& title : b.SceneTitle)
-        text(title, 17);
-    run(b.SceneInTour, tarn::kScenes);
-    for (const auto& title : b.SectorTitle)
-        text(title, 17);
-    run(b.SectorBlanking, tarn::kSectors);
-    ints({b.CustomTourPeriod, std::int32_t(tour.size())});
-    for (std::int32_t slot : tour)
-        put(slot);
-    for (const std::int32_t* array : {b.InputAlarmType, b.InputAlarmData, b.OutputAlarmType, b.OutputAlarmData,
-                                      b.AlarmRuleEnabled, b.AlarmRuleInputs, b.AlarmRuleOutputs})
-        run(array, 12);
-    for (const auto& periods : b.AlarmRuleOutputPeriod)
-        run(periods, tarn::kRuleOutputPeriods);
-    ints({b.Password, b.Address, b.BaudRate, b.AutoBaud});
-    if (crop)
-        ints({b.AudioVarrel});
-    if (d)
-        ints({b.SeekroTimeout, b.SeekroTimeoutPeriod});
-    return out;
+    return tarnfiles::Version1File(b, layout, "Tn_26DN", 3, 1, tour);
 }
 
 // A setting the upload writes and its register on the dome.
