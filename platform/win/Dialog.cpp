@@ -60,9 +60,10 @@ void collectControls(HWND parent, std::vector<HWND>& out)
 
 bool isChoiceButton(HWND h) { return h && (SendMessage(h, WM_GETDLGCODE, 0, 0) & DLGC_RADIOBUTTON); }
 
-// The first item of the group a control belongs to: the nearest sibling at or before it that
-// starts a group (WS_GROUP), or the first sibling.
-HWND groupStart(HWND control)
+// Where a control stands among its siblings (tab order) and where its group begins: the nearest
+// sibling at or before it that starts a group (WS_GROUP), or the first sibling. Null when the
+// control is not among its parent's children.
+const std::vector<HWND>* groupPlace(HWND control, std::size_t& index, std::size_t& first)
 {
     auto* wo = winlayer::Get(GetParent(control));
     if (!wo)
@@ -71,10 +72,18 @@ HWND groupStart(HWND control)
     auto it = std::find(sib.begin(), sib.end(), control);
     if (it == sib.end())
         return nullptr;
-    std::size_t first = std::size_t(it - sib.begin());
+    index = first = std::size_t(it - sib.begin());
     while (first > 0 && !(sib[first]->style & WS_GROUP))
         --first;
-    return sib[first];
+    return &sib;
+}
+
+// The first item of the group a control belongs to.
+HWND groupStart(HWND control)
+{
+    std::size_t index = 0, first = 0;
+    const std::vector<HWND>* sib = groupPlace(control, index, first);
+    return sib ? (*sib)[first] : nullptr;
 }
 
 // Two choice buttons of one group: Tab treats the group as one stop.
@@ -206,23 +215,17 @@ HWND GetNextDlgTabItem(HWND dialog, HWND control, BOOL previous)
 
 HWND GetNextDlgGroupItem(HWND dialog, HWND control, BOOL previous)
 {
-    HWND parent = GetParent(control);
-    auto* wo = winlayer::Get(parent);
-    if (!wo || !IsChild(dialog, control))
+    std::size_t index = 0, first = 0;
+    const std::vector<HWND>* siblings = IsChild(dialog, control) ? groupPlace(control, index, first) : nullptr;
+    if (!siblings)
         return nullptr;
-    const auto& sib = wo->children;
-    auto it = std::find(sib.begin(), sib.end(), control);
-    if (it == sib.end())
-        return nullptr;
+    const auto& sib = *siblings;
     // The group runs from an item with WS_GROUP up to the next one.
-    std::size_t first = std::size_t(it - sib.begin());
-    while (first > 0 && !(sib[first]->style & WS_GROUP))
-        --first;
-    std::size_t last = std::size_t(it - sib.begin());
+    std::size_t last = index;
     while (last + 1 < sib.size() && !(sib[last + 1]->style & WS_GROUP))
         ++last;
     const std::size_t n = last - first + 1;
-    const std::size_t pos = std::size_t(it - sib.begin()) - first;
+    const std::size_t pos = index - first;
     for (std::size_t step = 1; step <= n; ++step) {
         const std::size_t i = first + (previous ? (pos + n - step) % n : (pos + step) % n);
         if (usableTabItem(sib[i]))
