@@ -9,6 +9,7 @@
 #include "app/shell/SettingsDlg.h"
 #include "device-link/AppMessages.h"
 #include "device-link/Connection.h"
+#include "platform/Clock.h"
 #include "platform/Profile.h"
 #include "platform/win/Window.h"
 #include "session/DeviceSession.h"
@@ -48,6 +49,18 @@ void pumpAndTick()
 {
     pump();
     Sleep(20);
+}
+
+// While the camera says nothing, only time moves: the program's clock steps on by a tenth of a
+// second at a time, well under the link's repetition interval, so the keep-alive and every
+// repetition still fall due one after another. The clock's sleep first waits until the camera has
+// taken every byte the link wrote. The link's thread waits on the serial line rather than the
+// clock, so it is woken to look at the time.
+void pumpAndStepWhileSilent()
+{
+    pump();
+    Sleep(100);
+    platform::NotifyListeners();
 }
 
 // The bytes the program holds on the heap now. A sanitizer build allocates through its own
@@ -141,18 +154,20 @@ protected:
     }
 
     // The camera goes silent: the link gives up, the main dialog says so and shows what is left.
-    // The program's time goes on as the world's does while the link waits for answers.
+    // Nothing comes back meanwhile, so the program's time steps on while the link sends its
+    // keep-alive and repetitions and waits out its reply limit.
     void LoseTheDevice()
     {
         ASSERT_TRUE(device.InjectFault("silence-after", 0));
-        ASSERT_TRUE(testsupport::PumpUntil(pumpAndTick, [&] {
+        ASSERT_TRUE(testsupport::PumpUntil(pumpAndStepWhileSilent, [&] {
             return session.GetConnectionState() == 2 && NewerThan("Device is disconnected.", "Device is connected.");
         })) << Log();
         ASSERT_TRUE(AtRest()) << Log();
         testsupport::AnswerOpenDialogs<CMsgDlg>(IDNO, pump);
     }
 
-    // The camera answers again: it is identified and its settings are read anew.
+    // The camera answers again: it is identified and its settings are read anew. Bytes move
+    // again, so the program's time goes on at the world's pace.
     void FindTheDeviceAgain()
     {
         device.ClearFaults();
