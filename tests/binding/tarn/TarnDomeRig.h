@@ -64,6 +64,14 @@ INSERT INTO TFixed VALUES ('ALCLevel', 0, 1, 255, 0);
 class TarnDomeRig : public ::testing::Test
 {
 protected:
+    // clockSliceMicros: the real moment each sleep of the program's clock gives the other threads
+    // once the link has settled (PacedClock). A fixture whose dome answers every request may pass
+    // 0: a settled link has nothing left for them to do, so the moment only costs real time, once
+    // for each of the thousands of polls and pauses of a bulk transfer. A fixture that lets the
+    // dome fall silent keeps the default: while the program's time runs on through the silence,
+    // the moment lets the transport send the repetitions that fall due meanwhile.
+    explicit TarnDomeRig(unsigned clockSliceMicros = 200) : clock(clockSliceMicros) {}
+
     void SetUp() override
     {
         g_appThread = app.m_nThreadID;

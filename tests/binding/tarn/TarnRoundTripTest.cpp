@@ -78,6 +78,9 @@ std::vector<unsigned char> Version1DomeFile(const TARN_SETTINGS_STRUCT& b, TarnV
 class TarnRoundTrip : public TarnDomeRig
 {
 protected:
+    // The dome answers every request: the clock's sleeps need no real moment (TarnDomeRig).
+    TarnRoundTrip() : TarnDomeRig(0) {}
+
     void SetUp() override
     {
         TarnDomeRig::SetUp();

@@ -93,6 +93,9 @@ const Setting kWhiteBalance = TARN_FILE_SETTING(WhiteBalance);
 class TarnVersion1Files : public TarnDomeRig
 {
 protected:
+    // The dome answers every request: the clock's sleeps need no real moment (TarnDomeRig).
+    TarnVersion1Files() : TarnDomeRig(0) {}
+
     void SetUp() override
     {
         TarnDomeRig::SetUp();
