@@ -64,13 +64,23 @@ INSERT INTO TFixed VALUES ('ALCLevel', 0, 1, 255, 0);
 class TarnDomeRig : public ::testing::Test
 {
 protected:
-    // clockSliceMicros: the real moment each sleep of the program's clock gives the other threads
-    // once the link has settled (PacedClock). A fixture whose dome answers every request may pass
-    // 0: a settled link has nothing left for them to do, so the moment only costs real time, once
-    // for each of the thousands of polls and pauses of a bulk transfer. A fixture that lets the
-    // dome fall silent keeps the default: while the program's time runs on through the silence,
-    // the moment lets the transport send the repetitions that fall due meanwhile.
-    explicit TarnDomeRig(unsigned clockSliceMicros = 200) : clock(clockSliceMicros) {}
+    // How the program's clock goes on at each sleep once the link has settled.
+    enum class Pacing {
+        // After a real moment (200 us) for the other threads: for a fixture that lets the dome fall
+        // silent, where the moment lets the transport send the repetitions that fall due while the
+        // program's time runs on through the silence.
+        Slices,
+        // At once, and woken by the dome the moment it has handled the line: for a fixture whose
+        // dome answers every request. A settled link has nothing left for another thread to do, so
+        // a moment would only cost real time, once for each of the thousands of polls and pauses
+        // of a bulk transfer.
+        AnsweringDome,
+    };
+
+    explicit TarnDomeRig(Pacing pacing = Pacing::Slices)
+        : answeringDome(pacing == Pacing::AnsweringDome), clock(answeringDome ? 0 : 200)
+    {
+    }
 
     void SetUp() override
     {
@@ -96,7 +106,15 @@ protected:
         const long long hostBytes = side.Connection().SerialLink().BytesWritten();
         side.Connection().Start(app.GetConnectionMode());
         ASSERT_TRUE(device.WaitUntil([&] { return side.Connection().IsConnected(); }));
-        clock.PaceBy(testsupport::SerialLinkSettled(device, side.Connection(), session.GetMessageQueue(), hostBytes));
+        auto settled = testsupport::SerialLinkSettled(device, side.Connection(), session.GetMessageQueue(), hostBytes);
+        if (answeringDome) {
+            // The link settles, as a rule, when the dome has taken the acknowledgement of its
+            // answer: a condition not met yet waits a moment on the dome's own signal, so the
+            // clock goes on the moment it comes rather than at the clock's next look.
+            clock.PaceBy([this, settled] { return settled() || device.WaitUntil(settled, 1); });
+        } else {
+            clock.PaceBy(settled);
+        }
     }
 
     void TearDown() override
@@ -148,6 +166,7 @@ protected:
     std::vector<MessageDialogRequest> RecordedMessageDialogs() const { return app.RecordedMessageDialogs(); }
     void ClearRecordedMessageDialogs() { app.ClearRecordedMessageDialogs(); }
 
+    const bool answeringDome;
     testsupport::PacedClock clock;
     platform::ScopedClock scope{clock};
     QTemporaryDir dir;

@@ -78,8 +78,8 @@ std::vector<unsigned char> Version1DomeFile(const TARN_SETTINGS_STRUCT& b, TarnV
 class TarnRoundTrip : public TarnDomeRig
 {
 protected:
-    // The dome answers every request: the clock's sleeps need no real moment (TarnDomeRig).
-    TarnRoundTrip() : TarnDomeRig(0) {}
+    // The dome answers every request (TarnDomeRig::Pacing).
+    TarnRoundTrip() : TarnDomeRig(Pacing::AnsweringDome) {}
 
     void SetUp() override
     {

@@ -93,8 +93,8 @@ const Setting kWhiteBalance = TARN_FILE_SETTING(WhiteBalance);
 class TarnVersion1Files : public TarnDomeRig
 {
 protected:
-    // The dome answers every request: the clock's sleeps need no real moment (TarnDomeRig).
-    TarnVersion1Files() : TarnDomeRig(0) {}
+    // The dome answers every request (TarnDomeRig::Pacing).
+    TarnVersion1Files() : TarnDomeRig(Pacing::AnsweringDome) {}
 
     void SetUp() override
     {
