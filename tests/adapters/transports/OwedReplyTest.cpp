@@ -122,11 +122,13 @@ private:
 // looks at the new time before the line counts as settled again. The line settles, as a rule, the
 // moment the transport comes back to wait on it, so the wait wakes then; the device's side of it
 // is looked at again every 100 us. Once settled, nothing is left for another thread to do before
-// the time moves on: a sleep gives them no real moment of its own (slice 0).
+// the time moves on, so the time moves on at once: a sleep that gave the processor away there
+// (even a yield) would, on a loaded machine, wait behind every busy process for each of the
+// thousands of polls the tests play through.
 class LinePacedClock : public platform::TestClock
 {
 public:
-    LinePacedClock() : platform::TestClock(1000, 0) {}
+    LinePacedClock() : platform::TestClock(1000, 200) {}
 
     void PaceBy(std::function<bool()> settled, WatchedLine* line)
     {
@@ -145,25 +147,28 @@ public:
             line = m_line;
         }
         // The transport's own pauses are part of what the line does.
-        if (settled && !(line && line->IsTransportThread())) {
-            unsigned long long waits = 0;
-            testsupport::WaitFor(
-                [&] {
-                    if (line)
-                        waits = line->Waits();
-                    return (*settled)();
-                },
-                testsupport::kThreadWaitMs,
-                [&] {
-                    if (line)
-                        line->AwaitWaitAfter(waits, std::chrono::microseconds(100));
-                    else
-                        std::this_thread::sleep_for(std::chrono::microseconds(100));
-                });
+        if (!settled || (line && line->IsTransportThread())) {
+            platform::TestClock::SleepFor(ms);
+            if (settled)
+                platform::NotifyListeners();
+            return;
         }
-        platform::TestClock::SleepFor(ms);
-        if (settled)
-            platform::NotifyListeners();
+        unsigned long long waits = 0;
+        testsupport::WaitFor(
+            [&] {
+                if (line)
+                    waits = line->Waits();
+                return (*settled)();
+            },
+            testsupport::kThreadWaitMs,
+            [&] {
+                if (line)
+                    line->AwaitWaitAfter(waits, std::chrono::microseconds(100));
+                else
+                    std::this_thread::sleep_for(std::chrono::microseconds(100));
+            });
+        Advance(ms);
+        platform::NotifyListeners();
     }
 
 private:

@@ -31,6 +31,9 @@
 
 #include <atomic>
 #include <chrono>
+#include <functional>
+#include <memory>
+#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -61,6 +64,48 @@ INSERT INTO TFixed VALUES ('FixedShutter', 0, 1, 255, 0);
 INSERT INTO TFixed VALUES ('ALCLevel', 0, 1, 255, 0);
 )";
 
+// The rig's clock: the paced clock of every rig (testsupport::PacedClock), unless paced for a dome
+// that answers every request (PaceAnswering). Then a sleep waits, in real time, until the link has
+// settled, waking by pause, and moves the time on at once: a settled link leaves nothing for
+// another thread to do, and a sleep that gave the processor away there (even a yield) would, on a
+// loaded machine, wait behind every busy process, once for each of the thousands of polls and
+// pauses of a bulk transfer.
+class TarnDomeClock : public testsupport::PacedClock
+{
+public:
+    // Paces by settled as a dome that answers every request allows; pause waits (in real time) a
+    // moment for it, waking early when it may hold. nullptr: as PaceBy says.
+    void PaceAnswering(std::function<bool()> settled, std::function<void()> pause)
+    {
+        std::lock_guard lock(m_mutex);
+        m_answering = settled ? std::make_shared<Pacing>(Pacing{std::move(settled), std::move(pause)}) : nullptr;
+    }
+
+    void SleepFor(DWORD ms) override
+    {
+        std::shared_ptr<Pacing> answering;
+        {
+            std::lock_guard lock(m_mutex);
+            answering = m_answering;
+        }
+        if (!answering) {
+            testsupport::PacedClock::SleepFor(ms);
+            return;
+        }
+        testsupport::WaitFor(answering->settled, testsupport::kThreadWaitMs, answering->pause);
+        Advance(ms);
+    }
+
+private:
+    struct Pacing
+    {
+        std::function<bool()> settled;
+        std::function<void()> pause;
+    };
+    std::mutex m_mutex;
+    std::shared_ptr<Pacing> m_answering;
+};
+
 class TarnDomeRig : public ::testing::Test
 {
 protected:
@@ -70,17 +115,12 @@ protected:
         // silent, where the moment lets the transport send the repetitions that fall due while the
         // program's time runs on through the silence.
         Slices,
-        // At once, and woken by the dome the moment it has handled the line: for a fixture whose
-        // dome answers every request. A settled link has nothing left for another thread to do, so
-        // a moment would only cost real time, once for each of the thousands of polls and pauses
-        // of a bulk transfer.
+        // At once (TarnDomeClock), woken by the dome the moment it has handled the line: for a
+        // fixture whose dome answers every request.
         AnsweringDome,
     };
 
-    explicit TarnDomeRig(Pacing pacing = Pacing::Slices)
-        : answeringDome(pacing == Pacing::AnsweringDome), clock(answeringDome ? 0 : 200)
-    {
-    }
+    explicit TarnDomeRig(Pacing pacing = Pacing::Slices) : answeringDome(pacing == Pacing::AnsweringDome) {}
 
     void SetUp() override
     {
@@ -109,9 +149,8 @@ protected:
         auto settled = testsupport::SerialLinkSettled(device, side.Connection(), session.GetMessageQueue(), hostBytes);
         if (answeringDome) {
             // The link settles, as a rule, when the dome has taken the acknowledgement of its
-            // answer: a condition not met yet waits a moment on the dome's own signal, so the
-            // clock goes on the moment it comes rather than at the clock's next look.
-            clock.PaceBy([this, settled] { return settled() || device.WaitUntil(settled, 1); });
+            // answer: the wait wakes on the dome's own signal, not at the clock's next look.
+            clock.PaceAnswering(settled, [this, settled] { device.WaitUntil(settled, 1); });
         } else {
             clock.PaceBy(settled);
         }
@@ -119,6 +158,7 @@ protected:
 
     void TearDown() override
     {
+        clock.PaceAnswering(nullptr, nullptr);
         clock.PaceBy(nullptr);
         app.m_bShuttingDown = true;
         side.Connection().Stop();
@@ -167,7 +207,7 @@ protected:
     void ClearRecordedMessageDialogs() { app.ClearRecordedMessageDialogs(); }
 
     const bool answeringDome;
-    testsupport::PacedClock clock;
+    TarnDomeClock clock;
     platform::ScopedClock scope{clock};
     QTemporaryDir dir;
     testsupport::CTestServices app;
