@@ -26,6 +26,8 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <memory>
 #include <mutex>
 #include <ostream>
@@ -57,7 +59,9 @@ public:
             m_thread = std::this_thread::get_id();
             m_waitTick = GetTickCount();
             m_waiting = true;
+            ++m_waits;
         }
+        m_waitBegun.notify_all();
         const bool got = m_inner->WaitInput(timeoutMs);
         std::lock_guard lock(m_mutex);
         m_waiting = false;
@@ -88,19 +92,39 @@ public:
         std::lock_guard lock(m_mutex);
         return m_thread == std::this_thread::get_id();
     }
+    // How many times the transport has come to wait on the line so far.
+    unsigned long long Waits()
+    {
+        std::lock_guard lock(m_mutex);
+        return m_waits;
+    }
+    // Waits (real time, at most timeout) until the transport comes to wait on the line again,
+    // having come waits times so far.
+    void AwaitWaitAfter(unsigned long long waits, std::chrono::microseconds timeout)
+    {
+        std::unique_lock lock(m_mutex);
+        m_waitBegun.wait_for(lock, timeout, [&] { return m_waits != waits; });
+    }
 
 private:
     std::unique_ptr<platform::SerialDevice> m_inner;
     std::atomic<long long> m_read{0};
     std::mutex m_mutex;
+    std::condition_variable m_waitBegun;
     std::thread::id m_thread;
     DWORD m_waitTick = 0;
     bool m_waiting = false;
+    unsigned long long m_waits = 0;
 };
 
 // Virtual time that waits for the line: a sleep of any thread but the transport's first waits (in
 // real time) until the line has settled, then moves the time on and wakes the transport, which
-// looks at the new time before the line counts as settled again.
+// looks at the new time before the line counts as settled again. The line settles, as a rule, the
+// moment the transport comes back to wait on it, so the wait wakes then; the device's side of it
+// is looked at again every 100 us. Once settled, nothing is left for another thread to do before
+// the time moves on, so the time moves on at once: a sleep that gave the processor away there
+// (even a yield) would, on a loaded machine, wait behind every busy process for each of the
+// thousands of polls the tests play through.
 class LinePacedClock : public platform::TestClock
 {
 public:
@@ -123,11 +147,28 @@ public:
             line = m_line;
         }
         // The transport's own pauses are part of what the line does.
-        if (settled && !(line && line->IsTransportThread()))
-            testsupport::WaitFor(*settled);
-        platform::TestClock::SleepFor(ms);
-        if (settled)
-            platform::NotifyListeners();
+        if (!settled || (line && line->IsTransportThread())) {
+            platform::TestClock::SleepFor(ms);
+            if (settled)
+                platform::NotifyListeners();
+            return;
+        }
+        unsigned long long waits = 0;
+        testsupport::WaitFor(
+            [&] {
+                if (line)
+                    waits = line->Waits();
+                return (*settled)();
+            },
+            testsupport::kThreadWaitMs,
+            [&] {
+                if (line)
+                    line->AwaitWaitAfter(waits, std::chrono::microseconds(100));
+                else
+                    std::this_thread::sleep_for(std::chrono::microseconds(100));
+            });
+        Advance(ms);
+        platform::NotifyListeners();
     }
 
 private:

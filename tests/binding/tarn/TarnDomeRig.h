@@ -31,6 +31,9 @@
 
 #include <atomic>
 #include <chrono>
+#include <functional>
+#include <memory>
+#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -61,9 +64,64 @@ INSERT INTO TFixed VALUES ('FixedShutter', 0, 1, 255, 0);
 INSERT INTO TFixed VALUES ('ALCLevel', 0, 1, 255, 0);
 )";
 
+// The rig's clock: the paced clock of every rig (testsupport::PacedClock), unless paced for a dome
+// that answers every request (PaceAnswering). Then a sleep waits, in real time, until the link has
+// settled, waking by pause, and moves the time on at once: a settled link leaves nothing for
+// another thread to do, and a sleep that gave the processor away there (even a yield) would, on a
+// loaded machine, wait behind every busy process, once for each of the thousands of polls and
+// pauses of a bulk transfer.
+class TarnDomeClock : public testsupport::PacedClock
+{
+public:
+    // Paces by settled as a dome that answers every request allows; pause waits (in real time) a
+    // moment for it, waking early when it may hold. nullptr: as PaceBy says.
+    void PaceAnswering(std::function<bool()> settled, std::function<void()> pause)
+    {
+        std::lock_guard lock(m_mutex);
+        m_answering = settled ? std::make_shared<Pacing>(Pacing{std::move(settled), std::move(pause)}) : nullptr;
+    }
+
+    void SleepFor(DWORD ms) override
+    {
+        std::shared_ptr<Pacing> answering;
+        {
+            std::lock_guard lock(m_mutex);
+            answering = m_answering;
+        }
+        if (!answering) {
+            testsupport::PacedClock::SleepFor(ms);
+            return;
+        }
+        testsupport::WaitFor(answering->settled, testsupport::kThreadWaitMs, answering->pause);
+        Advance(ms);
+    }
+
+private:
+    struct Pacing
+    {
+        std::function<bool()> settled;
+        std::function<void()> pause;
+    };
+    std::mutex m_mutex;
+    std::shared_ptr<Pacing> m_answering;
+};
+
 class TarnDomeRig : public ::testing::Test
 {
 protected:
+    // How the program's clock goes on at each sleep once the link has settled.
+    enum class Pacing {
+        // After a real moment (200 us) for the other threads: for a fixture that lets the dome fall
+        // silent, where the moment lets the transport send the repetitions that fall due while the
+        // program's time runs on through the silence.
+        Slices,
+        // At once (TarnDomeClock), woken by the dome the moment it has handled the line: for a
+        // fixture whose dome answers every request.
+        AnsweringDome,
+    };
+
+    explicit TarnDomeRig(Pacing pacing = Pacing::Slices) : answeringDome(pacing == Pacing::AnsweringDome) {}
+
     void SetUp() override
     {
         g_appThread = app.m_nThreadID;
@@ -88,11 +146,19 @@ protected:
         const long long hostBytes = side.Connection().SerialLink().BytesWritten();
         side.Connection().Start(app.GetConnectionMode());
         ASSERT_TRUE(device.WaitUntil([&] { return side.Connection().IsConnected(); }));
-        clock.PaceBy(testsupport::SerialLinkSettled(device, side.Connection(), session.GetMessageQueue(), hostBytes));
+        auto settled = testsupport::SerialLinkSettled(device, side.Connection(), session.GetMessageQueue(), hostBytes);
+        if (answeringDome) {
+            // The link settles, as a rule, when the dome has taken the acknowledgement of its
+            // answer: the wait wakes on the dome's own signal, not at the clock's next look.
+            clock.PaceAnswering(settled, [this, settled] { device.WaitUntil(settled, 1); });
+        } else {
+            clock.PaceBy(settled);
+        }
     }
 
     void TearDown() override
     {
+        clock.PaceAnswering(nullptr, nullptr);
         clock.PaceBy(nullptr);
         app.m_bShuttingDown = true;
         side.Connection().Stop();
@@ -140,7 +206,8 @@ protected:
     std::vector<MessageDialogRequest> RecordedMessageDialogs() const { return app.RecordedMessageDialogs(); }
     void ClearRecordedMessageDialogs() { app.ClearRecordedMessageDialogs(); }
 
-    testsupport::PacedClock clock;
+    const bool answeringDome;
+    TarnDomeClock clock;
     platform::ScopedClock scope{clock};
     QTemporaryDir dir;
     testsupport::CTestServices app;

@@ -78,6 +78,9 @@ std::vector<unsigned char> Version1DomeFile(const TARN_SETTINGS_STRUCT& b, TarnV
 class TarnRoundTrip : public TarnDomeRig
 {
 protected:
+    // The dome answers every request (TarnDomeRig::Pacing).
+    TarnRoundTrip() : TarnDomeRig(Pacing::AnsweringDome) {}
+
     void SetUp() override
     {
         TarnDomeRig::SetUp();

@@ -93,6 +93,9 @@ const Setting kWhiteBalance = TARN_FILE_SETTING(WhiteBalance);
 class TarnVersion1Files : public TarnDomeRig
 {
 protected:
+    // The dome answers every request (TarnDomeRig::Pacing).
+    TarnVersion1Files() : TarnDomeRig(Pacing::AnsweringDome) {}
+
     void SetUp() override
     {
         TarnDomeRig::SetUp();
