@@ -291,7 +291,7 @@ TEST_F(ShellProgram, AFirstDownloadBrokenOffLeavesNoOfflineConfigurationOfATarnD
 TEST_F(ShellProgram, AQuestionHoldsTheMainDialog)
 {
     sim::SetIdentity(device, sim::ProfileOf("vantor"));
-    const XWindow main = StartOnSerialPort("fixedcam", kSlowLine);
+    const XWindow main = StartOnSerialPort("fixedcam", kChosenRate);
     ASSERT_TRUE(main.valid()) << "no main dialog";
     // A downloaded configuration (modified, so Load asks before it is replaced).
     ASSERT_TRUE(StartDownload(main, [&] { return ModeSelects(1) >= 1; }));
@@ -425,7 +425,9 @@ TEST_F(ShellProgram, ExitEndsTheProgramDuringALongLogDownload)
     });
     const XWindow main = StartOnSerialPort("vantor", kSlowLine);
     ASSERT_TRUE(main.valid()) << "no main dialog";
-    // The logs page (its button waits for the read after the connection), its Download.
+    // The logs page once the read after the connection has ended (its button waits for it as the
+    // Language button does), its Download.
+    ASSERT_TRUE(ClicksHandled(main));
     bool reading = false;
     for (int attempt = 0; attempt < 30 && !reading; ++attempt) {
         click(main, kLogs);
@@ -479,14 +481,15 @@ TEST_F(ShellProgram, AMenuOpeningTheCameraNeverAnswersKeepsTheWindowPaintingAndI
     const XWindow main = StartOnSerialPort("fixedcam", kChosenRate);
     ASSERT_TRUE(main.valid()) << "no main dialog";
 
-    // Online Config, once the read after the connection has ended (its button waits for it as the
-    // Language button does; still clicked until it shows checked).
-    ASSERT_TRUE(ClicksHandled(main));
+    // Online Config (the read after the connection may still run: clicked until it shows checked;
+    // a click on it once it is chosen changes nothing).
     const QRect buttonProbe = itemRect(main, kMain, 11, 126, 3, 3);
     bool online = false;
-    for (int attempt = 0; attempt < 20 && !online; ++attempt) {
+    QElapsedTimer opening;
+    opening.start();
+    while (!online && opening.elapsed() < kWaitMs) {
         click(main, kOnlineConfig);
-        online = buttonChecked(waitForPicture(buttonProbe, buttonChecked, 3000));
+        online = buttonChecked(waitForPicture(buttonProbe, buttonChecked, 300));
     }
     ASSERT_TRUE(online) << "Online Config did not open";
     // The tree's first page (Mode), then down to the BLC page (Mode, ALC, Shutter/AGC, Day/Night,
