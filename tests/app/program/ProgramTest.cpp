@@ -128,20 +128,30 @@ TEST_F(ProgramEndToEnd, StartsWithoutADeviceChoosesTheSerialPortChangesASettingA
     EXPECT_FALSE(flat(product)) << "the connected camera's product is not shown";
     EXPECT_TRUE(looksDrawn(shot(main, "05_main_dialog_connected")));
     {
-        // Tab takes the focus to the Exit button, which shows its dotted focus mark. The keys go
-        // to the window with the keyboard focus, so the main dialog must have it first. Until the
-        // first read of the settings after the connection ends, the buttons' update at its end
-        // puts the focus back on the shown page's navigation button, and may do so before the
-        // mark reaches the screen: then the focus is where it started and Tab is given again.
+        // Tab takes the focus along the buttons to the Exit button, which shows its dotted focus
+        // mark. The keys go to the window with the keyboard focus, so the main dialog must have it
+        // first. Which buttons Tab passes on its way depends on which are on: the first read of
+        // the settings after the connection turns more of them on as it ends (after it, Online
+        // Config and Keyboard come before Exit), and its update puts the focus back on the shown
+        // page's navigation button. So Tab is given again each time the buttons have answered the
+        // last one (the mark moved, or the update moved it back), until Exit shows the mark.
         ASSERT_TRUE(waitFocused(main)) << "the main dialog never took the keyboard";
         const QRect exitButton(main.frame.x() + 18, main.frame.y() + 612, 108, 58);
         const QImage before = waitForPicture(exitButton, [](const QImage& i) { return !flat(i); });
+        // The button columns beside the page, in the main dialog's picture (the product, the
+        // connection light, the page, the status log and the progress bar change on their own).
+        const QPoint origin = main.frame.topLeft();
+        const QRect navigation = itemRect(main, kMain, 0, 0, 78, 383).translated(-origin);
+        const QRect commands = itemRect(main, kMain, 382, 32, 74, 300).translated(-origin);
+        auto buttons = [&](const QImage& whole) { return std::make_pair(whole.copy(navigation), whole.copy(commands)); };
         QImage after = before;
         QElapsedTimer waited;
         waited.start();
         while (after == before && waited.elapsed() < kWaitMs) {
+            const auto shown = buttons(grab(main.frame));
             xdo({"key", "Tab"});
-            after = waitForPicture(exitButton, [&](const QImage& i) { return i != before; }, 10000);
+            const QImage now = waitForPicture(main.frame, [&](const QImage& i) { return !i.isNull() && buttons(i) != shown; }, 10000);
+            after = now.copy(exitButton.translated(-origin));
         }
         shot(main, "05b_main_tab_focus");
         EXPECT_NE(after, before) << "Tab showed no focus mark on the Exit button";
@@ -152,10 +162,14 @@ TEST_F(ProgramEndToEnd, StartsWithoutADeviceChoosesTheSerialPortChangesASettingA
     // what the dialog's window holds.
     // The buttons wait for the first read of the settings after the connection to end: a click
     // before that is not taken, so it is given again until the choice opens.
+    // (A click that comes while the choice is already up, not yet seen here, meets the main
+    // dialog disabled under it and is not taken.)
     XWindow start;
-    for (int attempt = 0; attempt < 6 && !start.valid(); ++attempt) {
+    QElapsedTimer loading;
+    loading.start();
+    while (!start.valid() && loading.elapsed() < kWaitMs) {
         clickItem(main, kMain, 388, 38, 30, 26);
-        start = waitForWindow("^Load Configuration$", [](const QRect&) { return true; }, 10000);
+        start = waitForWindow("^Load Configuration$", [](const QRect&) { return true; }, 300);
     }
     ASSERT_TRUE(start.valid()) << "Load opened no start choice";
     EXPECT_TRUE(shownOnScreen(start, "07_start_choice"));
@@ -450,12 +464,14 @@ TEST_F(ProgramEndToEnd, APlatformCameraShowsEveryPageWholeAndItsStatusLogScrolls
     ASSERT_TRUE(main.valid()) << "no main dialog";
 
     // Online Config (the first read after the connection may still be running: click again
-    // until its button shows checked, in yellow).
+    // until its button shows checked, in yellow; a click on it once it is chosen changes nothing).
     const QRect buttonProbe = itemRect(main, kMain, 11, 126, 3, 3);
     bool online = false;
-    for (int attempt = 0; attempt < 20 && !online; ++attempt) {
+    QElapsedTimer opening;
+    opening.start();
+    while (!online && opening.elapsed() < kWaitMs) {
         clickItem(main, kMain, 8, 123, 62, 34);
-        online = buttonChecked(waitForPicture(buttonProbe, buttonChecked, 3000));
+        online = buttonChecked(waitForPicture(buttonProbe, buttonChecked, 300));
     }
     ASSERT_TRUE(online) << "Online Config did not open";
     // Every settings page online: the tree's first page, then the Down key.

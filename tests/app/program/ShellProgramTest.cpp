@@ -39,6 +39,9 @@ constexpr Item kControl{8, 175, 62, 34}, kPanelAux{183, 231, 41, 13};
 constexpr Template kEnterMenu{144, 81};
 // The fixed camera's mode-select register (groups 0x40 and 0x80).
 constexpr int kCameraGroup = 0x40, kRegModeSelect = 0x10;
+// The pace of the line: the rate the protocol dialog chooses first (the program opens the port
+// with it), or a 9600-baud line, on which a transfer lasts long enough to act in its middle.
+constexpr int kChosenRate = 57600, kSlowLine = 9600;
 // Message dialog buttons (their template's x): the first of three, the second, the last.
 constexpr int kFirstButton = 32, kSecondButton = 104, kLastButton = 176;
 
@@ -80,16 +83,16 @@ protected:
 
     // The program started against the simulated device on its pseudo-terminal (table: the
     // register table behind the responder), the serial interface chosen by hand as a user does;
-    // the main dialog.
-    XWindow StartOnSerialPort(const char* table)
+    // the main dialog. The line goes at lineRate: kSlowLine where a test acts in the middle of a
+    // transfer, else kChosenRate.
+    XWindow StartOnSerialPort(const char* table, int lineRate)
     {
         std::string error;
         if (!device.Start(table, &error)) {
             ADD_FAILURE() << error;
             return {};
         }
-        // The pace of a 9600-baud line: a transfer lasts long enough to act in its middle.
-        device.SetLineRate(9600);
+        device.SetLineRate(lineRate);
         program.setProcessEnvironment(env);
         program.setWorkingDirectory(dir.path() + "/work");
         program.start(QStringLiteral(VIMCO_PROGRAM), {});
@@ -164,13 +167,17 @@ protected:
 
     // The clicks given before have all been handled: the Language dialog, asked for after them,
     // is up (the program takes its input in order). It is closed again. (Its button is off while
-    // the worker runs an operation, such as the read after a connection: it is clicked again.)
+    // the worker runs an operation, such as the read after a connection: it is clicked again
+    // until the dialog shows. A click that comes while the dialog is already up, not yet seen
+    // here, meets the main dialog disabled under it and is not taken.)
     bool ClicksHandled(const XWindow& main)
     {
         XWindow language;
-        for (int attempt = 0; attempt < 30 && !language.valid(); ++attempt) {
+        QElapsedTimer waited;
+        waited.start();
+        while (!language.valid() && waited.elapsed() < 90000) {
             click(main, kLanguageButton);
-            language = waitForWindow("^Language$", [](const QRect&) { return true; }, 3000);
+            language = waitForWindow("^Language$", [](const QRect&) { return true; }, 300);
         }
         if (!language.valid()) {
             shot(main, "language_did_not_open");
@@ -231,7 +238,7 @@ void ShellProgram::BreakOffFirstDownload(bool tarn)
 {
     const char* prefix = tarn ? "40_tarn" : "40_camera";
     auto shotName = [&](const char* step) { return QString("%1_%2").arg(prefix, step).toLatin1(); };
-    const XWindow main = StartOnSerialPort(tarn ? "vantor" : "fixedcam");
+    const XWindow main = StartOnSerialPort(tarn ? "vantor" : "fixedcam", kSlowLine);
     ASSERT_TRUE(main.valid()) << "no main dialog";
 
     // The download (no offline configuration yet: no question), broken off in its middle: after
@@ -284,7 +291,7 @@ TEST_F(ShellProgram, AFirstDownloadBrokenOffLeavesNoOfflineConfigurationOfATarnD
 TEST_F(ShellProgram, AQuestionHoldsTheMainDialog)
 {
     sim::SetIdentity(device, sim::ProfileOf("vantor"));
-    const XWindow main = StartOnSerialPort("fixedcam");
+    const XWindow main = StartOnSerialPort("fixedcam", kChosenRate);
     ASSERT_TRUE(main.valid()) << "no main dialog";
     // A downloaded configuration (modified, so Load asks before it is replaced).
     ASSERT_TRUE(StartDownload(main, [&] { return ModeSelects(1) >= 1; }));
@@ -317,7 +324,7 @@ TEST_F(ShellProgram, AQuestionHoldsTheMainDialog)
 TEST_F(ShellProgram, AfterTheDeviceIsLostTheOverviewShowsNoDeviceOnline)
 {
     sim::SetIdentity(device, sim::ProfileOf("vantor"));
-    const XWindow main = StartOnSerialPort("fixedcam");
+    const XWindow main = StartOnSerialPort("fixedcam", kChosenRate);
     ASSERT_TRUE(main.valid()) << "no main dialog";
     // The read after the connection has ended (the buttons answer again); the overview shows
     // the connected camera.
@@ -365,7 +372,7 @@ TEST_F(ShellProgram, AfterTheDeviceIsLostTheOverviewShowsNoDeviceOnline)
 TEST_F(ShellProgram, DuringADownloadThePageTakesNoInputAndAfterItPrintAndSelectAllAreThere)
 {
     sim::SetIdentity(device, sim::ProfileOf("vantor"));
-    const XWindow main = StartOnSerialPort("fixedcam");
+    const XWindow main = StartOnSerialPort("fixedcam", kSlowLine);
     ASSERT_TRUE(main.valid()) << "no main dialog";
     ASSERT_TRUE(StartDownload(main, [&] { return ModeSelects(1) >= 1; }));
     ASSERT_TRUE(Answer(kLastButton, "42_first_download")) << "the download said nothing";
@@ -416,9 +423,11 @@ TEST_F(ShellProgram, ExitEndsTheProgramDuringALongLogDownload)
         }
         return false;
     });
-    const XWindow main = StartOnSerialPort("vantor");
+    const XWindow main = StartOnSerialPort("vantor", kSlowLine);
     ASSERT_TRUE(main.valid()) << "no main dialog";
-    // The logs page (its button waits for the read after the connection), its Download.
+    // The logs page once the read after the connection has ended (its button waits for it as the
+    // Language button does), its Download.
+    ASSERT_TRUE(ClicksHandled(main));
     bool reading = false;
     for (int attempt = 0; attempt < 30 && !reading; ++attempt) {
         click(main, kLogs);
@@ -469,15 +478,18 @@ TEST_F(ShellProgram, AMenuOpeningTheCameraNeverAnswersKeepsTheWindowPaintingAndI
         }
         return false;
     });
-    const XWindow main = StartOnSerialPort("fixedcam");
+    const XWindow main = StartOnSerialPort("fixedcam", kChosenRate);
     ASSERT_TRUE(main.valid()) << "no main dialog";
 
-    // Online Config (the read after the connection may still run: clicked until it shows checked).
+    // Online Config (the read after the connection may still run: clicked until it shows checked;
+    // a click on it once it is chosen changes nothing).
     const QRect buttonProbe = itemRect(main, kMain, 11, 126, 3, 3);
     bool online = false;
-    for (int attempt = 0; attempt < 20 && !online; ++attempt) {
+    QElapsedTimer opening;
+    opening.start();
+    while (!online && opening.elapsed() < kWaitMs) {
         click(main, kOnlineConfig);
-        online = buttonChecked(waitForPicture(buttonProbe, buttonChecked, 3000));
+        online = buttonChecked(waitForPicture(buttonProbe, buttonChecked, 300));
     }
     ASSERT_TRUE(online) << "Online Config did not open";
     // The tree's first page (Mode), then down to the BLC page (Mode, ALC, Shutter/AGC, Day/Night,
@@ -521,7 +533,7 @@ TEST_F(ShellProgram, AServiceMenuTheDomeNeverAnswersKeepsTheWindowPaintingAndIsR
         reply.clear();  // taken, never answered
         return true;
     });
-    const XWindow main = StartOnSerialPort("vantor");
+    const XWindow main = StartOnSerialPort("vantor", kChosenRate);
     ASSERT_TRUE(main.valid()) << "no main dialog";
     // The read after the connection has ended (the Language button waits for it), and with it
     // the status lines it posts: the log compared below changes only by what the menu causes.
