@@ -61,12 +61,21 @@ using sim::Bytes;
 void pump() { testsupport::PumpMessages(); }
 
 // The host's end of the line, watched: whether the transport waits on it now, having looked at the
-// time since which tick, and on which thread.
+// time since which tick, and on which thread; each time it is opened is counted.
 class WatchedLine : public platform::SerialDevice
 {
 public:
-    explicit WatchedLine(std::unique_ptr<platform::SerialDevice> inner) : m_inner(std::move(inner)) {}
-    bool Open(const char* path, int baudRate, bool ctsFlow) override { return m_inner->Open(path, baudRate, ctsFlow); }
+    WatchedLine(std::unique_ptr<platform::SerialDevice> inner, std::atomic<int>& opens)
+        : m_inner(std::move(inner)), m_opens(opens)
+    {
+    }
+    bool Open(const char* path, int baudRate, bool ctsFlow) override
+    {
+        const bool opened = m_inner->Open(path, baudRate, ctsFlow);
+        if (opened)
+            ++m_opens;
+        return opened;
+    }
     void Close() override { m_inner->Close(); }
     bool IsOpen() const override { return m_inner->IsOpen(); }
     bool Purge() override { return m_inner->Purge(); }
@@ -106,6 +115,7 @@ public:
 
 private:
     std::unique_ptr<platform::SerialDevice> m_inner;
+    std::atomic<int>& m_opens;
     std::mutex m_mutex;
     std::thread::id m_thread;
     DWORD m_waitTick = 0;
@@ -371,7 +381,7 @@ protected:
         side->Connection().SetBaudRate(9600);
         // The program's RS-232 transport, over a link on the watched line (the connection's own
         // link is the same, on the line unwatched).
-        auto watched = std::make_unique<WatchedLine>(platform::CreateSerialDevice());
+        auto watched = std::make_unique<WatchedLine>(platform::CreateSerialDevice(), lineOpens);
         line = watched.get();
         link = std::make_unique<CVexolLink>(std::move(watched));
         // The device counts every byte since it started, the link only its own: what the device
@@ -380,13 +390,12 @@ protected:
         ASSERT_TRUE(side->Connection().Start(std::make_unique<CZentaThreadRS232>(services, Session().GetMessageQueue(), *link),
                                              app.GetConnectionMode()));
         // Settled as testsupport::SerialLinkSettled has it, over this link, with the transport
-        // waiting on the line (when it is watched).
-        clock.PaceBy([this, &connection = side->Connection(), queue = Session().GetMessageQueue(), hostBytes,
-                      watched = watchTransport] {
+        // waiting on the line.
+        clock.PaceBy([this, &connection = side->Connection(), queue = Session().GetMessageQueue(), hostBytes] {
             return device.BytesReceived() >= link->BytesWritten() - hostBytes && device.Idle() &&
                    (!queue || queue->IsEmpty(CMessageQueue::KindRequest) || !device.AcceptedLastFrame()) &&
-                   LinkKeptUp(connection) && (!watched || line->WaitingSince(GetTickCount()));
-        }, watchTransport ? line : nullptr);
+                   LinkKeptUp(connection) && line->WaitingSince(GetTickCount());
+        }, line);
         // The device may still hold the frame number the last program used: the link's second
         // attempt, on the program's clock, gets through.
         ASSERT_TRUE(RunUntil([&] { return side->Connection().IsConnected(); }));
@@ -415,13 +424,11 @@ protected:
     // Runs the program until pred holds. While the device restarts nothing of the program may be
     // waiting on the clock (the link waits on the line): the test moves the program's time on
     // itself, a tick at a time, each tick once the device and the transport have settled, with the
-    // main dialog's messages pumped between the ticks as its own loop would. Without the transport
-    // watched (LinePacedClock) the link waits out its repetitions in real time: the program's time
-    // then goes on as the world's does, a tick at each pump.
+    // main dialog's messages pumped between the ticks as its own loop would.
     bool RunUntil(const std::function<bool()>& pred)
     {
         return testsupport::PumpUntil([this] {
-            for (int i = 0; i < (watchTransport ? 10 : 1); ++i) {
+            for (int i = 0; i < 10; ++i) {
                 pump();
                 Sleep(20);
             }
@@ -438,7 +445,7 @@ protected:
     }
     int Bootloader() { return int(platform::GetProfileInt("Init", "Bootloader", -1)); }
     // Puts the restarting device in front of the line, noting the program's time when the device
-    // met its cut (the loader's or the cable's).
+    // met its cut (the loader's or the cable's), and the loader's steps.
     void AttachNotingTheCut(sim::RebootingDevice& restarting)
     {
         device.SetResponder([this, &restarting](int group, const BYTE* message, int length, std::vector<BYTE>& reply) {
@@ -447,8 +454,55 @@ protected:
                 cutTick = GetTickCount();
                 cut = true;
             }
+            NoteLoaderStep(group, message, length, reply);
             return answered;
         });
+    }
+    // A loader address that sends the device into its loader (it restarts once it has answered),
+    // and an erase command (all, or a sector), each with how often the program had opened its end
+    // of the line by then.
+    struct LoaderStep
+    {
+        bool erase;
+        int lineOpens;
+    };
+    void NoteLoaderStep(int group, const BYTE* message, int length, const std::vector<BYTE>& reply)
+    {
+        if (group != 0x20 || length < 3)
+            return;
+        const int reg = (message[0] << 8) | message[1];
+        const int word = length >= 5 ? (message[3] << 8) | message[4] : 0;
+        const bool intoLoader = reg == 0x184 && message[2] == 0x02 && word != 0 && !reply.empty();
+        const bool erase = reg == 0x180 && (message[2] == 0x81 || message[2] == 0x80);
+        if (!intoLoader && !erase)
+            return;
+        std::lock_guard lock(stepsMutex);
+        loaderSteps.push_back({erase, lineOpens.load()});
+    }
+    // Since the loader's steps were last cleared, the device was sent into its loader and the
+    // first erase came only once the program had opened the line again after that: the transfer
+    // waited for the reconnection that follows the device's restart.
+    ::testing::AssertionResult ErasedAfterReopening()
+    {
+        std::lock_guard lock(stepsMutex);
+        int bootOpens = -1;
+        for (const LoaderStep& step : loaderSteps) {
+            if (!step.erase) {
+                bootOpens = step.lineOpens;
+                continue;
+            }
+            if (bootOpens < 0)
+                return ::testing::AssertionFailure() << "an erase came before the device was sent into its loader";
+            if (step.lineOpens <= bootOpens)
+                return ::testing::AssertionFailure() << "the erase came before the line was opened again";
+            return ::testing::AssertionSuccess();
+        }
+        return ::testing::AssertionFailure() << "no erase after the device was sent into its loader";
+    }
+    void ClearLoaderSteps()
+    {
+        std::lock_guard lock(stepsMutex);
+        loaderSteps.clear();
     }
     std::string Log()
     {
@@ -475,8 +529,6 @@ protected:
     StatusLines statusLines{app};
     sim::VexolDevice device;
     CServices services;
-    // Whether the next start watches its transport (LinePacedClock).
-    bool watchTransport = true;
     std::unique_ptr<CDeviceSide> side;
     // The serial link of the running transport and its watched line (the link owns it).
     std::unique_ptr<CVexolLink> link;
@@ -490,6 +542,10 @@ protected:
     // Whether the device met its cut, and when.
     std::atomic<bool> cut{false};
     std::atomic<DWORD> cutTick{0};
+    // How often the program has opened its end of the line, and the loader's steps.
+    std::atomic<int> lineOpens{0};
+    std::mutex stepsMutex;
+    std::vector<LoaderStep> loaderSteps;
 };
 
 // A Tarn dome of two sub-components with a service pack newer for both: the main board erased by
@@ -711,6 +767,7 @@ TEST_F(CameraFirmwareAcrossReconnection, TheImageIsSentWhenTheCameraComesBackInI
     })) << Log();
     const sim::BootLoaderDevice::State state = camera.loader.Snapshot();
     EXPECT_EQ(state.bootRequests, 1);
+    EXPECT_TRUE(ErasedAfterReopening());
     EXPECT_EQ(state.data, payload) << "the camera did not receive the whole image";
     EXPECT_EQ(state.checksum, ComputeCrc8(payload.data(), int(payload.size())));
     EXPECT_EQ(state.refusedBlocks, 0);
@@ -751,14 +808,12 @@ TEST_F(CameraFirmwareAcrossReconnection, ACablePulledMidImageStopsTheUploadThere
     const int failedBefore = Logged("Firmware upload failed!");
     EndProgram();
 
-    // The next start: the camera is still in its loader; the user restarts the upload.
-    // The resume sends the boot request and, at once, the loader's erase command while the camera
-    // restarts (RebootingDevice::kRestartMs); a link that repeats that command on time gives up
-    // before the camera is back and the upload fails. This start keeps the pacing the test was
-    // written with, the transport unwatched: the link's repetitions wait in real time while the
-    // upload's wait for the reply passes the restart on the program's clock.
+    // The next start: the camera is still in its loader; the user restarts the upload. The
+    // resume's boot request restarts the camera (RebootingDevice::kRestartMs, longer than the
+    // link repeats a command before it gives up): the image goes only once the program has
+    // reconnected and the camera has reported its boot loader again.
     camera.Restore();
-    watchTransport = false;
+    ClearLoaderSteps();
     EXPECT_EQ(StartProgramResumingTheUpload(), 1);
     ASSERT_TRUE(RunUntil([&] {
         return (Logged("Firmware upload failed!") > failedBefore || camera.loader.Snapshot().leftLoader) &&
@@ -766,6 +821,7 @@ TEST_F(CameraFirmwareAcrossReconnection, ACablePulledMidImageStopsTheUploadThere
     })) << Log();
     const sim::BootLoaderDevice::State resumed = camera.loader.Snapshot();
     EXPECT_EQ(resumed.bootRequests, 2);
+    EXPECT_TRUE(ErasedAfterReopening());
     EXPECT_EQ(resumed.data, payload) << "the camera did not receive the whole image";
     EXPECT_EQ(resumed.refusedBlocks, 0);
     EXPECT_TRUE(resumed.leftLoader);
