@@ -95,7 +95,9 @@ public:
     bool TransferFirmwarePaged();
     void CancelFirmwareUpload();
     // Resumes the upload the profile records with its stored image (the caller asked the user
-    // first). False when nothing can be resumed; the device then stays in its loader.
+    // first). True when the image is open and the boot request sent: the device restarts and the
+    // connection is renewed, and the transfer starts when the device reports its boot loader.
+    // False when nothing can be resumed; the device then stays in its loader.
     bool ResumeFirmwareUpload();
     // Asked before a resume with the stored image path (on the application thread): true to go on
     // with the path, which the user may have replaced; false gives the resume up. Installed by

@@ -200,5 +200,10 @@ bool CDeviceControl::ResumeFirmwareUpload()
         up.CloseImage();
         return false;
     }
+    // The boot request restarts the device, in its loader too, as at a fresh start: the transfer
+    // begins when the device reports its boot loader after the reconnection (the uploader is
+    // armed by then), not while it is restarting, when the link would give its commands up.
+    CAppAdapter::PauseKeepingAlive(kBootModePauseMs);
+    transferlink::RequestReconnect(m_pConnection);
     return true;
 }

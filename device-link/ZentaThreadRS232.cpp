@@ -74,7 +74,10 @@ void CZentaThreadRS232::IdleWait()
             return;
     }
     DWORD wait = m_link.NextDueIn(kMaxIdleWaitMs);
-    if (m_link.GetState() == CVexolLink::kSynchronised && !FirmwareOperationRunning()) {
+    // A keep-alive can go out only once the link is free: while a frame is still unacknowledged,
+    // a keep-alive falling due cannot end the wait (the loop would run without ever waiting until
+    // the frame is acknowledged or the link gives it up); the acknowledgement ends it.
+    if (m_link.GetState() == CVexolLink::kSynchronised && !m_link.IsTxPending() && !FirmwareOperationRunning()) {
         const DWORD elapsed = GetTickCount() - m_keepAliveTick;
         wait = std::min(wait, elapsed > kKeepAliveMs ? 0 : kKeepAliveMs + 1 - elapsed);
     }

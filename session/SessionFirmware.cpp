@@ -108,13 +108,14 @@ void CDeviceSession::OnBootloaderReport(bool inLoader)
         Connection().RequestReconnect();
         return;
     }
-    bool start = Control().GetFirmwareUploader()->IsArmed();
-    if (!start) {
-        // Whatever the device's interrupted-firmware code (0, a paged camera's, or one we do not
-        // know), nothing is open yet: the upload resumes with the stored image. Starting the
-        // transfer without it would fail at once, say nothing and leave the device in its loader.
-        start = Control().ResumeFirmwareUpload();
-    }
-    if (start)
+    if (Control().GetFirmwareUploader()->IsArmed()) {
         RequestWorkerOperation(CWorkerThread::kOpFirmware, 0);
+        return;
+    }
+    // Whatever the device's interrupted-firmware code (0, a paged camera's, or one we do not
+    // know), nothing is open yet: the upload resumes with the stored image. Starting the
+    // transfer without it would fail at once, say nothing and leave the device in its loader.
+    // The resume's boot request restarts the device and reconnects; the boot-loader report after
+    // that finds the uploader armed and starts the transfer.
+    Control().ResumeFirmwareUpload();
 }

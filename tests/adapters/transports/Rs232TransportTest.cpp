@@ -516,7 +516,7 @@ TEST_F(Rs232Transport, HolmInterfaceGetsItsWiringBeforeTheSync)
 namespace {
 
 // The program's serial device with a count of the transport loop's passes (each pass asks whether
-// input is waiting) and of its waits on the line.
+// input is waiting) and of its waits on the line, and whether it waits on it now.
 class CountingSerialDevice : public platform::SerialDevice
 {
 public:
@@ -533,7 +533,10 @@ public:
     bool WaitInput(DWORD timeoutMs) override
     {
         ++waits;
-        return m_inner->WaitInput(timeoutMs);
+        waiting = true;
+        const bool got = m_inner->WaitInput(timeoutMs);
+        waiting = false;
+        return got;
     }
     void Wake() override { m_inner->Wake(); }
     int Read(BYTE* buffer, int max, DWORD timeoutMs) override { return m_inner->Read(buffer, max, timeoutMs); }
@@ -544,6 +547,7 @@ public:
 
     std::atomic<int> passes{0};
     std::atomic<int> waits{0};
+    std::atomic<bool> waiting{false};  // the transport waits on the line now
 
 private:
     std::unique_ptr<platform::SerialDevice> m_inner;
@@ -585,6 +589,47 @@ TEST_F(Rs232Transport, AnIdleConnectedLinkWakesOnlyWhenSomethingIsDue)
     EXPECT_LE(idleWaits, bound);
     EXPECT_TRUE(thread->IsConnected());
     connection.Stop();
+}
+
+TEST_F(Rs232Transport, ARepeatedFrameIsWaitedForOnTheLineAfterTheKeepAliveFallsDue)
+{
+    REQUIRE_SIMULATED_DEVICE("withheld acknowledgements");
+    scope = std::make_unique<platform::ScopedClock>(clock);
+    std::string error;
+    ASSERT_TRUE(device.Start("vantor", &error)) << error;
+    app.SetComPort(device.PortName());
+    connection.SetBaudRate(9600);
+    auto counting = std::make_unique<CountingSerialDevice>(platform::CreateSerialDevice());
+    CountingSerialDevice& line = *counting;
+    CVexolLink link(std::move(counting));
+    StopFirst stopFirst{connection};
+    ASSERT_TRUE(connection.Start(std::make_unique<CZentaThreadRS232>(app.Services(), &queue, link)));
+    ASSERT_TRUE(WaitConnection(1));
+
+    // The keep-alive goes out and is never acknowledged: the link repeats it every 250 ms until it
+    // gives up, and the next keep-alive falls due meanwhile (2000 ms after this one). It cannot go
+    // out while the link is busy: between repetitions the transport waits on the line (here the
+    // program's clock stands until the test moves it), it does not run its loop on and on.
+    // (The transport is woken as the time moves on, so it need not wait out its real timeout.)
+    auto advanceUntilFrame = [&](DWORD ms) {
+        const int before = device.DataFramesReceived();
+        clock.Advance(ms);
+        clock.Notify();
+        return device.WaitUntil([&] { return device.DataFramesReceived() > before; });
+    };
+    ASSERT_TRUE(device.InjectFault("withhold-acks"));
+    ASSERT_TRUE(advanceUntilFrame(CZentaThreadRS232::kKeepAliveMs + 1));
+    for (int repeat = 1; repeat <= CVexolLink::kMaxRetransmissions + 1; ++repeat) {
+        ASSERT_TRUE(testsupport::WaitFor([&] { return line.waiting.load(); }));
+        const int passes = line.passes, waits = line.waits;
+        ASSERT_TRUE(advanceUntilFrame(CVexolLink::kRetransmitMs + 1)) << "repetition " << repeat;
+        ASSERT_TRUE(testsupport::WaitFor([&] { return line.waits > waits; }))
+            << "repetition " << repeat << ": the transport did not wait on the line (" << line.passes - passes
+            << " loop passes)";
+        // Waking for the repetition, sending it, and perhaps a wake-up more.
+        EXPECT_LE(line.passes - passes, 4) << "repetition " << repeat;
+    }
+    device.ClearFaults();
 }
 
 TEST_F(Rs232Transport, EveryWriteOfADeviceThatNeeds150MsIsWrittenAt9600Baud)

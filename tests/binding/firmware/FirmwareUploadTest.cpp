@@ -119,6 +119,15 @@ protected:
                 return true;
         return false;
     }
+    // The device's boot-loader report at the next run: the resume opens the stored image and sends
+    // the device into its loader again, which restarts it, and asks for the connection to be
+    // renewed; the device's report after the reconnection starts the transfer.
+    void ReportBootLoaderTwiceAcrossTheResume()
+    {
+        Session().OnBootloaderReport(true);
+        ASSERT_TRUE(Control().GetFirmwareUploader()->IsArmed()) << "the resume did not open the stored image";
+        Session().OnBootloaderReport(true);
+    }
     // Waits for the worker's firmware operation the boot-loader report started.
     void WaitForWorker()
     {
@@ -192,14 +201,14 @@ TEST_F(FirmwareUploadTest, ACutLinkFailsTheUploadAndTheNextRunResumesIt)
     EXPECT_FALSE(device.Snapshot().leftLoader);
 
     // The next run: the program asks to restart the upload and the user says yes; the device
-    // then reports itself from its boot loader.
+    // then reports itself from its boot loader (before and after the resume's restart).
     DropSide();
     device.Restore();
     BuildSide();
     ASSERT_EQ(Bootloader(), 1);
     side->Connection().SetFirmwareTransferActive(true);
     Session().SetOnlineDeviceType(2);
-    Session().OnBootloaderReport(true);
+    ReportBootLoaderTwiceAcrossTheResume();
     for (int i = 0; i < 500 && Bootloader() != 0; ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     ASSERT_TRUE(side->Worker());
@@ -232,7 +241,7 @@ TEST_F(FirmwareUploadTest, ALinkCutDuringTheFinishFailsWithItsLineAndTheNextRunR
     BuildSide();
     side->Connection().SetFirmwareTransferActive(true);
     Session().SetOnlineDeviceType(2);
-    Session().OnBootloaderReport(true);
+    ReportBootLoaderTwiceAcrossTheResume();
     WaitForWorker();
     EXPECT_EQ(Bootloader(), 0);
     const auto state = device.Snapshot();
@@ -258,7 +267,7 @@ TEST_F(FirmwareUploadTest, AnUnusualInterruptedFirmwareCodeResumesWithTheStoredI
     side->Connection().SetFirmwareTransferActive(true);
     Session().SetOnlineDeviceType(9);
     Session().SetBootloaderMode(true);
-    Session().OnBootloaderReport(true);
+    ReportBootLoaderTwiceAcrossTheResume();
     WaitForWorker();
     EXPECT_EQ(Bootloader(), 0);
     const auto state = device.Snapshot();

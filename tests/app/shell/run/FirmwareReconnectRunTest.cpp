@@ -4,6 +4,10 @@
 // the upload it leaves the loader with another restart. A Tarn dome's service pack (fresh, and cut
 // mid-image, by a hung loader or a pulled cable, then resumed at the next start with a new device
 // side) and a camera's image (fresh, and cut by a pulled cable then resumed).
+//
+// Time is virtual and paced by the line: it moves on only once the device has handled all the
+// host sent and the transport waits on the line for its next due time, having looked at the time
+// now, so the seconds of a restart or of a link giving up pass at once.
 #include "adapters/DeviceControl.h"
 #include "adapters/FirmwareUploader.h"
 #include "adapters/TarnServicePack.h"
@@ -20,7 +24,9 @@
 #include "device-link/SerialTransportThread.h"
 #include "device-link/VexolLink.h"
 #include "device-link/VimcoCommThread.h"
+#include "device-link/ZentaThreadRS232.h"
 #include "platform/Profile.h"
+#include "platform/SerialDevice.h"
 #include "session/DeviceSession.h"
 #include "session/DeviceSide.h"
 #include "tests/app/shell/MainDialogWindow.h"
@@ -45,6 +51,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -53,14 +60,117 @@ using sim::Bytes;
 
 void pump() { testsupport::PumpMessages(); }
 
-// While the device restarts nothing of the program may be waiting on the clock (the link polls
-// the line in real time): the test lets the program's time go on as the world's does, in steps
-// that each wait until the device has settled.
-void pumpAndTick()
+// The host's end of the line, watched: whether the transport waits on it now, having looked at the
+// time since which tick, and on which thread; each time it is opened is counted.
+class WatchedLine : public platform::SerialDevice
 {
-    pump();
-    Sleep(20);
-}
+public:
+    WatchedLine(std::unique_ptr<platform::SerialDevice> inner, std::atomic<int>& opens)
+        : m_inner(std::move(inner)), m_opens(opens)
+    {
+    }
+    bool Open(const char* path, int baudRate, bool ctsFlow) override
+    {
+        const bool opened = m_inner->Open(path, baudRate, ctsFlow);
+        if (opened)
+            ++m_opens;
+        return opened;
+    }
+    void Close() override { m_inner->Close(); }
+    bool IsOpen() const override { return m_inner->IsOpen(); }
+    bool Purge() override { return m_inner->Purge(); }
+    int InputWaiting() override { return m_inner->InputWaiting(); }
+    bool WaitInput(DWORD timeoutMs) override
+    {
+        {
+            std::lock_guard lock(m_mutex);
+            m_thread = std::this_thread::get_id();
+            m_waitTick = GetTickCount();
+            m_waiting = true;
+        }
+        const bool got = m_inner->WaitInput(timeoutMs);
+        std::lock_guard lock(m_mutex);
+        m_waiting = false;
+        return got;
+    }
+    void Wake() override { m_inner->Wake(); }
+    int Read(BYTE* buffer, int max, DWORD timeoutMs) override { return m_inner->Read(buffer, max, timeoutMs); }
+    int Write(const BYTE* bytes, int length, DWORD timeoutMs) override { return m_inner->Write(bytes, length, timeoutMs); }
+    bool Drain(DWORD timeoutMs) override { return m_inner->Drain(timeoutMs); }
+    void SuspendOutput(bool suspend) override { m_inner->SuspendOutput(suspend); }
+    CString LastError() const override { return m_inner->LastError(); }
+
+    // The transport waits on the line, having looked at the time since tick, with nothing unread.
+    // (While it waits, it neither opens nor closes the line.)
+    bool WaitingSince(DWORD tick)
+    {
+        std::lock_guard lock(m_mutex);
+        return m_waiting && m_waitTick == tick && m_inner->InputWaiting() == 0;
+    }
+    bool IsTransportThread()
+    {
+        std::lock_guard lock(m_mutex);
+        return m_thread == std::this_thread::get_id();
+    }
+
+private:
+    std::unique_ptr<platform::SerialDevice> m_inner;
+    std::atomic<int>& m_opens;
+    std::mutex m_mutex;
+    std::thread::id m_thread;
+    DWORD m_waitTick = 0;
+    bool m_waiting = false;
+};
+
+// Virtual time paced by the device and the line (the pacing of testsupport::PacedClock, with the
+// transport watched): a sleep of any thread but the transport's first waits (in real time) until
+// the device has settled and the transport waits on the line having looked at the time now; then
+// the time moves on and the transport is woken, so it looks at the new time (a repetition, a
+// time-out of the link, a reconnection asked for meanwhile) before the line counts as settled
+// again. The transport's own pauses (before it opens the line again) are part of what the line
+// does and move the time on at once. Each check of a wait looks at the pacing anew: a wait begun
+// before the pacing ended does not wait on for a transport that has stopped.
+class LinePacedClock : public platform::TestClock
+{
+public:
+    LinePacedClock() : platform::TestClock(1000, 200) {}
+
+    // The condition every sleep waits for, and the line the transport waits on; none: plain
+    // virtual time.
+    void PaceBy(std::function<bool()> settled, WatchedLine* line)
+    {
+        std::lock_guard lock(m_mutex);
+        m_settled = settled ? std::make_shared<std::function<bool()>>(std::move(settled)) : nullptr;
+        m_line = line;
+    }
+
+    void SleepFor(DWORD ms) override
+    {
+        WatchedLine* line = nullptr;
+        {
+            std::lock_guard lock(m_mutex);
+            line = m_line;
+        }
+        if (!line || !line->IsTransportThread()) {
+            testsupport::WaitFor([this] {
+                std::shared_ptr<std::function<bool()>> settled;
+                {
+                    std::lock_guard lock(m_mutex);
+                    settled = m_settled;
+                }
+                return !settled || (*settled)();
+            });
+        }
+        platform::TestClock::SleepFor(ms);
+        if (line)
+            platform::NotifyListeners();
+    }
+
+private:
+    std::mutex m_mutex;
+    std::shared_ptr<std::function<bool()>> m_settled;
+    WatchedLine* m_line = nullptr;
+};
 
 const char* const kModels = R"(
 CREATE TABLE Model (Name TEXT, Product TEXT, Model TEXT, Firmware TEXT, TableName TEXT, Type INTEGER, Visible INTEGER);
@@ -258,6 +368,7 @@ protected:
         app.m_bShuttingDown = false;
         CDeviceSide::Options options = testsupport::RigOptions(app, true);
         options.services.m_status = &statusLines;
+        services = options.services;
         side = std::make_unique<CDeviceSide>(std::move(options));
         app.m_pDeviceSession = &Session();
         Session().SetDatabasePath(models);
@@ -268,17 +379,26 @@ protected:
         app.SetConnectionMode(CZentaQVApp::kModeSerial);
         app.SetComPort(device.PortName());
         side->Connection().SetBaudRate(9600);
+        // The program's RS-232 transport, over a link on the watched line (the connection's own
+        // link is the same, on the line unwatched).
+        auto watched = std::make_unique<WatchedLine>(platform::CreateSerialDevice(), lineOpens);
+        line = watched.get();
+        link = std::make_unique<CVexolLink>(std::move(watched));
         // The device counts every byte since it started, the link only its own: what the device
         // read before this link is taken off.
-        const long long hostBytes = side->Connection().SerialLink().BytesWritten() - device.BytesReceived();
-        side->Connection().Start(app.GetConnectionMode());
-        clock.PaceBy([this, &connection = side->Connection(),
-                      settled = testsupport::SerialLinkSettled(device, side->Connection(), Session().GetMessageQueue(), hostBytes)] {
-            return settled() && LinkKeptUp(connection);
-        });
+        const long long hostBytes = link->BytesWritten() - device.BytesReceived();
+        ASSERT_TRUE(side->Connection().Start(std::make_unique<CZentaThreadRS232>(services, Session().GetMessageQueue(), *link),
+                                             app.GetConnectionMode()));
+        // Settled as testsupport::SerialLinkSettled has it, over this link, with the transport
+        // waiting on the line.
+        clock.PaceBy([this, &connection = side->Connection(), queue = Session().GetMessageQueue(), hostBytes] {
+            return device.BytesReceived() >= link->BytesWritten() - hostBytes && device.Idle() &&
+                   (!queue || queue->IsEmpty(CMessageQueue::KindRequest) || !device.AcceptedLastFrame()) &&
+                   LinkKeptUp(connection) && line->WaitingSince(GetTickCount());
+        }, line);
         // The device may still hold the frame number the last program used: the link's second
         // attempt, on the program's clock, gets through.
-        ASSERT_TRUE(testsupport::PumpUntil(pumpAndTick, [&] { return side->Connection().IsConnected(); }));
+        ASSERT_TRUE(RunUntil([&] { return side->Connection().IsConnected(); }));
         testsupport::OpenMainDialog(dlg, 0);
     }
     // The program ends: the main dialog closes, the worker comes to rest, the transport stops.
@@ -288,17 +408,32 @@ protected:
             return;
         EXPECT_TRUE(testsupport::PumpUntil(pump, [&] { return !Session().IsWorkerBusy(); })) << "the worker did not come to rest";
         testsupport::CloseMainDialog(dlg);
-        clock.PaceBy(nullptr);
+        clock.PaceBy(nullptr, nullptr);
         app.m_bShuttingDown = true;
         side->Connection().Stop();
         side->Control().SetServicePackQuestions(nullptr);
         side.reset();
+        link.reset();
+        line = nullptr;
         app.m_pDeviceSession = nullptr;
         questions.reset();
         pump();
     }
 
     CDeviceSession& Session() { return side->Session(); }
+    // Runs the program until pred holds. While the device restarts nothing of the program may be
+    // waiting on the clock (the link waits on the line): the test moves the program's time on
+    // itself, a tick at a time, each tick once the device and the transport have settled, with the
+    // main dialog's messages pumped between the ticks as its own loop would.
+    bool RunUntil(const std::function<bool()>& pred)
+    {
+        return testsupport::PumpUntil([this] {
+            for (int i = 0; i < 10; ++i) {
+                pump();
+                Sleep(20);
+            }
+        }, pred);
+    }
     // While the cable is pulled, the program's link repeats its unacknowledged frame every
     // repetition period of the program's time until it gives up. The link waits for that on the
     // line, not on the clock: the program's time goes no further than a period past the last frame
@@ -310,7 +445,7 @@ protected:
     }
     int Bootloader() { return int(platform::GetProfileInt("Init", "Bootloader", -1)); }
     // Puts the restarting device in front of the line, noting the program's time when the device
-    // met its cut (the loader's or the cable's).
+    // met its cut (the loader's or the cable's), and the loader's steps.
     void AttachNotingTheCut(sim::RebootingDevice& restarting)
     {
         device.SetResponder([this, &restarting](int group, const BYTE* message, int length, std::vector<BYTE>& reply) {
@@ -319,8 +454,55 @@ protected:
                 cutTick = GetTickCount();
                 cut = true;
             }
+            NoteLoaderStep(group, message, length, reply);
             return answered;
         });
+    }
+    // A loader address that sends the device into its loader (it restarts once it has answered),
+    // and an erase command (all, or a sector), each with how often the program had opened its end
+    // of the line by then.
+    struct LoaderStep
+    {
+        bool erase;
+        int lineOpens;
+    };
+    void NoteLoaderStep(int group, const BYTE* message, int length, const std::vector<BYTE>& reply)
+    {
+        if (group != 0x20 || length < 3)
+            return;
+        const int reg = (message[0] << 8) | message[1];
+        const int word = length >= 5 ? (message[3] << 8) | message[4] : 0;
+        const bool intoLoader = reg == 0x184 && message[2] == 0x02 && word != 0 && !reply.empty();
+        const bool erase = reg == 0x180 && (message[2] == 0x81 || message[2] == 0x80);
+        if (!intoLoader && !erase)
+            return;
+        std::lock_guard lock(stepsMutex);
+        loaderSteps.push_back({erase, lineOpens.load()});
+    }
+    // Since the loader's steps were last cleared, the device was sent into its loader and the
+    // first erase came only once the program had opened the line again after that: the transfer
+    // waited for the reconnection that follows the device's restart.
+    ::testing::AssertionResult ErasedAfterReopening()
+    {
+        std::lock_guard lock(stepsMutex);
+        int bootOpens = -1;
+        for (const LoaderStep& step : loaderSteps) {
+            if (!step.erase) {
+                bootOpens = step.lineOpens;
+                continue;
+            }
+            if (bootOpens < 0)
+                return ::testing::AssertionFailure() << "an erase came before the device was sent into its loader";
+            if (step.lineOpens <= bootOpens)
+                return ::testing::AssertionFailure() << "the erase came before the line was opened again";
+            return ::testing::AssertionSuccess();
+        }
+        return ::testing::AssertionFailure() << "no erase after the device was sent into its loader";
+    }
+    void ClearLoaderSteps()
+    {
+        std::lock_guard lock(stepsMutex);
+        loaderSteps.clear();
     }
     std::string Log()
     {
@@ -338,7 +520,7 @@ protected:
                Session().GetOnlineDeviceType() != 0 && !Session().IsBootloaderMode() && !Session().IsWorkerBusy();
     }
 
-    testsupport::PacedClock clock;
+    LinePacedClock clock;
     platform::ScopedClock scope{clock};
     QTemporaryDir dir;
     CString folder;
@@ -346,7 +528,11 @@ protected:
     CZentaQVApp app;
     StatusLines statusLines{app};
     sim::VexolDevice device;
+    CServices services;
     std::unique_ptr<CDeviceSide> side;
+    // The serial link of the running transport and its watched line (the link owns it).
+    std::unique_ptr<CVexolLink> link;
+    WatchedLine* line = nullptr;
     std::unique_ptr<CShellServicePackQuestions> questions;
     CQVDlg* dlg = nullptr;
     Answers answers;
@@ -356,6 +542,10 @@ protected:
     // Whether the device met its cut, and when.
     std::atomic<bool> cut{false};
     std::atomic<DWORD> cutTick{0};
+    // How often the program has opened its end of the line, and the loader's steps.
+    std::atomic<int> lineOpens{0};
+    std::mutex stepsMutex;
+    std::vector<LoaderStep> loaderSteps;
 };
 
 // A Tarn dome of two sub-components with a service pack newer for both: the main board erased by
@@ -418,7 +608,7 @@ TEST_F(ServicePackAcrossReconnection, TheUploadRunsWhenTheDomeComesBackInItsBoot
     RunFirmwareCommand();
     // The dome restarts into its loader, the program finds it there and uploads; the dome
     // restarts into its firmware and is found there.
-    ASSERT_TRUE(testsupport::PumpUntil(pumpAndTick, [&] {
+    ASSERT_TRUE(RunUntil([&] {
         return (Logged("Firmware upload failed!") > 0 || dome.loader.Snapshot().leftLoader) && device.Restarts() >= 2 &&
                BackInFirmware();
     })) << Log();
@@ -468,7 +658,7 @@ TEST_P(ServicePackCutMidImage, IsResumedAtTheNextStart)
     else
         dome.loader.CutAfterBlocks(kBlocksBeforeCut);
     RunFirmwareCommand();
-    ASSERT_TRUE(testsupport::PumpUntil(pumpAndTick, [&] {
+    ASSERT_TRUE(RunUntil([&] {
         return Logged("Firmware upload failed!") > 0 && !Session().IsWorkerBusy();
     })) << Log();
     pump();  // the progress requests posted before the failure
@@ -507,7 +697,7 @@ TEST_P(ServicePackCutMidImage, IsResumedAtTheNextStart)
     dome.Restore();
     answers.shown.clear();
     EXPECT_EQ(StartProgramResumingTheUpload(), 1);
-    ASSERT_TRUE(testsupport::PumpUntil(pumpAndTick, [&] {
+    ASSERT_TRUE(RunUntil([&] {
         return (Logged("Firmware upload failed!") > failedBefore || dome.loader.Snapshot().leftLoader) && BackInFirmware();
     })) << Log();
     ASSERT_GE(answers.shown.size(), 2u);
@@ -571,12 +761,13 @@ TEST_F(CameraFirmwareAcrossReconnection, TheImageIsSentWhenTheCameraComesBackInI
 {
     StartProgram();
     RunFirmwareCommand();
-    ASSERT_TRUE(testsupport::PumpUntil(pumpAndTick, [&] {
+    ASSERT_TRUE(RunUntil([&] {
         return (Logged("Firmware upload failed!") > 0 || (camera.loader.Snapshot().leftLoader && Bootloader() == 0)) &&
                device.Restarts() >= 2 && !Session().IsWorkerBusy();
     })) << Log();
     const sim::BootLoaderDevice::State state = camera.loader.Snapshot();
     EXPECT_EQ(state.bootRequests, 1);
+    EXPECT_TRUE(ErasedAfterReopening());
     EXPECT_EQ(state.data, payload) << "the camera did not receive the whole image";
     EXPECT_EQ(state.checksum, ComputeCrc8(payload.data(), int(payload.size())));
     EXPECT_EQ(state.refusedBlocks, 0);
@@ -593,7 +784,7 @@ TEST_F(CameraFirmwareAcrossReconnection, ACablePulledMidImageStopsTheUploadThere
     StartProgram();
     camera.PullCableAfterBlocks(kBlocksBeforeCut);
     RunFirmwareCommand();
-    ASSERT_TRUE(testsupport::PumpUntil(pumpAndTick, [&] {
+    ASSERT_TRUE(RunUntil([&] {
         return Logged("Firmware upload failed!") > 0 && !Session().IsWorkerBusy();
     })) << Log();
     pump();  // the progress requests posted before the failure
@@ -617,15 +808,20 @@ TEST_F(CameraFirmwareAcrossReconnection, ACablePulledMidImageStopsTheUploadThere
     const int failedBefore = Logged("Firmware upload failed!");
     EndProgram();
 
-    // The next start: the camera is still in its loader; the user restarts the upload.
+    // The next start: the camera is still in its loader; the user restarts the upload. The
+    // resume's boot request restarts the camera (RebootingDevice::kRestartMs, longer than the
+    // link repeats a command before it gives up): the image goes only once the program has
+    // reconnected and the camera has reported its boot loader again.
     camera.Restore();
+    ClearLoaderSteps();
     EXPECT_EQ(StartProgramResumingTheUpload(), 1);
-    ASSERT_TRUE(testsupport::PumpUntil(pumpAndTick, [&] {
+    ASSERT_TRUE(RunUntil([&] {
         return (Logged("Firmware upload failed!") > failedBefore || camera.loader.Snapshot().leftLoader) &&
                !device.Restarting() && side->Connection().IsConnected() && !Session().IsWorkerBusy();
     })) << Log();
     const sim::BootLoaderDevice::State resumed = camera.loader.Snapshot();
     EXPECT_EQ(resumed.bootRequests, 2);
+    EXPECT_TRUE(ErasedAfterReopening());
     EXPECT_EQ(resumed.data, payload) << "the camera did not receive the whole image";
     EXPECT_EQ(resumed.refusedBlocks, 0);
     EXPECT_TRUE(resumed.leftLoader);
