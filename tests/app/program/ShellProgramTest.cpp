@@ -84,7 +84,8 @@ protected:
     // The program started against the simulated device on its pseudo-terminal (table: the
     // register table behind the responder), the serial interface chosen by hand as a user does;
     // the main dialog. The line goes at lineRate: kSlowLine where a test acts in the middle of a
-    // transfer, else kChosenRate.
+    // transfer that at the chosen rate would be over too soon to be sure of its middle, else
+    // kChosenRate.
     XWindow StartOnSerialPort(const char* table, int lineRate)
     {
         std::string error;
@@ -117,12 +118,14 @@ protected:
     }
 
     // Clicks Download until the full download has begun (its button is off while the read after
-    // the connection runs); begun tells it from the device's side.
+    // the connection runs); begun tells it from the device's side. A click that is taken begins
+    // the download within a few requests, so the next click follows soon; one that comes while
+    // the download has begun but is not yet seen meets the button off and is lost.
     bool StartDownload(const XWindow& main, const std::function<bool()>& begun)
     {
-        for (int attempt = 0; attempt < 30; ++attempt) {
+        for (int attempt = 0; attempt < 90; ++attempt) {
             click(main, kDownload);
-            if (device.WaitUntil(begun, 3000))
+            if (device.WaitUntil(begun, 1000))
                 return true;
             // The camera was found before the main dialog showed: a click while it is being
             // identified waits or is refused as busy, and never finds no device connected.
@@ -238,7 +241,11 @@ void ShellProgram::BreakOffFirstDownload(bool tarn)
 {
     const char* prefix = tarn ? "40_tarn" : "40_camera";
     auto shotName = [&](const char* step) { return QString("%1_%2").arg(prefix, step).toLatin1(); };
-    const XWindow main = StartOnSerialPort(tarn ? "vantor" : "fixedcam", kSlowLine);
+    // The dome's download (some 180 requests, paced by the program's pauses between its steps)
+    // is still far from its end 20 requests in at any rate, so its line goes at the chosen rate;
+    // the camera's is some 40 requests on the line alone and at that rate would be nearly over
+    // 20 requests in (tens of milliseconds left), so its line is the slow one.
+    const XWindow main = StartOnSerialPort(tarn ? "vantor" : "fixedcam", tarn ? kChosenRate : kSlowLine);
     ASSERT_TRUE(main.valid()) << "no main dialog";
 
     // The download (no offline configuration yet: no question), broken off in its middle: after
@@ -372,6 +379,9 @@ TEST_F(ShellProgram, AfterTheDeviceIsLostTheOverviewShowsNoDeviceOnline)
 TEST_F(ShellProgram, DuringADownloadThePageTakesNoInputAndAfterItPrintAndSelectAllAreThere)
 {
     sim::SetIdentity(device, sim::ProfileOf("vantor"));
+    // The camera's download is some 40 requests on the line alone: at the chosen rate the click
+    // 20 requests into it would come with tens of milliseconds of it left, on the slow line with
+    // half a second.
     const XWindow main = StartOnSerialPort("fixedcam", kSlowLine);
     ASSERT_TRUE(main.valid()) << "no main dialog";
     ASSERT_TRUE(StartDownload(main, [&] { return ModeSelects(1) >= 1; }));
@@ -423,6 +433,8 @@ TEST_F(ShellProgram, ExitEndsTheProgramDuringALongLogDownload)
         }
         return false;
     });
+    // The slow line: the bound below on the reads after Exit counts reads, and on a faster line
+    // it would be a tighter bound in time than the one this test has always set.
     const XWindow main = StartOnSerialPort("vantor", kSlowLine);
     ASSERT_TRUE(main.valid()) << "no main dialog";
     // The logs page once the read after the connection has ended (its button waits for it as the
