@@ -227,6 +227,28 @@ protected:
         EXPECT_NE(said, logBefore) << "no status line said the menu did not open";
     }
 
+    // The status log once the lines posted before now have all been shown: the read after the
+    // connection may end (and the buttons answer) while its last lines are still on their way to
+    // the window, a busy machine taking a while to draw them. The log is at rest when it has not
+    // changed for 1.5 s.
+    QImage logAtRest(const QRect& log)
+    {
+        QImage shown = waitForPicture(log, [](const QImage& i) { return !flat(i); });
+        QElapsedTimer still;
+        still.start();
+        QElapsedTimer waited;
+        waited.start();
+        while (still.elapsed() < 1500 && waited.elapsed() < kWaitMs) {
+            QThread::msleep(100);
+            const QImage now = grab(log);
+            if (now != shown) {
+                shown = now;
+                still.restart();
+            }
+        }
+        return shown;
+    }
+
     void BreakOffFirstDownload(bool tarn);
 
     std::shared_ptr<sim::TarnSettingsDome> dome = std::make_shared<sim::TarnSettingsDome>();
@@ -513,7 +535,7 @@ TEST_F(ShellProgram, AMenuOpeningTheCameraNeverAnswersKeepsTheWindowPaintingAndI
     shot(main, "45_key_pad_page");
 
     const QRect log = itemRect(main, kMain, 80, 298, 298, 62);
-    const QImage logBefore = waitForPicture(log, [](const QImage& i) { return !flat(i); });
+    const QImage logBefore = logAtRest(log);
     // The pad's centre button: (70, 122) of the page's template, whose units are 1.49 by 1.633
     // pixels here, the page's corner at (322, 91) of the window.
     const QPoint centre = main.frame.topLeft() + QPoint(322 + int(70 * 1.49), 91 + int(122 * 1.633));
@@ -547,8 +569,9 @@ TEST_F(ShellProgram, AServiceMenuTheDomeNeverAnswersKeepsTheWindowPaintingAndIsR
     });
     const XWindow main = StartOnSerialPort("vantor", kChosenRate);
     ASSERT_TRUE(main.valid()) << "no main dialog";
-    // The read after the connection has ended (the Language button waits for it), and with it
-    // the status lines it posts: the log compared below changes only by what the menu causes.
+    // The read after the connection has ended (the Language button waits for it); the log
+    // compared below is taken once its status lines are all shown, so it changes only by what the
+    // menu causes.
     ASSERT_TRUE(ClicksHandled(main));
 
     // Control, the panel's AUX.
@@ -564,7 +587,10 @@ TEST_F(ShellProgram, AServiceMenuTheDomeNeverAnswersKeepsTheWindowPaintingAndIsR
     ASSERT_TRUE(shownOnScreen(menu, "46_service_menu"));
 
     const QRect log = itemRect(main, kMain, 80, 298, 298, 62);
-    const QImage logBefore = waitForPicture(log, [](const QImage& i) { return !flat(i); });
+    const QImage logBefore = logAtRest(log);
+    // The menu number is typed once the dialog has the keyboard (on a busy machine it may take
+    // it a while after it shows).
+    ASSERT_TRUE(waitFocused(menu)) << "the service menu never took the keyboard";
     clickItem(menu, kEnterMenu, 30, 26, 84, 14);
     xdo({"type", "--delay", "10", "1A"});
     xdo({"key", "Return"});
