@@ -71,6 +71,11 @@ public:
     }
     bool Open(const char* path, int baudRate, bool ctsFlow) override
     {
+        // Opening purges the line: what the host wrote before and the device has not read yet
+        // would be lost, yet counted as sent, and the line would never count as settled again.
+        // A real line's bytes are out before the reopening; here the device takes them first.
+        if (m_delivered)
+            testsupport::WaitFor(m_delivered);
         const bool opened = m_inner->Open(path, baudRate, ctsFlow);
         if (opened)
             ++m_opens;
@@ -100,6 +105,9 @@ public:
     void SuspendOutput(bool suspend) override { m_inner->SuspendOutput(suspend); }
     CString LastError() const override { return m_inner->LastError(); }
 
+    // What tells that the device has read all the host wrote; set before the transport starts.
+    void DeliveredBy(std::function<bool()> delivered) { m_delivered = std::move(delivered); }
+
     // The transport waits on the line, having looked at the time since tick, with nothing unread.
     // (While it waits, it neither opens nor closes the line.)
     bool WaitingSince(DWORD tick)
@@ -116,6 +124,7 @@ public:
 private:
     std::unique_ptr<platform::SerialDevice> m_inner;
     std::atomic<int>& m_opens;
+    std::function<bool()> m_delivered;
     std::mutex m_mutex;
     std::thread::id m_thread;
     DWORD m_waitTick = 0;
@@ -387,6 +396,7 @@ protected:
         // The device counts every byte since it started, the link only its own: what the device
         // read before this link is taken off.
         const long long hostBytes = link->BytesWritten() - device.BytesReceived();
+        line->DeliveredBy([this, hostBytes] { return device.BytesReceived() >= link->BytesWritten() - hostBytes; });
         ASSERT_TRUE(side->Connection().Start(std::make_unique<CZentaThreadRS232>(services, Session().GetMessageQueue(), *link),
                                              app.GetConnectionMode()));
         // Settled as testsupport::SerialLinkSettled has it, over this link, with the transport
