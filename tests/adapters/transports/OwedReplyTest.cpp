@@ -22,6 +22,7 @@
 #include "tests/sim/SimVexolDevice.h"
 #include "tests/support/TestServices.h"
 #include "tests/support/WaitFor.h"
+#include "tests/support/WatchedLine.h"
 
 #include <gtest/gtest.h>
 
@@ -41,81 +42,7 @@ DWORD g_appThread;
 DWORD lookupWindowThread(void* hwnd) { return hwnd == &g_mainWindow ? g_appThread : 0; }
 LRESULT dispatchNothing(const MSG&) { return 0; }
 
-// The host's end of the line, watched: the bytes the transport has read, and whether it waits on
-// the line now, since which (virtual) tick, on which thread.
-class WatchedLine : public platform::SerialDevice
-{
-public:
-    explicit WatchedLine(std::unique_ptr<platform::SerialDevice> inner) : m_inner(std::move(inner)) {}
-    bool Open(const char* path, int baudRate, bool ctsFlow) override { return m_inner->Open(path, baudRate, ctsFlow); }
-    void Close() override { m_inner->Close(); }
-    bool IsOpen() const override { return m_inner->IsOpen(); }
-    bool Purge() override { return m_inner->Purge(); }
-    int InputWaiting() override { return m_inner->InputWaiting(); }
-    bool WaitInput(DWORD timeoutMs) override
-    {
-        {
-            std::lock_guard lock(m_mutex);
-            m_thread = std::this_thread::get_id();
-            m_waitTick = GetTickCount();
-            m_waiting = true;
-            ++m_waits;
-        }
-        m_waitBegun.notify_all();
-        const bool got = m_inner->WaitInput(timeoutMs);
-        std::lock_guard lock(m_mutex);
-        m_waiting = false;
-        return got;
-    }
-    void Wake() override { m_inner->Wake(); }
-    int Read(BYTE* buffer, int max, DWORD timeoutMs) override
-    {
-        const int n = m_inner->Read(buffer, max, timeoutMs);
-        if (n > 0)
-            m_read += n;
-        return n;
-    }
-    int Write(const BYTE* bytes, int length, DWORD timeoutMs) override { return m_inner->Write(bytes, length, timeoutMs); }
-    bool Drain(DWORD timeoutMs) override { return m_inner->Drain(timeoutMs); }
-    void SuspendOutput(bool suspend) override { m_inner->SuspendOutput(suspend); }
-    CString LastError() const override { return m_inner->LastError(); }
-
-    long long BytesRead() const { return m_read.load(); }
-    // The transport waits on the line, having looked at the time since tick, with nothing unread.
-    bool WaitingSince(DWORD tick)
-    {
-        std::lock_guard lock(m_mutex);
-        return m_waiting && m_waitTick == tick && m_inner->InputWaiting() == 0;
-    }
-    bool IsTransportThread()
-    {
-        std::lock_guard lock(m_mutex);
-        return m_thread == std::this_thread::get_id();
-    }
-    // How many times the transport has come to wait on the line so far.
-    unsigned long long Waits()
-    {
-        std::lock_guard lock(m_mutex);
-        return m_waits;
-    }
-    // Waits (real time, at most timeout) until the transport comes to wait on the line again,
-    // having come waits times so far.
-    void AwaitWaitAfter(unsigned long long waits, std::chrono::microseconds timeout)
-    {
-        std::unique_lock lock(m_mutex);
-        m_waitBegun.wait_for(lock, timeout, [&] { return m_waits != waits; });
-    }
-
-private:
-    std::unique_ptr<platform::SerialDevice> m_inner;
-    std::atomic<long long> m_read{0};
-    std::mutex m_mutex;
-    std::condition_variable m_waitBegun;
-    std::thread::id m_thread;
-    DWORD m_waitTick = 0;
-    bool m_waiting = false;
-    unsigned long long m_waits = 0;
-};
+using testsupport::WatchedLine;
 
 // Virtual time that waits for the line: a sleep of any thread but the transport's first waits (in
 // real time) until the line has settled, then moves the time on and wakes the transport, which

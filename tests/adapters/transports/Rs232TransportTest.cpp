@@ -17,6 +17,7 @@
 #include "platform/Profile.h"
 #include "tests/sim/SimVexolDevice.h"
 #include "tests/support/PumpUntil.h"
+#include "tests/support/WatchedLine.h"
 
 #include <gtest/gtest.h>
 
@@ -513,48 +514,6 @@ TEST_F(Rs232Transport, HolmInterfaceGetsItsWiringBeforeTheSync)
     EXPECT_TRUE(synced);
 }
 
-namespace {
-
-// The program's serial device with a count of the transport loop's passes (each pass asks whether
-// input is waiting) and of its waits on the line, and whether it waits on it now.
-class CountingSerialDevice : public platform::SerialDevice
-{
-public:
-    explicit CountingSerialDevice(std::unique_ptr<platform::SerialDevice> inner) : m_inner(std::move(inner)) {}
-    bool Open(const char* path, int baudRate, bool ctsFlow) override { return m_inner->Open(path, baudRate, ctsFlow); }
-    void Close() override { m_inner->Close(); }
-    bool IsOpen() const override { return m_inner->IsOpen(); }
-    bool Purge() override { return m_inner->Purge(); }
-    int InputWaiting() override
-    {
-        ++passes;
-        return m_inner->InputWaiting();
-    }
-    bool WaitInput(DWORD timeoutMs) override
-    {
-        ++waits;
-        waiting = true;
-        const bool got = m_inner->WaitInput(timeoutMs);
-        waiting = false;
-        return got;
-    }
-    void Wake() override { m_inner->Wake(); }
-    int Read(BYTE* buffer, int max, DWORD timeoutMs) override { return m_inner->Read(buffer, max, timeoutMs); }
-    int Write(const BYTE* bytes, int length, DWORD timeoutMs) override { return m_inner->Write(bytes, length, timeoutMs); }
-    bool Drain(DWORD timeoutMs) override { return m_inner->Drain(timeoutMs); }
-    void SuspendOutput(bool suspend) override { m_inner->SuspendOutput(suspend); }
-    CString LastError() const override { return m_inner->LastError(); }
-
-    std::atomic<int> passes{0};
-    std::atomic<int> waits{0};
-    std::atomic<bool> waiting{false};  // the transport waits on the line now
-
-private:
-    std::unique_ptr<platform::SerialDevice> m_inner;
-};
-
-} // namespace
-
 TEST_F(Rs232Transport, AnIdleConnectedLinkWakesOnlyWhenSomethingIsDue)
 {
     if (const char* name = realDevice()) {
@@ -567,8 +526,8 @@ TEST_F(Rs232Transport, AnIdleConnectedLinkWakesOnlyWhenSomethingIsDue)
         app.SetComPort(device.PortName());
         connection.SetBaudRate(9600);
     }
-    auto counting = std::make_unique<CountingSerialDevice>(platform::CreateSerialDevice());
-    CountingSerialDevice& line = *counting;
+    auto counting = std::make_unique<testsupport::WatchedLine>(platform::CreateSerialDevice());
+    testsupport::WatchedLine& line = *counting;
     CVexolLink link(std::move(counting));
     StopFirst stopFirst{connection};
     auto* thread = new CZentaThreadRS232(app.Services(), &queue, link);
@@ -579,9 +538,9 @@ TEST_F(Rs232Transport, AnIdleConnectedLinkWakesOnlyWhenSomethingIsDue)
     // it, take the reply, acknowledge it); otherwise the wait on the line lasts until the next
     // thing due, at most a second.
     constexpr int kIdleMs = 4200;
-    const int passes = line.passes, waits = line.waits;
+    const int passes = line.Passes(), waits = int(line.Waits());
     std::this_thread::sleep_for(std::chrono::milliseconds(kIdleMs));
-    const int idlePasses = line.passes - passes, idleWaits = line.waits - waits;
+    const int idlePasses = line.Passes() - passes, idleWaits = int(line.Waits()) - waits;
     std::printf("idle %d ms: %d loop passes, %d waits on the line\n", kIdleMs, idlePasses, idleWaits);
     const int keepAlives = kIdleMs / int(CZentaThreadRS232::kKeepAliveMs) + 1;
     const int bound = kIdleMs / int(CZentaThreadRS232::kMaxIdleWaitMs) + 1 + keepAlives * 6;
@@ -599,8 +558,8 @@ TEST_F(Rs232Transport, ARepeatedFrameIsWaitedForOnTheLineAfterTheKeepAliveFallsD
     ASSERT_TRUE(device.Start("vantor", &error)) << error;
     app.SetComPort(device.PortName());
     connection.SetBaudRate(9600);
-    auto counting = std::make_unique<CountingSerialDevice>(platform::CreateSerialDevice());
-    CountingSerialDevice& line = *counting;
+    auto counting = std::make_unique<testsupport::WatchedLine>(platform::CreateSerialDevice());
+    testsupport::WatchedLine& line = *counting;
     CVexolLink link(std::move(counting));
     StopFirst stopFirst{connection};
     ASSERT_TRUE(connection.Start(std::make_unique<CZentaThreadRS232>(app.Services(), &queue, link)));
@@ -620,14 +579,14 @@ TEST_F(Rs232Transport, ARepeatedFrameIsWaitedForOnTheLineAfterTheKeepAliveFallsD
     ASSERT_TRUE(device.InjectFault("withhold-acks"));
     ASSERT_TRUE(advanceUntilFrame(CZentaThreadRS232::kKeepAliveMs + 1));
     for (int repeat = 1; repeat <= CVexolLink::kMaxRetransmissions + 1; ++repeat) {
-        ASSERT_TRUE(testsupport::WaitFor([&] { return line.waiting.load(); }));
-        const int passes = line.passes, waits = line.waits;
+        ASSERT_TRUE(testsupport::WaitFor([&] { return line.Waiting(); }));
+        const int passes = line.Passes(), waits = int(line.Waits());
         ASSERT_TRUE(advanceUntilFrame(CVexolLink::kRetransmitMs + 1)) << "repetition " << repeat;
-        ASSERT_TRUE(testsupport::WaitFor([&] { return line.waits > waits; }))
-            << "repetition " << repeat << ": the transport did not wait on the line (" << line.passes - passes
+        ASSERT_TRUE(testsupport::WaitFor([&] { return int(line.Waits()) > waits; }))
+            << "repetition " << repeat << ": the transport did not wait on the line (" << line.Passes() - passes
             << " loop passes)";
         // Waking for the repetition, sending it, and perhaps a wake-up more.
-        EXPECT_LE(line.passes - passes, 4) << "repetition " << repeat;
+        EXPECT_LE(line.Passes() - passes, 4) << "repetition " << repeat;
     }
     device.ClearFaults();
 }

@@ -37,6 +37,7 @@
 #include "tests/support/PacedClock.h"
 #include "tests/support/PumpMessages.h"
 #include "tests/support/PumpUntil.h"
+#include "tests/support/WatchedLine.h"
 #include "tests/support/FirmwareImage.h"
 
 #include <QTemporaryDir>
@@ -60,76 +61,7 @@ using sim::Bytes;
 
 void pump() { testsupport::PumpMessages(); }
 
-// The host's end of the line, watched: whether the transport waits on it now, having looked at the
-// time since which tick, and on which thread; each time it is opened is counted.
-class WatchedLine : public platform::SerialDevice
-{
-public:
-    WatchedLine(std::unique_ptr<platform::SerialDevice> inner, std::atomic<int>& opens)
-        : m_inner(std::move(inner)), m_opens(opens)
-    {
-    }
-    bool Open(const char* path, int baudRate, bool ctsFlow) override
-    {
-        // Opening purges the line: what the host wrote before and the device has not read yet
-        // would be lost, yet counted as sent, and the line would never count as settled again.
-        // A real line's bytes are out before the reopening; here the device takes them first.
-        if (m_delivered)
-            testsupport::WaitFor(m_delivered);
-        const bool opened = m_inner->Open(path, baudRate, ctsFlow);
-        if (opened)
-            ++m_opens;
-        return opened;
-    }
-    void Close() override { m_inner->Close(); }
-    bool IsOpen() const override { return m_inner->IsOpen(); }
-    bool Purge() override { return m_inner->Purge(); }
-    int InputWaiting() override { return m_inner->InputWaiting(); }
-    bool WaitInput(DWORD timeoutMs) override
-    {
-        {
-            std::lock_guard lock(m_mutex);
-            m_thread = std::this_thread::get_id();
-            m_waitTick = GetTickCount();
-            m_waiting = true;
-        }
-        const bool got = m_inner->WaitInput(timeoutMs);
-        std::lock_guard lock(m_mutex);
-        m_waiting = false;
-        return got;
-    }
-    void Wake() override { m_inner->Wake(); }
-    int Read(BYTE* buffer, int max, DWORD timeoutMs) override { return m_inner->Read(buffer, max, timeoutMs); }
-    int Write(const BYTE* bytes, int length, DWORD timeoutMs) override { return m_inner->Write(bytes, length, timeoutMs); }
-    bool Drain(DWORD timeoutMs) override { return m_inner->Drain(timeoutMs); }
-    void SuspendOutput(bool suspend) override { m_inner->SuspendOutput(suspend); }
-    CString LastError() const override { return m_inner->LastError(); }
-
-    // What tells that the device has read all the host wrote; set before the transport starts.
-    void DeliveredBy(std::function<bool()> delivered) { m_delivered = std::move(delivered); }
-
-    // The transport waits on the line, having looked at the time since tick, with nothing unread.
-    // (While it waits, it neither opens nor closes the line.)
-    bool WaitingSince(DWORD tick)
-    {
-        std::lock_guard lock(m_mutex);
-        return m_waiting && m_waitTick == tick && m_inner->InputWaiting() == 0;
-    }
-    bool IsTransportThread()
-    {
-        std::lock_guard lock(m_mutex);
-        return m_thread == std::this_thread::get_id();
-    }
-
-private:
-    std::unique_ptr<platform::SerialDevice> m_inner;
-    std::atomic<int>& m_opens;
-    std::function<bool()> m_delivered;
-    std::mutex m_mutex;
-    std::thread::id m_thread;
-    DWORD m_waitTick = 0;
-    bool m_waiting = false;
-};
+using testsupport::WatchedLine;
 
 // Virtual time paced by the device and the line (the pacing of testsupport::PacedClock, with the
 // transport watched): a sleep of any thread but the transport's first waits (in real time) until
@@ -390,7 +322,7 @@ protected:
         side->Connection().SetBaudRate(9600);
         // The program's RS-232 transport, over a link on the watched line (the connection's own
         // link is the same, on the line unwatched).
-        auto watched = std::make_unique<WatchedLine>(platform::CreateSerialDevice(), lineOpens);
+        auto watched = std::make_unique<WatchedLine>(platform::CreateSerialDevice(), &lineOpens);
         line = watched.get();
         link = std::make_unique<CVexolLink>(std::move(watched));
         // The device counts every byte since it started, the link only its own: what the device
