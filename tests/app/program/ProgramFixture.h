@@ -246,6 +246,29 @@ protected:
         return false;
     }
 
+    // The program started against the device already playing: its device wait (no device answers
+    // on the video line) is cancelled, waitShot naming its shot when given; the interface choice
+    // that follows, or an invalid window when a step did not come.
+    XWindow StartToTheInterfaceChoice(const char* waitShot = nullptr)
+    {
+        program.setProcessEnvironment(env);
+        program.setWorkingDirectory(dir.path() + "/work");
+        program.start(QStringLiteral(VIMCO_PROGRAM), {});
+        if (!program.waitForStarted(kWaitMs)) {
+            ADD_FAILURE() << "the program did not start";
+            return {};
+        }
+        const XWindow wait = waitForWindow("^Vimco$", [](const QRect& r) { return r.width() > 250 && r.width() < 330; });
+        if (!wait.valid()) {
+            ADD_FAILURE() << "no device wait dialog";
+            return {};
+        }
+        if (waitShot)
+            EXPECT_TRUE(looksDrawn(shot(wait, waitShot)));
+        clickItem(wait, kDeviceWait, 62, 66, 63, 18);
+        return waitForWindow("^Alternate Interface Dialog$", [](const QRect&) { return true; });
+    }
+
     // The window's picture on the screen once it holds what it must (a new window may show a
     // moment later than it maps); by default a dialog of the program's own, drawn.
     QImage shot(const XWindow& w, const char* name, const std::function<bool(const QImage&)>& fits = looksDrawn)

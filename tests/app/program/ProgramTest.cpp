@@ -78,20 +78,9 @@ TEST_F(ProgramEndToEnd, StartsWithoutADeviceChoosesTheSerialPortChangesASettingA
     // The Vantor's identity over the register table of a fixed camera with every setting.
     ASSERT_TRUE(device.Start("fixedcam", &error)) << error;
 
-    program.setProcessEnvironment(env);
-    program.setWorkingDirectory(dir.path() + "/work");
-    program.start(QStringLiteral(VIMCO_PROGRAM), {});
-    ASSERT_TRUE(program.waitForStarted(kWaitMs));
-
     // 1. The device wait (no device answers on the video line), cancelled.
-    auto isDeviceWait = [](const QRect& r) { return r.width() > 250 && r.width() < 330; };
-    const XWindow wait = waitForWindow("^Vimco$", isDeviceWait);
-    ASSERT_TRUE(wait.valid()) << "no device wait dialog";
-    EXPECT_TRUE(looksDrawn(shot(wait, "01_device_wait")));
-    clickItem(wait, kDeviceWait, 62, 66, 63, 18);
-
     // 2. The interface choice, "Select a Serial Interface" preselected: Continue.
-    const XWindow choice = waitForWindow("^Alternate Interface Dialog$", [](const QRect&) { return true; });
+    const XWindow choice = StartToTheInterfaceChoice("01_device_wait");
     ASSERT_TRUE(choice.valid()) << "no interface choice";
     EXPECT_TRUE(looksDrawn(shot(choice, "02_interface_choice")));
     clickItem(choice, kInterfaceChoice, 48, 130, 63, 18);
@@ -405,12 +394,7 @@ TEST_F(ProgramEndToEnd, StartsWithoutADeviceChoosesTheSerialPortChangesASettingA
 
     // 7. The program again, on the saved file: no device on the video line, "Load Configuration",
     // "Configuration File", the file; the settings page shows Gain On.
-    program.start(QStringLiteral(VIMCO_PROGRAM), {});
-    ASSERT_TRUE(program.waitForStarted(kWaitMs));
-    const XWindow waitAgain = waitForWindow("^Vimco$", isDeviceWait);
-    ASSERT_TRUE(waitAgain.valid()) << "no device wait dialog at the second start";
-    clickItem(waitAgain, kDeviceWait, 62, 66, 63, 18);
-    const XWindow choiceAgain = waitForWindow("^Alternate Interface Dialog$", [](const QRect&) { return true; });
+    const XWindow choiceAgain = StartToTheInterfaceChoice();
     ASSERT_TRUE(choiceAgain.valid()) << "no interface choice at the second start";
     clickItem(choiceAgain, kInterfaceChoice, 50, 84, 160, 14);
     clickItem(choiceAgain, kInterfaceChoice, 48, 130, 63, 18);
@@ -444,14 +428,7 @@ TEST_F(ProgramEndToEnd, APlatformCameraShowsEveryPageWholeAndItsStatusLogScrolls
     sim::SetIdentity(device, identity);
     std::string error;
     ASSERT_TRUE(device.Start("fixedcam", &error)) << error;
-    program.setProcessEnvironment(env);
-    program.setWorkingDirectory(dir.path() + "/work");
-    program.start(QStringLiteral(VIMCO_PROGRAM), {});
-    ASSERT_TRUE(program.waitForStarted(5000));
-    const XWindow wait = waitForWindow("^Vimco$", [](const QRect& r) { return r.width() > 250 && r.width() < 330; });
-    ASSERT_TRUE(wait.valid()) << "no device wait dialog";
-    clickItem(wait, kDeviceWait, 62, 66, 63, 18);
-    const XWindow choice = waitForWindow("^Alternate Interface Dialog$", [](const QRect&) { return true; });
+    const XWindow choice = StartToTheInterfaceChoice();
     ASSERT_TRUE(choice.valid()) << "no interface choice";
     clickItem(choice, kInterfaceChoice, 48, 130, 63, 18);
     const XWindow protocol = waitForWindow("^Select Interface$", [](const QRect&) { return true; });
@@ -510,17 +487,9 @@ TEST_F(ProgramEndToEnd, TheStartDialogsAnswerTheArrowKeysAndReturn)
 {
     std::string error;
     ASSERT_TRUE(device.Start("fixedcam", &error)) << error;
-    program.setProcessEnvironment(env);
-    program.setWorkingDirectory(dir.path() + "/work");
-    program.start(QStringLiteral(VIMCO_PROGRAM), {});
-    ASSERT_TRUE(program.waitForStarted(kWaitMs));
-    const XWindow wait = waitForWindow("^Vimco$", [](const QRect& r) { return r.width() > 250 && r.width() < 330; });
-    ASSERT_TRUE(wait.valid()) << "no device wait dialog";
-    clickItem(wait, kDeviceWait, 62, 66, 63, 18);
-
     // The interface choice opens on "Select a Serial Interface": Down chooses "Load Configuration",
     // Return continues with it (the start choice opens, not the protocol dialog).
-    const XWindow choice = waitForWindow("^Alternate Interface Dialog$", [](const QRect&) { return true; });
+    const XWindow choice = StartToTheInterfaceChoice();
     ASSERT_TRUE(choice.valid()) << "no interface choice";
     ASSERT_TRUE(waitFocused(choice));
     const QRect loadRadio = itemRect(choice, kInterfaceChoice, 50, 84, 160, 14);
@@ -570,14 +539,6 @@ TEST_F(ProgramEndToEnd, TheStartDialogsTakeTabToContinueAndCancelAndSpacePresses
 {
     std::string error;
     ASSERT_TRUE(device.Start("fixedcam", &error)) << error;
-    program.setProcessEnvironment(env);
-    program.setWorkingDirectory(dir.path() + "/work");
-    program.start(QStringLiteral(VIMCO_PROGRAM), {});
-    ASSERT_TRUE(program.waitForStarted(kWaitMs));
-    const XWindow wait = waitForWindow("^Vimco$", [](const QRect& r) { return r.width() > 250 && r.width() < 330; });
-    ASSERT_TRUE(wait.valid()) << "no device wait dialog";
-    clickItem(wait, kDeviceWait, 62, 66, 63, 18);
-
     // A picture once it is drawn, once it differs from another, once it equals another.
     auto drawn = [&](const QRect& r) { return waitForPicture(r, [](const QImage& i) { return !i.isNull() && !flat(i); }); };
     auto changed = [&](const QRect& r, const QImage& before) {
@@ -586,7 +547,7 @@ TEST_F(ProgramEndToEnd, TheStartDialogsTakeTabToContinueAndCancelAndSpacePresses
     auto again = [&](const QRect& r, const QImage& was) { return waitForPicture(r, [&](const QImage& i) { return i == was; }); };
 
     // The interface choice opens on "Select a Serial Interface", which has the focus.
-    const XWindow choice = waitForWindow("^Alternate Interface Dialog$", [](const QRect&) { return true; });
+    const XWindow choice = StartToTheInterfaceChoice();
     ASSERT_TRUE(choice.valid()) << "no interface choice";
     ASSERT_TRUE(waitFocused(choice));
     const QRect serialRadio = itemRect(choice, kInterfaceChoice, 50, 62, 160, 14);

@@ -94,16 +94,7 @@ protected:
             return {};
         }
         device.SetLineRate(lineRate);
-        program.setProcessEnvironment(env);
-        program.setWorkingDirectory(dir.path() + "/work");
-        program.start(QStringLiteral(VIMCO_PROGRAM), {});
-        if (!program.waitForStarted(kWaitMs))
-            return {};
-        const XWindow wait = waitForWindow("^Vimco$", [](const QRect& r) { return r.width() > 250 && r.width() < 330; });
-        if (!wait.valid())
-            return {};
-        clickItem(wait, kDeviceWait, 62, 66, 63, 18);
-        const XWindow choice = waitForWindow("^Alternate Interface Dialog$", [](const QRect&) { return true; });
+        const XWindow choice = StartToTheInterfaceChoice();
         if (!choice.valid())
             return {};
         clickItem(choice, kInterfaceChoice, 48, 130, 63, 18);
