@@ -38,6 +38,41 @@ bool HoldsWritten(const BYTE* data, int dataLength, const BYTE* written, int wri
     return unpadded(data, dataLength) == n && std::memcmp(data, written, std::size_t(n)) == 0;
 }
 
+// The outcome a request's own reply gives; code: the device's code of a refusal, else 0.
+RequestOutcome OutcomeOf(const std::vector<BYTE>& reply, int reg, int group, int valueBytes, int& code)
+{
+    const ReplyCheck check = CheckReply(reply.data(), int(reply.size()), group, reg, group, valueBytes);
+    code = 0;
+    switch (check.status) {
+    case ReplyStatus::Match: return RequestOutcome::Ok;
+    case ReplyStatus::DeviceError: code = check.errorCode; return RequestOutcome::DeviceError;
+    default: return RequestOutcome::Garbled;
+    }
+}
+
+// The device's code when a reply is a refusal, else -1.
+int RefusalCode(const std::vector<BYTE>& reply)
+{
+    if (reply.size() < std::size_t(kRegisterHeaderSize) || GetReplyStatus(reply.data()) != kReplyStatusError)
+        return -1;
+    return CheckReply(reply.data(), int(reply.size()), 0, GetReplyRegister(reply.data()), 0, 0).errorCode;
+}
+
+// A ticket its sender waits for, released when the wait is over.
+struct TicketHold
+{
+    TicketHold(CMessageQueue* queue, CReplyPairing::Ticket t) : queue(queue), ticket(t) {}
+    ~TicketHold()
+    {
+        if (queue && ticket)
+            queue->Pairing().Release(ticket);
+    }
+    TicketHold(const TicketHold&) = delete;
+    TicketHold& operator=(const TicketHold&) = delete;
+    CMessageQueue* queue;
+    CReplyPairing::Ticket ticket;
+};
+
 bool Done(RequestOutcome outcome)
 {
     t_lastOutcome = outcome;
@@ -76,37 +111,20 @@ const CServices& CAppAdapter::Services() const
 
 RequestOutcome CAppAdapter::LastOutcome() { return t_lastOutcome; }
 
-void CAppAdapter::WriteReplies::Meet(const BYTE* reply, int length, int group)
+void CAppAdapter::DropUnawaitedReplies()
 {
-    ++met;
-    if (length < kRegisterHeaderSize || GetReplyStatus(reply) != kReplyStatusError)
-        return;
-    const int code = CheckReply(reply, length, group, GetReplyRegister(reply), group, 0).errorCode;
-    if (met == older + 1)
-        ownRefusal = code;
-    else if (met <= older && earlierRefusal < 0)
-        earlierRefusal = code;
-    // Later ones answer the write's read-backs: the device refused a read, not the write.
-}
-
-void CAppAdapter::DropWaitingReplies(int keepReg, int keepGroup, WriteReplies* replies)
-{
+    ILateErrorSink* sink = m_pLateErrorSink.load();
     BYTE reply[kRegisterBufferSize];
     while (m_pQueue->HasEntries(CMessageQueue::KindReply)) {
         int replyGroup = 0, replyLength = 0;
         if (!m_pQueue->Receive(replyGroup, reply, sizeof reply, replyLength, false, false, 0))
             break;
-        if (replyLength < kRegisterHeaderSize)
-            continue;
-        const int reg = GetReplyRegister(reply);
-        m_pQueue->SettleOwedReply(replyGroup, reg);
-        if (replies && replyGroup == keepGroup && reg == (keepReg & 0xFFFF)) {
-            // The caller settles a write of this register: this may be that write's own reply.
-            replies->Meet(reply, replyLength, replyGroup);
-            continue;
-        }
-        ReportIfLateError(reply, replyLength, replyGroup, m_pLateErrorSink.load());
+        m_pQueue->Pairing().NoteDropped();
+        ReportIfLateError(reply, replyLength, replyGroup, sink);
     }
+    for (const CReplyPairing::LateError& late : m_pQueue->Pairing().TakeLateErrors())
+        if (sink)
+            sink->OnLateError(late.group, late.reg, late.code);
 }
 
 void CAppAdapter::PauseKeepingAlive(DWORD ms)
@@ -137,6 +155,19 @@ bool CAppAdapter::Queue(int group, const BYTE* request, int length)
     return m_pQueue->Send(group, request, length);
 }
 
+CAppAdapter::Ticket CAppAdapter::QueueAwaited(int group, const BYTE* request, int length, bool* taken)
+{
+    if (taken)
+        *taken = false;
+    if (!m_pQueue || length < kRegisterHeaderSize)
+        return 0;
+    Ticket ticket = 0;
+    const bool sent = m_pQueue->Send(group, request, length, false, &ticket);
+    if (taken)
+        *taken = sent;
+    return ticket;
+}
+
 // --- Requests without a reply ------------------------------------------------------------------
 
 bool CAppAdapter::SendCommand(int reg, int group, int type)
@@ -159,14 +190,13 @@ bool CAppAdapter::SendData(int reg, int group, const BYTE* bytes, int count, int
 bool CAppAdapter::WriteAndWait(int reg, int group, const BYTE* request, int length)
 {
     SetLastDeviceError(Services().Failures(), 0);
-    // What the register owes from before: as many of its replies come first.
-    WriteReplies replies;
-    replies.older = m_pQueue ? m_pQueue->OwedReplies(group, reg) : 0;
-    const bool queued = length >= kRegisterHeaderSize && Queue(group, request, length);
-    if (!m_pQueue)
+    if (!m_pQueue || length < kRegisterHeaderSize)
         return Done(RequestOutcome::NotQueued);
-    if (!queued) {
-        // Refused, or flushed before the transport took it: it never reached the device.
+    bool taken = false;
+    const TicketHold write(m_pQueue, QueueAwaited(group, request, length, &taken));
+    if (!taken) {
+        // Refused, flushed before the transport took it, or not taken in time: it has not reached
+        // the device (should it go out later, its reply is nobody's).
         return Done(RequestOutcome::NotQueued);
     }
     // A write counts as done only when its own reply says so: without one (none came within the
@@ -174,161 +204,138 @@ bool CAppAdapter::WriteAndWait(int reg, int group, const BYTE* request, int leng
     // take it for written.
     const BYTE* written = request + kRegisterHeaderSize;
     const int writtenLength = length - kRegisterHeaderSize;
-    // A plain write leaves a value that can be read back; a command's reply can only be told
-    // apart by waiting for the next one.
+    // A plain write leaves a value that can be read back; a command's outcome rests on its reply.
     const bool readBack = request[2] == RequestType::Write && writtenLength > 0;
-    BYTE reply[kRegisterBufferSize];
-    int replyLength = 0;
-    bool told = false;
-    const RequestOutcome outcome =
-        AwaitOwnReply(reg, group, 0, true, replies.older, !readBack, reply, replyLength, told);
-    if (outcome == RequestOutcome::NoReply) {
-        // A device may take a write and answer it after the limit: its reply, which comes before
-        // the read-back's answer, and what the device holds say whether it took it. The write's
-        // reply stays owed. Not when the link is gone: nothing answers.
-        if (!readBack || m_pQueue->IsRefused())
-            return Done(outcome);
-        return Done(SettleByReadBack(reg, group, written, writtenLength, replies));
-    }
-    if (told) {
-        if (outcome == RequestOutcome::DeviceError)
-            SetLastDeviceError(Services().Failures(), CheckReply(reply, replyLength, group, reg, group, 0).errorCode);
+    CReplyPairing::Reply got;
+    const Await how = AwaitOwn(write.ticket, reg, group, true, got);
+    if (how == Await::Own) {
+        int code = 0;
+        const RequestOutcome outcome = OutcomeOf(got.bytes, reg, group, 0, code);
+        SetLastDeviceError(Services().Failures(), code);
         return Done(outcome);
     }
-    // The reply answers an earlier request of the register, unless that one is never answered:
-    // the replies after it and what the device holds now say whether the device took this write.
-    if (replyLength >= kRegisterHeaderSize)
-        replies.Meet(reply, replyLength, group);
-    return Done(SettleByReadBack(reg, group, written, writtenLength, replies));
+    if (!readBack || m_pQueue->IsRefused()) {
+        // A command's reply that cannot be told proves nothing; a refusal that may be its own is
+        // not hidden behind "no answer".
+        const int code = RefusalCode(got.state == CReplyPairing::State::Answered ? got.bytes : got.maybe);
+        SetLastDeviceError(Services().Failures(), std::max(code, 0));
+        return Done(code >= 0 ? RequestOutcome::DeviceError : RequestOutcome::NoReply);
+    }
+    // A device may take a write and answer it after the limit, or its reply may not be told from
+    // another request's: what it answers later and what the device holds say whether it took it.
+    return Done(SettleByReadBack(reg, group, write.ticket, written, writtenLength));
 }
 
-RequestOutcome CAppAdapter::SettleByReadBack(int reg, int group, const BYTE* written, int writtenLength,
-                                             WriteReplies& replies)
+RequestOutcome CAppAdapter::SettleByReadBack(int reg, int group, Ticket write, const BYTE* written, int writtenLength)
 {
+    CReplyPairing& pairing = m_pQueue->Pairing();
     BYTE request[kRegisterHeaderSize];
     const int length = BuildRequest(reg, RequestType::Read, request);
-    BYTE reply[kRegisterBufferSize];
-    int replyLength = 0;
-    RequestOutcome read = RequestOutcome::NoReply;
+    // The write's own reply, once the pairing knows it beyond doubt, decides.
+    auto ownReply = [&](RequestOutcome& outcome) {
+        const CReplyPairing::Reply w = pairing.Look(write);
+        if (w.state != CReplyPairing::State::Answered || !w.certain)
+            return false;
+        int code = 0;
+        outcome = OutcomeOf(w.bytes, reg, group, 0, code);
+        SetLastDeviceError(Services().Failures(), code);
+        return true;
+    };
+    RequestOutcome outcome = RequestOutcome::NoReply;
     bool held = false;
-    for (int readBack = 0;; ++readBack) {
-        if (replies.ownRefusal >= 0)
+    bool readOwn = false;
+    for (int readBack = 0; readBack <= kLateReplyReadBacks && !m_pQueue->IsRefused(); ++readBack) {
+        const TicketHold read(m_pQueue, QueueAwaited(group, request, length));
+        if (!read.ticket)
             break;
-        bool heard = false;
-        read = ReadValue(reg, group, request, length, 0, reply, replyLength, &replies, &heard);
-        held = read == RequestOutcome::Ok &&
-               HoldsWritten(reply + kRegisterHeaderSize, replyLength - kRegisterHeaderSize, written, writtenLength);
-        if (replies.ownRefusal >= 0 || readBack >= kLateReplyReadBacks || m_pQueue->IsRefused())
+        CReplyPairing::Reply got;
+        const Await how = AwaitOwn(read.ticket, reg, group, true, got, write);
+        if (ownReply(outcome))
+            return outcome;
+        if (how == Await::Own) {
+            // The read-back's own answer: the write was answered before it, or never will be.
+            int code = 0;
+            held = OutcomeOf(got.bytes, reg, group, 0, code) == RequestOutcome::Ok &&
+                   HoldsWritten(got.bytes.data() + kRegisterHeaderSize, int(got.bytes.size()) - kRegisterHeaderSize,
+                                written, writtenLength);
+            readOwn = true;
             break;
-        // Before the write's own reply has come, what is read may be an older request's answer,
-        // and the value the device holds says nothing of a refusal still to come.
-        if (replies.OwnMet() && (held || replies.earlierRefusal >= 0))
-            break;
-        // Nothing of the register since the write (or since a reply that may have been an earlier
-        // request's): the device answers in order, and the read-back's answer may wait behind the
-        // write's own late one. Asked again, the device answers once that one is out.
-        const bool unanswered = read == RequestOutcome::NoReply && !heard;
-        // Answered with another value while the register still owes replies, or before as many
-        // replies came as the register owed: the answers may have been earlier requests' late
-        // ones (all alike), with the write's own, a refusal perhaps, still to come behind them.
-        const bool answeredByOlder =
-            read == RequestOutcome::Ok && (m_pQueue->OwedReplies(group, reg) > 0 || !replies.OwnMet());
-        if (!unanswered && !answeredByOlder)
-            break;
+        }
+        // Nothing answered it (it may wait behind the write's late reply), or its answer cannot be
+        // told: asked again, the device answers once what comes before is out.
     }
-    ILateErrorSink* sink = m_pLateErrorSink.load();
-    if (replies.ownRefusal >= 0) {
-        // The write's own reply refused it, whatever the device holds (someone else may have
-        // written the value): a refusal before it answered an earlier write of the register.
-        if (sink && replies.earlierRefusal >= 0)
-            sink->OnLateError(group, reg, replies.earlierRefusal);
-        SetLastDeviceError(Services().Failures(), replies.ownRefusal);
-        return RequestOutcome::DeviceError;
-    }
-    if (held) {
-        // The device took it: a refusal met before the write's own reply answered an earlier
-        // write of the register.
-        if (sink && replies.earlierRefusal >= 0)
-            sink->OnLateError(group, reg, replies.earlierRefusal);
+    if (ownReply(outcome))
+        return outcome;
+    if (readOwn && held) {
         SetLastDeviceError(Services().Failures(), 0);
         return RequestOutcome::Ok;
     }
-    if (replies.earlierRefusal >= 0) {
-        // The device does not hold the value, and a refusal came before the write's own reply
-        // could: an earlier request of the register that is never answered leaves the write's own
-        // reply among those before, so this refusal may be the write's, and no success is shown.
-        SetLastDeviceError(Services().Failures(), replies.earlierRefusal);
-        return RequestOutcome::DeviceError;
-    }
-    // The device does not hold the value (or could not be read) and refused nothing: the reply
-    // that came was an earlier write's, and this one's own has not come.
-    SetLastDeviceError(Services().Failures(), 0);
-    return RequestOutcome::NoReply;
+    // The device does not hold the value, or could not be read: a reply that may be the write's
+    // and refused it is its refusal; otherwise no answer.
+    const CReplyPairing::Reply w = pairing.Look(write);
+    int code = RefusalCode(w.state == CReplyPairing::State::Answered ? w.bytes : w.maybe);
+    if (code < 0 && w.state == CReplyPairing::State::Answered)
+        code = RefusalCode(w.maybe);
+    SetLastDeviceError(Services().Failures(), std::max(code, 0));
+    return code >= 0 ? RequestOutcome::DeviceError : RequestOutcome::NoReply;
 }
 
-RequestOutcome CAppAdapter::AwaitOwnReply(int reg, int group, int valueBytes, bool write, int older,
-                                          bool setAside, BYTE* reply, int& replyLength, bool& told)
+CAppAdapter::Ticket CAppAdapter::SendFence(int reg, int group)
 {
+    const int fenceGroup = m_pQueue->Pairing().FenceGroup(group);
+    if (fenceGroup < 0)
+        return 0;
+    BYTE request[kRegisterHeaderSize];
+    const int fenceReg = group == fenceGroup && reg == kRegFence ? kRegFenceOther : kRegFence;
+    const int length = BuildRequest(fenceReg, RequestType::Read, request);
+    return QueueAwaited(fenceGroup, request, length);
+}
+
+CAppAdapter::Await CAppAdapter::AwaitOwn(Ticket ticket, int reg, int group, bool fence, CReplyPairing::Reply& got,
+                                         Ticket settledBy)
+{
+    CReplyPairing& pairing = m_pQueue->Pairing();
     const DWORD start = GetTickCount();
-    told = false;
+    TicketHold fenced(m_pQueue, 0);
+    auto undecided = [&] {
+        return got.state == CReplyPairing::State::Answered || !got.maybe.empty() ? Await::Maybe : Await::None;
+    };
     for (;;) {
-        while (m_pQueue->HasEntries(CMessageQueue::KindReply)) {
-            int replyGroup = 0;
-            replyLength = 0;
-            if (!m_pQueue->Receive(replyGroup, reply, kRegisterBufferSize, replyLength, false, false, 0))
-                break;  // refused: the link is gone (looked at below)
-            const ReplyCheck check = CheckReply(reply, replyLength, replyGroup, reg, group, valueBytes);
-            if (check.status == ReplyStatus::Stale) {
-                // Another request's reply: it settles what that request still owed.
-                m_pQueue->SettleOwedReply(replyGroup, GetReplyRegister(reply));
-                ReportIfLateError(reply, replyLength, replyGroup, m_pLateErrorSink.load());
-                continue;
-            }
-            if (replyLength < kRegisterHeaderSize) {
-                // Too short to name its register: nothing else is awaited, so a write takes it as
-                // its own; a read cannot tell it from anything.
-                if (write) {
-                    told = true;
-                    return RequestOutcome::Garbled;
-                }
-                continue;
-            }
-            // A reply of this register is this request's own only when no earlier request of the
-            // register still owes one: the device answers in order. What it carries tells
-            // nothing: an earlier read's late answer may carry the value this write sends, while
-            // the device, changed by someone else meanwhile, refuses the write.
-            told = older <= 0;
-            if (!told && setAside) {
-                // Taken for the earlier request's; when every earlier one is settled, the next
-                // reply of the register is this one's.
-                m_pQueue->SettleOwedReply(group, reg);
-                --older;
-                ReportIfLateError(reply, replyLength, replyGroup, m_pLateErrorSink.load());
-                continue;
-            }
-            // Told or not, one of the replies the register owed has come: the notes stand for
-            // the rest (this request's own among them when it was not told).
-            switch (check.status) {
-            case ReplyStatus::Match: return RequestOutcome::Ok;
-            case ReplyStatus::DeviceError: return RequestOutcome::DeviceError;
-            default: return RequestOutcome::Garbled;  // too short for the value
-            }
+        DropUnawaitedReplies();
+        got = pairing.Look(ticket);
+        if (got.state == CReplyPairing::State::Answered && got.certain)
+            return Await::Own;
+        if (got.state == CReplyPairing::State::Gone || got.state == CReplyPairing::State::Unsent ||
+            got.state == CReplyPairing::State::Unknown)
+            return got.maybe.empty() ? Await::Gone : Await::Maybe;
+        if (settledBy) {
+            const CReplyPairing::Reply other = pairing.Look(settledBy);
+            if (other.state == CReplyPairing::State::Answered && other.certain)
+                return undecided();
         }
+        if (fenced.ticket && !pairing.MayStillBeAnswered(fenced.ticket)) {
+            // Everything sent before the fence has been answered or never will be.
+            got = pairing.Look(ticket);
+            if (got.state == CReplyPairing::State::Answered && got.certain)
+                return Await::Own;
+            return undecided();
+        }
+        // A reply that may be this one's went to another request: the device's answer to a request
+        // sent after it says where the line of answers stands.
+        if (fence && !fenced.ticket && undecided() == Await::Maybe)
+            fenced.ticket = SendFence(reg, group);
         const DWORD elapsed = GetTickCount() - start;
-        if (elapsed >= kReplyLimitMs) {
-            // The reply may still come; no later request of this register may take it for its
-            // own.
-            m_pQueue->OweReply(group, reg);
-            replyLength = 0;
-            return RequestOutcome::NoReply;
-        }
+        if (elapsed >= kReplyLimitMs)
+            return undecided();
         const DWORD left = kReplyLimitMs - elapsed;
         platform::CurrentClock().WaitNotified(left < CMessageQueue::kPollMs ? left : CMessageQueue::kPollMs);
         // The link's own loss of the device (or the program's end) ends the wait: nothing can
-        // answer any more, and the queue hands out nothing. (Looked at after the wait, so nothing
-        // lies between the look at the list and the wait that a reply's wake-up could fall into.)
-        if (m_pQueue->IsRefused())
-            return RequestOutcome::NoReply;
+        // answer any more. (Looked at after the wait, so nothing lies between the look at the
+        // pairing and the wait that a reply's wake-up could fall into.)
+        if (m_pQueue->IsRefused()) {
+            got = pairing.Look(ticket);
+            return got.state == CReplyPairing::State::Answered && got.certain ? Await::Own : undecided();
+        }
         platform::WaitHook::Call(GetTickCount() - start);
     }
 }
@@ -401,34 +408,60 @@ bool CAppAdapter::ExchangeData(int reg, int group, const BYTE* bytes, int count,
         *outLength = 0;
     BYTE request[kRegisterBufferSize];
     const int length = BuildDataRequest(reg, type, bytes, count, request);
-    if (!Queue(group, request, length))
+    const TicketHold exchange(m_pQueue, QueueAwaited(group, request, length));
+    if (!exchange.ticket)
         return Done(RequestOutcome::NotQueued);
-    return takeDataReply(reg, group, out, outSize, outLength);
+    return takeDataReply(exchange.ticket, reg, group, out, outSize, outLength);
 }
 
 bool CAppAdapter::ReceiveData(int reg, int group, BYTE* buffer, int count)
 {
     if (!m_pQueue)
         return Done(RequestOutcome::NoReply);
-    return takeDataReply(reg, group, buffer, count, nullptr);
+    // The data went out without a ticket: its reply is the first of the register that no awaited
+    // request takes. The answer is awaited, not slept for: it ends the wait the moment it comes,
+    // and a slow link or device has the link's whole reply limit to give it.
+    BYTE reply[kRegisterBufferSize];
+    const DWORD start = GetTickCount();
+    for (;;) {
+        while (m_pQueue->HasEntries(CMessageQueue::KindReply)) {
+            int replyGroup = 0, replyLength = 0;
+            if (!m_pQueue->Receive(replyGroup, reply, sizeof reply, replyLength, false, false, 0))
+                break;
+            const ReplyCheck check = CheckReply(reply, replyLength, replyGroup, reg, group, 0);
+            if (check.status == ReplyStatus::Stale || replyLength < kRegisterHeaderSize) {
+                m_pQueue->Pairing().NoteDropped();
+                ReportIfLateError(reply, replyLength, replyGroup, m_pLateErrorSink.load());
+                continue;
+            }
+            if (check.status == ReplyStatus::DeviceError) {
+                SetLastDeviceError(Services().Failures(), check.errorCode);
+                return Done(RequestOutcome::DeviceError);
+            }
+            GetReplyData(reply, replyLength, buffer, count);
+            return Done(RequestOutcome::Ok);
+        }
+        const DWORD elapsed = GetTickCount() - start;
+        if (elapsed >= kReplyLimitMs || m_pQueue->IsRefused())
+            return Done(RequestOutcome::NoReply);
+        const DWORD left = kReplyLimitMs - elapsed;
+        platform::CurrentClock().WaitNotified(left < CMessageQueue::kPollMs ? left : CMessageQueue::kPollMs);
+        platform::WaitHook::Call(GetTickCount() - start);
+    }
 }
 
-bool CAppAdapter::takeDataReply(int reg, int group, BYTE* out, int outSize, int* outLength)
+bool CAppAdapter::takeDataReply(Ticket ticket, int reg, int group, BYTE* out, int outSize, int* outLength)
 {
-    // The answer is awaited, not slept for: it ends the wait the moment it comes, and a slow link
-    // or device has the link's whole reply limit to give it. Replies of other registers are not it.
-    BYTE reply[kRegisterBufferSize];
-    int replyLength = 0;
-    // A reply of the register that an earlier request still owes is that request's: it is set
-    // aside, and the next one is this answer.
-    bool told = false;
-    const RequestOutcome outcome =
-        AwaitOwnReply(reg, group, 0, false, m_pQueue->OwedReplies(group, reg), true, reply, replyLength, told);
+    CReplyPairing::Reply got;
+    if (AwaitOwn(ticket, reg, group, true, got) != Await::Own)
+        return Done(RequestOutcome::NoReply);
+    int code = 0;
+    const RequestOutcome outcome = OutcomeOf(got.bytes, reg, group, 0, code);
     if (outcome == RequestOutcome::DeviceError)
-        SetLastDeviceError(Services().Failures(), CheckReply(reply, replyLength, group, reg, group, 0).errorCode);
+        SetLastDeviceError(Services().Failures(), code);
     if (outcome != RequestOutcome::Ok)
         return Done(outcome);
-    const int n = GetReplyData(reply, replyLength, out, outSize);
+    const int n = GetReplyData(got.bytes.data(), int(got.bytes.size()), out, outSize);
     if (outLength)
         *outLength = n;
     return Done(RequestOutcome::Ok);
@@ -436,55 +469,33 @@ bool CAppAdapter::takeDataReply(int reg, int group, BYTE* out, int outSize, int*
 
 // --- Reads -------------------------------------------------------------------------------------
 
-RequestOutcome CAppAdapter::ReadOnce(int reg, int group, const BYTE* request, int length, int valueBytes,
-                                     BYTE* reply, int& replyLength, bool& told, WriteReplies* replies)
+RequestOutcome CAppAdapter::ReadValue(int reg, int group, const BYTE* request, int length, int valueBytes,
+                                      BYTE* reply, int& replyLength)
 {
     replyLength = 0;
-    told = false;
-    // A late answer to an earlier request is no answer to this one.
-    DropWaitingReplies(reg, group, replies);
-    const int older = m_pQueue->OwedReplies(group, reg);
-    // A request the queue did not take may still go out later: its reply is awaited all the same.
-    const bool queued = Queue(group, request, length);
-    const RequestOutcome outcome = AwaitOwnReply(reg, group, valueBytes, false, older, false, reply, replyLength, told);
-    if (replies && outcome != RequestOutcome::NoReply && replyLength >= kRegisterHeaderSize)
-        replies->Meet(reply, replyLength, group);
-    return outcome == RequestOutcome::NoReply && !queued ? RequestOutcome::NotQueued : outcome;
-}
-
-RequestOutcome CAppAdapter::ReadValue(int reg, int group, const BYTE* request, int length, int valueBytes,
-                                      BYTE* reply, int& replyLength, WriteReplies* replies, bool* heard)
-{
-    BYTE previous[kRegisterBufferSize];
-    int previousLength = -1;
-    RequestOutcome previousOutcome = RequestOutcome::NoReply;
-    RequestOutcome outcome = RequestOutcome::NoReply;
-    int untoldRefusal = -1;
     for (int attempt = 0; attempt < kConfirmingReads; ++attempt) {
-        bool told = false;
-        outcome = ReadOnce(reg, group, request, length, valueBytes, reply, replyLength, told, replies);
-        if (heard && outcome != RequestOutcome::NoReply && outcome != RequestOutcome::NotQueued)
-            *heard = true;
-        if (told || outcome == RequestOutcome::NoReply || outcome == RequestOutcome::NotQueued)
-            break;
-        // An earlier request of the register still owes its reply, and this may be that one: two
-        // reads in a row that get the same answer are answered by the device as it is now.
-        if (previousLength == replyLength && previousOutcome == outcome &&
-            std::memcmp(previous, reply, std::size_t(replyLength)) == 0)
-            break;
-        if (outcome == RequestOutcome::DeviceError)
-            untoldRefusal = CheckReply(reply, replyLength, group, reg, group, 0).errorCode;
-        std::memcpy(previous, reply, std::size_t(replyLength));
-        previousLength = replyLength;
-        previousOutcome = outcome;
+        bool taken = false;
+        const TicketHold read(m_pQueue, QueueAwaited(group, request, length, &taken));
+        if (!read.ticket)
+            return RequestOutcome::NotQueued;
+        // A request the transport did not take in time may still go out: its reply is awaited.
+        CReplyPairing::Reply got;
+        const Await how = AwaitOwn(read.ticket, reg, group, true, got);
+        if (!taken && how == Await::None)
+            return RequestOutcome::NotQueued;
+        if (how == Await::Own) {
+            int code = 0;
+            const RequestOutcome outcome = OutcomeOf(got.bytes, reg, group, valueBytes, code);
+            replyLength = std::min(int(got.bytes.size()), kRegisterBufferSize);
+            std::memcpy(reply, got.bytes.data(), std::size_t(replyLength));
+            return outcome;
+        }
+        if (how == Await::None)
+            return RequestOutcome::NoReply;
+        // Its answer cannot be told from another request's (or it was lost): what the device
+        // holds now is asked again, after the answers that came before.
     }
-    // A refusal between two answers with a value refused an earlier write, not the read: the one
-    // who settles a write has counted it, else it goes where late refusals go.
-    if (outcome == RequestOutcome::Ok && untoldRefusal >= 0 && !replies) {
-        if (ILateErrorSink* sink = m_pLateErrorSink.load())
-            sink->OnLateError(group, reg, untoldRefusal);
-    }
-    return outcome;
+    return RequestOutcome::NoReply;
 }
 
 bool CAppAdapter::ReadCycle(int reg, int group, const BYTE* request, int length, int valueBytes, BYTE* reply,
@@ -496,7 +507,7 @@ bool CAppAdapter::ReadCycle(int reg, int group, const BYTE* request, int length,
         CountReadFailure(Services().Failures());
         return Done(RequestOutcome::NotQueued);
     }
-    const RequestOutcome outcome = ReadValue(reg, group, request, length, valueBytes, reply, replyLength, nullptr);
+    const RequestOutcome outcome = ReadValue(reg, group, request, length, valueBytes, reply, replyLength);
     switch (outcome) {
     case RequestOutcome::Ok:
         ResetReadFailures(Services().Failures());

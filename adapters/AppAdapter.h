@@ -4,30 +4,20 @@
 // (ReadFailureCount), both kept in the application object; the boot-loader registers; and the
 // virtual operations through which the event dispatch and the firmware upload drive any family.
 //
-// Every operation blocks its caller's thread for its waits. A blocking operation assumes that no
-// other request of the program waits for a reply at the same time: the reply list is shared, and
-// the group and register check, with the queue's notes of the replies a register still owes
-// (CMessageQueue::OweReply), keeps one request from taking another's reply.
+// Every operation blocks its caller's thread for its waits.
 //
-// A read or a write waits for its own reply up to the link's reply limit (kReplyLimitMs) and ends
-// the moment the reply (or an error reply) comes, or the link is lost. A reply of the register is
-// the request's own only when no earlier request of the register still owes one; what it carries
-// never makes it so (an earlier read's late answer may carry the value a write sends, while the
-// device, changed meanwhile by someone else, refuses the write). Otherwise it may be an earlier
-// request's late one: a write is then settled by reading the register back, and a read is
-// repeated until two answers in a row agree. A plain write whose reply does not come within the
-// limit is read back the same way (the device may have taken it and answer later); its reply
-// stays owed. A device answers a register's requests in the order they were sent, so the replies
-// met while a write is settled are counted: the one after those the register owed when the write
-// was sent is the write's own, and a refusal there is the write's refusal even when the device
-// holds the value. Otherwise the write is written when the device holds the value, refused when it
-// does not and a refusal came (an earlier request that is never answered leaves the write's own
-// reply among the earlier ones), else unanswered. A write answered late holds its read-back's
-// answer back too: while the link is up, a read-back that nothing of the register answers is sent
-// again, and so is one answered with another value while the register still owes replies, or
-// before the write's own reply can have come (those answers may all be earlier requests' late
-// ones), kLateReplyReadBacks times at most. A write is so never waited for longer than
-// 2 + kLateReplyReadBacks limits.
+// The queue's pairing (device-link/ReplyPairing.h) tells which request each reply answers: a read
+// or a write asks for its own request's reply and gets it, or learns that it cannot be told. It
+// waits for it up to the link's reply limit (kReplyLimitMs) and ends the moment it is known, or
+// the link is lost. What a reply carries never makes it a request's own (an earlier read's late
+// answer may carry the value a write sends, while the device, changed meanwhile by someone else,
+// refuses the write). A plain write whose own reply does not come within the limit, or cannot be
+// told, is settled by reading the register back with a read whose own answer can be told: the
+// write's own reply, where it comes, decides; else what the device holds. A device answers in
+// order, so a write answered late holds its read-back's answer back too: while the link is up, a
+// read-back that nothing answers is sent again, kLateReplyReadBacks times at most, and a write is
+// so never waited for longer than 2 + kLateReplyReadBacks limits. A read whose reply cannot be
+// told is sent again once the device has answered a request that orders everything before it.
 #pragma once
 
 #include "adapters/RegisterMessage.h"
@@ -97,6 +87,10 @@ public:
     static constexpr int kRegCableComp = 0x1A1;
     static constexpr int kRegLogEntry = 0x222;
     static constexpr int kRegTourSlot = 0x185;         // of group 0x60
+    // The hardware code and firmware version of group 0x20, which every device answers: one of
+    // them is read to order the replies (the other where the first is the register waited on).
+    static constexpr int kRegFence = 0x100;
+    static constexpr int kRegFenceOther = 0x110;
 
     // Binds the adapter to the session's message queue; it does not own it.
     explicit CAppAdapter(CMessageQueue* queue);
@@ -224,55 +218,44 @@ protected:
     bool WriteAndWait(int reg, int group, const BYTE* request, int length);
 
 private:
+    using Ticket = CReplyPairing::Ticket;
     // Queues a built request; false (NotQueued) without a queue or when it refuses.
     bool Queue(int group, const BYTE* request, int length);
-    // The replies of a write's register met from the write on while it is settled. A device answers
-    // a register's requests in order: the first `older` replies answer the requests the register
-    // owed when the write was sent, and the next is the write's own (unless an older one is never
-    // answered: then the write's own is among the first `older`, and the one after is a
-    // read-back's).
-    struct WriteReplies
-    {
-        int older = 0;
-        int met = 0;
-        int ownRefusal = -1;      // the device's code when the write's own reply is a refusal
-        int earlierRefusal = -1;  // the code of the first refusal among the replies before it
-        void Meet(const BYTE* reply, int length, int group);
-        bool OwnMet() const { return met > older; }
+    // Queues a built request whose reply is awaited: its ticket, 0 when it was refused. A request
+    // the transport did not take in time (taken false) keeps its ticket: it may still go out.
+    Ticket QueueAwaited(int group, const BYTE* request, int length, bool* taken = nullptr);
+
+    // How the wait for a request's own reply ended.
+    enum class Await {
+        Own,    // its own reply, beyond doubt
+        Maybe,  // a reply that may be its own came, but it cannot be told from another request's
+        None,   // nothing within the limit (or the link was lost): it may still be answered
+        Gone,   // it will never be answered (a later request was answered first, or it never went out)
     };
-    // Waits up to the reply limit for a reply of the request of reg/group just queued, dropping the
-    // replies of other requests on the way (each settles a note of its own register). older: the
-    // replies the register owed when the request was queued. A reply of the register is told to
-    // be this request's own (told) only when nothing older was owed. A reply not told apart ends
-    // the wait (the caller settles the request) unless setAside: then it is taken for an earlier
-    // request's and the wait goes on. A reply too short to hold a header is a write's own
-    // (Garbled). When no reply comes, one more is owed. A reply too short for valueBytes is
-    // Garbled. On Ok, DeviceError and Garbled the reply is in reply/replyLength.
-    RequestOutcome AwaitOwnReply(int reg, int group, int valueBytes, bool write, int older, bool setAside,
-                                 BYTE* reply, int& replyLength, bool& told);
-    // The outcome of a write whose reply could not be told from an earlier one's: reads the
-    // register back, counting in replies the register's replies met (the one already met among
-    // them). DeviceError when the write's own reply is a refusal; else Ok when the device holds
-    // what was written (a refusal before the write's own goes to the late-error sink); else
-    // DeviceError when a refusal came before the write's own reply, else NoReply. While the link
-    // is up and neither a refusal nor the value is found with the write's own reply met, a
-    // read-back that nothing of the register answers, or that finds another value while the
-    // register still owes replies, or that the write's own reply cannot yet have come before, is
-    // sent again, kLateReplyReadBacks times at most.
-    RequestOutcome SettleByReadBack(int reg, int group, const BYTE* written, int writtenLength, WriteReplies& replies);
-    // One read request and its wait; told as in AwaitOwnReply. With replies (a write being
-    // settled), every reply of the register met, the read's own and those still waiting from
-    // before, is counted there, and an error reply among them goes there instead of to the sink.
-    RequestOutcome ReadOnce(int reg, int group, const BYTE* request, int length, int valueBytes, BYTE* reply,
-                            int& replyLength, bool& told, WriteReplies* replies);
-    // A read whose answer is right: repeated (at most kConfirmingReads times) while its reply
-    // cannot be told from an earlier request's, until two in a row agree. Leaves LastDeviceError
-    // and ReadFailureCount alone. With replies, every reply of the register met is counted there
-    // (as in ReadOnce); without, a refusal met between two answers with a value goes to the sink.
-    // heard (optional): set when any reply of the register came meanwhile.
+    // Waits up to the reply limit for the reply of ticket, ending the moment it is known; drops the
+    // replies nobody waits for on the way (refusals among them go to the sink). When a reply that
+    // may be this one's was paired with an earlier request, and fence allows, asks the device
+    // something whose answer orders every request before it: the wait then ends with that answer.
+    // got receives what the pairing knows of the ticket. With settledBy, the wait also ends (None)
+    // the moment that request's own reply is known beyond doubt.
+    Await AwaitOwn(Ticket ticket, int reg, int group, bool fence, CReplyPairing::Reply& got, Ticket settledBy = 0);
+    // Queues a read of a register every device answers, whose reply orders the requests of group
+    // sent before it; 0 when no such request exists for group or the queue refused it.
+    Ticket SendFence(int reg, int group);
+    // Drops the replies on the reply list (they answer no waiting request) and takes the pairing's
+    // late refusals, handing refusals to the sink.
+    void DropUnawaitedReplies();
+    // A write whose own reply did not come or cannot be told: reads the register back with a read
+    // whose own answer can be told (kLateReplyReadBacks more times while nothing answers). The
+    // write's own reply, where it comes (before the read-back's, the device answering in order),
+    // decides; else Ok when the device holds what was written, DeviceError when a reply that may
+    // be the write's refused it, else NoReply.
+    RequestOutcome SettleByReadBack(int reg, int group, Ticket write, const BYTE* written, int writtenLength);
+    // A read whose answer is its own: repeated (at most kConfirmingReads times) while its reply
+    // cannot be told from another request's. Leaves LastDeviceError and ReadFailureCount alone.
     RequestOutcome ReadValue(int reg, int group, const BYTE* request, int length, int valueBytes, BYTE* reply,
-                             int& replyLength, WriteReplies* replies, bool* heard = nullptr);
-    static constexpr int kConfirmingReads = 4;
+                             int& replyLength);
+    static constexpr int kConfirmingReads = 3;
     // The read cycle; on a match copies the reply into reply/replyLength.
     bool ReadCycle(int reg, int group, const BYTE* request, int length, int valueBytes, BYTE* reply,
                    int& replyLength);
@@ -281,10 +264,6 @@ private:
     bool ReadWithArgument(int reg, int group, int type, int argument, int valueBytes, BYTE* reply,
                           int& replyLength);
     bool WaitLoader(int polls);
-    // The wait and the hand-over of ExchangeData and ReceiveData.
-    bool takeDataReply(int reg, int group, BYTE* out, int outSize, int* outLength);
-    // Drops the replies waiting on the reply list (each settles a note of its register), handing
-    // late error replies to the sink; with replies, those of keepReg/keepGroup are counted there
-    // instead.
-    void DropWaitingReplies(int keepReg = -1, int keepGroup = -1, WriteReplies* replies = nullptr);
+    // The hand-over of ExchangeData's own reply.
+    bool takeDataReply(Ticket ticket, int reg, int group, BYTE* out, int outSize, int* outLength);
 };

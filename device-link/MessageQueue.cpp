@@ -83,8 +83,10 @@ bool CMessageQueue::IsRefused() const
     return !probe || !probe();
 }
 
-bool CMessageQueue::Send(int group, const BYTE* bytes, int length, bool server)
+bool CMessageQueue::Send(int group, const BYTE* bytes, int length, bool server, CReplyPairing::Ticket* ticket)
 {
+    if (ticket)
+        *ticket = 0;
     if (!server && IsRefused())
         return false;
     QueueEntry* entry = NewEntry(group, bytes, length);
@@ -94,8 +96,12 @@ bool CMessageQueue::Send(int group, const BYTE* bytes, int length, bool server)
     if (!server) {
         fate = std::make_shared<std::atomic<int>>(QueueEntry::Queued);
         entry->fate = fate;
+        if (ticket)
+            entry->ticket = *ticket = m_pairing.Issue(group, bytes, length);
     }
     if (!Append(entry, server ? KindServerReply : KindRequest)) {
+        if (entry->ticket)
+            m_pairing.Unsent(entry->ticket);
         FreeEntry(entry);
         return false;
     }
@@ -150,6 +156,11 @@ bool CMessageQueue::Append(QueueEntry* entry, int kind)
 {
     if (!ValidKind(kind) || !entry)
         return false;
+    if (kind == KindReply && m_pairing.Pair(entry->group, entry->bytes, entry->length)) {
+        FreeEntry(entry);
+        platform::CurrentClock().Notify();
+        return true;
+    }
     {
         std::lock_guard lock(m_mutex[kind]);
         entry->next = nullptr;
@@ -205,6 +216,9 @@ bool CMessageQueue::Take(QueueEntry*& entry, int kind, bool peek)
         head->next = nullptr;
         if (head->fate)
             head->fate->store(QueueEntry::Taken);
+        // A request the transport takes off has gone out (or is going now): its reply may come.
+        if (kind == KindRequest && head->ticket)
+            m_pairing.Sent(head->ticket);
         if (m_held[kind] == head)
             m_held[kind] = nullptr;
         if (kind == KindRequest)
@@ -230,6 +244,8 @@ bool CMessageQueue::DropHead(int kind)
         // taken.
         if (head->fate)
             head->fate->store(QueueEntry::Dropped);
+        if (head->ticket)
+            m_pairing.Unsent(head->ticket);
         m_head[kind].store(head->next);
         head->next = nullptr;
         if (m_held[kind] == head)
@@ -288,6 +304,8 @@ void CMessageQueue::Flush(int kind)
                 int queued = QueueEntry::Queued;
                 e->fate->compare_exchange_strong(queued, QueueEntry::Dropped);
             }
+            if (e->ticket)
+                m_pairing.Unsent(e->ticket);
         }
         m_head[kind].store(keep);
         if (kind == KindRequest)
@@ -302,32 +320,6 @@ void CMessageQueue::FlushAll()
 {
     for (int kind = KindRequest; kind <= KindServerReply; ++kind)
         Flush(kind);
-    std::lock_guard lock(m_owedMutex);
-    m_owed.clear();
-}
-
-void CMessageQueue::OweReply(int group, int reg)
-{
-    std::lock_guard lock(m_owedMutex);
-    ++m_owed[{group, reg & 0xFFFF}];
-}
-
-bool CMessageQueue::SettleOwedReply(int group, int reg)
-{
-    std::lock_guard lock(m_owedMutex);
-    auto it = m_owed.find({group, reg & 0xFFFF});
-    if (it == m_owed.end())
-        return false;
-    if (--it->second <= 0)
-        m_owed.erase(it);
-    return true;
-}
-
-int CMessageQueue::OwedReplies(int group, int reg)
-{
-    std::lock_guard lock(m_owedMutex);
-    auto it = m_owed.find({group, reg & 0xFFFF});
-    return it == m_owed.end() ? 0 : it->second;
 }
 
 bool CMessageQueue::IsEmpty(int kind) const

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "core/Services.h"
+#include "device-link/ReplyPairing.h"
 #include "platform/Types.h"
 
 #include <atomic>
@@ -28,6 +29,8 @@ struct QueueEntry
     // leaves nothing dangling.
     enum Fate : int { Queued = 0, Taken = 1, Dropped = 2 };
     std::shared_ptr<std::atomic<int>> fate;
+    // The pairing's ticket of a host request whose sender waits for its reply (0: none).
+    CReplyPairing::Ticket ticket = 0;
 };
 
 class CMessageQueue
@@ -67,7 +70,9 @@ public:
     // one until at most kThrottlePending are pending (true either way, but false when the request
     // was flushed unsent or the link is down by then), a server reply not at all. Refused (false,
     // no list touched) while shutting down or when the transport's link is down, unless server.
-    bool Send(int group, const BYTE* bytes, int length, bool server = false);
+    // With ticket, a host request's sender waits for its reply: the ticket (0 when refused before
+    // it was queued) is the pairing's, and the sender releases it when done.
+    bool Send(int group, const BYTE* bytes, int length, bool server = false, CReplyPairing::Ticket* ticket = nullptr);
 
     // Takes the oldest entry of kind 2 (events), else kind 4 (server), else kind 1, polling at most
     // maxPolls times 10 ms. Copies at most bufferSize bytes; length is the number copied (0 when
@@ -76,7 +81,9 @@ public:
                  int maxPolls = kReceivePolls);
 
     // Appends an entry at the tail of a list and wakes waiting pollers; false for a kind outside
-    // 0..4 (the caller keeps the entry).
+    // 0..4 (the caller keeps the entry). A device reply (kind 1) that answers a request with a
+    // ticket goes to the pairing instead, and the entry is freed; only replies nobody's ticket
+    // awaits (those of requests sent without one) stay on the list.
     bool Append(QueueEntry* entry, int kind);
     // Builds an entry from the bytes and appends it; false when the kind is wrong or memory is short.
     bool AppendMessage(int kind, int group, const BYTE* bytes, int length);
@@ -101,21 +108,15 @@ public:
 
     // Removes and frees every entry of one list (but an entry another thread has peeked).
     void Flush(int kind);
-    // Flushes kinds 0, 1, 2 and 3 (kind 4 is left alone) and forgets the replies still owed.
+    // Flushes kinds 0, 1, 2 and 3 (kind 4 is left alone): requests that never went out, replies
+    // nobody's ticket awaits, events. Requests that went out keep their place in the pairing: a
+    // stop or a reconnection does not stop the device answering them.
     void FlushAll();
 
-    // Replies still owed: a request whose sender stopped waiting for its reply (the reply limit
-    // passed) may still be answered, and so may one whose reply could not be told from an earlier
-    // request's. Such a reply must not be taken for the reply of a newer request of the same
-    // register, so the sender notes it here, and each reply of that group and register taken as no
-    // one's own settles one note. A note lives until its reply comes or every list is flushed (the
-    // link was reset: nothing sent before comes back), never by time alone: a device may answer
-    // any time later.
-    void OweReply(int group, int reg);
-    // Takes a reply of group/reg off the owed ones: true when one was owed.
-    bool SettleOwedReply(int group, int reg);
-    // How many replies of group/reg are still owed.
-    int OwedReplies(int group, int reg);
+    // Pairs the device's replies with the requests they answer.
+    CReplyPairing& Pairing() { return m_pairing; }
+    // Requests of group/reg that went out and may still be answered.
+    int OwedReplies(int group, int reg) const { return m_pairing.Outstanding(group, reg); }
 
     // Whether a list's head is empty; a kind outside 0..4 counts as empty.
     bool IsEmpty(int kind) const;
@@ -159,7 +160,5 @@ private:
     mutable std::mutex m_probeMutex;
     LinkProbe m_probe;
 
-    // The number of replies still owed, by group and register.
-    std::mutex m_owedMutex;
-    std::map<std::pair<int, int>, int> m_owed;
+    CReplyPairing m_pairing;
 };

@@ -38,6 +38,9 @@ BOOL CSerialTransportThread::InitInstance()
             m_services.PostStatusLine("Logging should open here: " + path);
     }
     m_pQueue = m_pGivenQueue;
+    // One line: the device answers every request in the order it was sent.
+    if (m_pQueue)
+        m_pQueue->Pairing().SetOrderedPerGroup(false);
     CVexolLink* link = &m_link;
     m_notifyListener = platform::AddNotifyListener([link] { link->Wake(); });
     StartLink();

@@ -46,6 +46,9 @@ CZentaThread::~CZentaThread() = default;
 BOOL CZentaThread::InitInstance()
 {
     m_pQueue = m_pGivenQueue;
+    // Each group's connection is a line of its own: answers keep the order within it only.
+    if (m_pQueue)
+        m_pQueue->Pairing().SetOrderedPerGroup(true);
     RequestPriority();
     Initialise();
     return TRUE;

@@ -38,8 +38,9 @@ bool tooManyReadFailures(const CServices& services)
     return services.ReadFailuresAbove(kMaxReadFailures);
 }
 
-// Ends a stopped transfer: its failure line, the progress bar hidden, the queue emptied so that
-// late replies of the stopped requests cannot be taken by later ones.
+// Ends a stopped transfer: its failure line, the progress bar hidden, the requests that never went
+// out dropped. Those that went out may still be answered: the queue's pairing keeps them, so their
+// late replies are never taken for later requests' answers.
 bool abortTransfer(CConfigImage& image, bool upload, CProgressNotifier& progress)
 {
     image.ReportTransferFailure(upload);

@@ -326,99 +326,66 @@ TEST_F(AppAdapterTest, AWriteWaitEndsWhenItsOwnReplyArrivesAndLastsTheReplyLimit
             EXPECT_EQ(requests.back().bytes, c.text ? Bytes("01 50 01") : Bytes("01 00 01")) << "read back";
         }
         EXPECT_TRUE(queue.IsEmpty(CMessageQueue::KindReply));
-        queue.FlushAll();  // what an unanswered write still owes
+        queue.Pairing().Clear();  // each case on a line of its own
     }
     fake.SetMode(CFakeTransport::Mode::Answer);
     EXPECT_EQ(CAppAdapter::kReplyLimitMs, 6000u);
 }
 
-TEST_F(AppAdapterTest, ALateReplyOfAnEarlierWriteOfTheSameRegisterIsNeverTakenForTheNextOnes)
+TEST_F(AppAdapterTest, ADeviceOneReplyBehindHasEveryRequestPairedWithItsOwnReply)
 {
-    // Each answer comes only when the next request is taken: the first write's reply arrives
-    // while the second write of the same register waits for its own.
+    // Each answer comes only when the next request is taken: a write's reply arrives while its
+    // read-back waits, and each read-back's while what follows it waits. The device does not echo
+    // the request's type, so nothing in a reply tells a read's answer from a write's.
     fake.SetMode(CFakeTransport::Mode::LateReplies);
-    // Unanswered within the limit; the read-back finds the value (the last read's reply is owed).
-    EXPECT_TRUE(adapter.WriteValue(0x191, 0x40, 1));
-    EXPECT_EQ(queue.OwedReplies(0x40, 0x191), 1);
-    // The first write's reply does not carry the second's value and cannot be told from its own:
-    // the register is read back (until two answers agree), and it holds 2.
-    const std::size_t before2 = Requests().size();
-    EXPECT_TRUE(adapter.WriteValue(0x191, 0x40, 2));
-    EXPECT_EQ(fake.GetRegister(0x40, 0x191), 2);
-    const auto requests = Requests();
-    ASSERT_GE(requests.size(), before2 + 3);
-    EXPECT_EQ(requests[before2 + 1].bytes, Bytes("01 91 01"));
-    EXPECT_EQ(requests[before2 + 2].bytes, Bytes("01 91 01"));
-    // The last read's reply is still to come.
-    EXPECT_EQ(queue.OwedReplies(0x40, 0x191), 1);
+    for (int value = 1; value <= 3; ++value) {
+        SCOPED_TRACE(value);
+        EXPECT_TRUE(adapter.WriteValue(0x191, 0x40, value));
+        EXPECT_EQ(CAppAdapter::LastOutcome(), RequestOutcome::Ok);
+        EXPECT_EQ(fake.GetRegister(0x40, 0x191), value);
+    }
     fake.SetMode(CFakeTransport::Mode::Answer);
-    queue.Flush(CMessageQueue::KindReply);
-    // A reply that carries this write's own value is no more its own than any other while a note
-    // is owed (an earlier read's late answer may carry it while the device refuses the write):
-    // the register is read back, and the device's answers settle it at once.
-    auto before = clock.Slept();
-    const std::size_t before3 = Requests().size();
-    EXPECT_TRUE(adapter.WriteValue(0x191, 0x40, 3));
-    EXPECT_LT(clock.Slept() - before, CAppAdapter::kReplyLimitMs) << "no reply limit waited out";
-    ASSERT_GT(Requests().size(), before3 + 1);
-    EXPECT_EQ(Requests()[before3 + 1].bytes, Bytes("01 91 01")) << "read back";
-    EXPECT_EQ(fake.GetRegister(0x40, 0x191), 3);
-    queue.FlushAll();
+    int read = -1;
+    EXPECT_TRUE(adapter.ReadRegister(0x191, 0x40, &read));
+    EXPECT_EQ(read, 3);
 
-    // A refusal that may be an earlier write's: the register holds this write's value, so the
-    // refusal answered the earlier one and goes to the adapter's late-error sink, never to this
-    // write.
-    struct LateCodes : ILateErrorSink
-    {
-        void OnLateError(int, int, int code) override { codes.push_back(code); }
-        std::vector<int> codes;
-    } late;
-    auto& lateCodes = late.codes;
-    adapter.SetLateErrorSink(&late);
-    queue.OweReply(0x40, 0x191);
-    const BYTE refusal[] = {0x01, 0x91, 0x6F, 0x00, 0x21};
-    queue.AppendMessage(CMessageQueue::KindReply, 0x40, refusal, int(sizeof refusal));
-    fake.SetAnswerWrites(false);  // nothing else answers this write
-    EXPECT_TRUE(adapter.WriteValue(0x191, 0x40, 4));
-    EXPECT_EQ(app.LastDeviceErrorCode(), 0);
-    EXPECT_EQ(lateCodes, std::vector<int>{0x21});
-    fake.SetAnswerWrites(true);
-    adapter.SetLateErrorSink(nullptr);
-    queue.FlushAll();
-
-    // A note lives until its reply comes, however long that takes; a flush of every list (the
-    // link was lost) forgets it.
-    queue.OweReply(0x40, 0x191);
-    clock.Advance(10 * CAppAdapter::kReplyLimitMs);
-    EXPECT_EQ(queue.OwedReplies(0x40, 0x191), 1);
-    queue.FlushAll();
-    EXPECT_EQ(queue.OwedReplies(0x40, 0x191), 0);
+    // A refusal answered one request late is still the write's own.
+    fake.SetMode(CFakeTransport::Mode::LateReplies);
+    fake.SetError(0x40, 0x191, 0x21);
+    EXPECT_FALSE(adapter.WriteValue(0x191, 0x40, 4));
+    EXPECT_EQ(CAppAdapter::LastOutcome(), RequestOutcome::DeviceError);
+    EXPECT_EQ(app.LastDeviceErrorCode(), 0x21);
+    fake.ClearErrors();
+    fake.SetMode(CFakeTransport::Mode::Answer);
 }
 
 TEST_F(AppAdapterTest, AWriteWhoseReplyCannotBeToldApartIsSettledByWhatTheDeviceHolds)
 {
-    // An earlier write of the register still owes its reply, and the reply that comes does not
-    // carry this write's value.
+    // An earlier read of the register went out and was never answered, and the device does not
+    // echo the request's type: the write's reply may be that read's. The device is asked something
+    // that orders every request before it, then the register is read back with a read whose own
+    // answer can be told.
     struct Case
     {
         const char* what;
-        const char* reply;  // the reply waiting when the write goes out
-        bool refuses;       // the device refuses the write (and the register's reads)
+        bool refuses;  // the device refuses the write (and the register's reads)
         RequestOutcome outcome;
         int errorCode;
     };
     const Case cases[] = {
-        {"a text answered with 0, held", "01 50 02 00 00", false, RequestOutcome::Ok, 0},
-        {"refused, not held", "01 50 6F 00 21", true, RequestOutcome::DeviceError, 0x21},
+        {"taken, held", false, RequestOutcome::Ok, 0},
+        {"refused, not held", true, RequestOutcome::DeviceError, 0x21},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         fake.SetRegisterText(0x20, 0x150, "Old");
+        fake.SetMode(CFakeTransport::Mode::Silent);
+        std::string text;
+        EXPECT_FALSE(adapter.ReadText(0x150, 0x20, text));
+        ASSERT_EQ(queue.OwedReplies(0x20, 0x150), 1);
+        fake.SetMode(CFakeTransport::Mode::Answer);
         if (c.refuses)
             fake.SetError(0x20, 0x150, 0x21);
-        queue.OweReply(0x20, 0x150);
-        const std::vector<BYTE> reply = Bytes(c.reply);
-        queue.AppendMessage(CMessageQueue::KindReply, 0x20, reply.data(), int(reply.size()));
         const auto before = clock.Slept();
         const std::size_t requestsBefore = Requests().size();
         EXPECT_EQ(adapter.WriteText(0x150, 0x20, "Gate"), c.outcome == RequestOutcome::Ok);
@@ -426,30 +393,41 @@ TEST_F(AppAdapterTest, AWriteWhoseReplyCannotBeToldApartIsSettledByWhatTheDevice
         EXPECT_EQ(app.LastDeviceErrorCode(), c.errorCode);
         EXPECT_LT(clock.Slept() - before, CAppAdapter::kReplyLimitMs) << "no reply limit waited out";
         const auto requests = Requests();
-        ASSERT_GT(requests.size(), requestsBefore + 1);
-        EXPECT_EQ(requests[requestsBefore + 1].bytes, Bytes("01 50 01")) << "read back";
+        ASSERT_EQ(requests.size(), requestsBefore + 3);
+        EXPECT_EQ(requests[requestsBefore + 1].group, 0x20);
+        EXPECT_EQ(requests[requestsBefore + 1].bytes, Bytes("01 00 01")) << "what orders the replies";
+        EXPECT_EQ(requests[requestsBefore + 2].bytes, Bytes("01 50 01")) << "read back";
+        EXPECT_EQ(queue.OwedReplies(0x20, 0x150), 0);
         fake.ClearErrors();
-        queue.FlushAll();
     }
 }
 
-TEST_F(AppAdapterTest, AReadWhileAReplyOfItsRegisterIsOwedIsRepeatedUntilTwoAnswersAgree)
+TEST_F(AppAdapterTest, AReadAfterAnUnansweredOneOfItsRegisterShowsOnlyItsOwnAnswer)
 {
+    // The earlier read is never answered: the next read's answer cannot be told from its late
+    // one until the device has answered a request sent after both; then the read is asked again.
     fake.SetRegister(0x40, 0x310, 0x0042);
-    queue.OweReply(0x40, 0x310);
+    fake.SetMode(CFakeTransport::Mode::Silent);
+    int value = 0;
+    EXPECT_FALSE(adapter.ReadRegister(0x310, 0x40, &value));
+    EXPECT_EQ(queue.OwedReplies(0x40, 0x310), 1) << "a read that gets no answer may still be answered";
+    fake.SetMode(CFakeTransport::Mode::Answer);
     app.ReadFailures() = 2;
     std::size_t before = Requests().size();
-    int value = 0;
     EXPECT_TRUE(adapter.ReadRegister(0x310, 0x40, &value));
     EXPECT_EQ(value, 0x42);
-    EXPECT_EQ(Requests().size(), before + 2);
+    EXPECT_EQ(Requests().size(), before + 3);
     EXPECT_EQ(app.ReadFailures(), 0);
-    EXPECT_EQ(queue.OwedReplies(0x40, 0x310), 1) << "the earlier reply is still to come";
-    queue.FlushAll();
+    EXPECT_EQ(queue.OwedReplies(0x40, 0x310), 0) << "the unanswered read never will be";
+
+    // With nothing owed: one read, its own answer.
+    before = Requests().size();
+    EXPECT_TRUE(adapter.ReadRegister(0x310, 0x40, &value));
+    EXPECT_EQ(Requests().size(), before + 1);
 
     // A command refused late (nothing reads it back): the refusal comes while the next read of the
-    // register waits, and goes where late refusals go, while the read takes the value the device
-    // holds.
+    // register waits; once the read's own answer is told, the refusal goes where late refusals
+    // go, and the read takes the value the device holds.
     struct LateCodes : ILateErrorSink
     {
         void OnLateError(int, int, int code) override { codes.push_back(code); }
@@ -464,19 +442,10 @@ TEST_F(AppAdapterTest, AReadWhileAReplyOfItsRegisterIsOwedIsRepeatedUntilTwoAnsw
     EXPECT_TRUE(adapter.ReadRegister(0x310, 0x40, &value));
     EXPECT_EQ(value, 0x42);
     EXPECT_EQ(app.LastDeviceErrorCode(), 0);
+    fake.SetMode(CFakeTransport::Mode::Answer);
+    EXPECT_TRUE(adapter.ReadRegister(0x310, 0x40, &value));
     EXPECT_EQ(late.codes, std::vector<int>{0x21});
     adapter.SetLateErrorSink(nullptr);
-    fake.SetMode(CFakeTransport::Mode::Answer);
-    queue.FlushAll();
-
-    // With nothing owed: one read, its own answer.
-    before = Requests().size();
-    EXPECT_TRUE(adapter.ReadRegister(0x310, 0x40, &value));
-    EXPECT_EQ(Requests().size(), before + 1);
-    // A read that gets no answer owes its reply, as a write does.
-    fake.SetMode(CFakeTransport::Mode::Silent);
-    EXPECT_FALSE(adapter.ReadRegister(0x310, 0x40, &value));
-    EXPECT_EQ(queue.OwedReplies(0x40, 0x310), 1);
 }
 
 TEST_F(AppAdapterTest, TheLossOfTheLinkEndsAReplyWaitAndTheWaitKeepsItsCallerAlive)
@@ -496,7 +465,7 @@ TEST_F(AppAdapterTest, TheLossOfTheLinkEndsAReplyWaitAndTheWaitKeepsItsCallerAli
         ASSERT_FALSE(waited.empty());
         EXPECT_TRUE(std::is_sorted(waited.begin(), waited.end()));
         EXPECT_GE(waited.back(), 1000u);
-        EXPECT_EQ(queue.OwedReplies(0x20, 0x100), 0) << "nothing comes back over a lost link";
+        EXPECT_EQ(queue.OwedReplies(0x20, 0x100), 1) << "the device may still answer it once the link is back";
     }
     fake.SetConnected(true);
     waited.clear();

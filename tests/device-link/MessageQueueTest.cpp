@@ -292,24 +292,33 @@ TEST_F(MessageQueueTest, FlushAllEmptiesEveryListButServerRequests)
     EXPECT_EQ(queue.PendingRequests(), 0);
 }
 
-TEST_F(MessageQueueTest, OwedRepliesAreCountedARegisterAndLiveUntilSettledOrFlushed)
+TEST_F(MessageQueueTest, AFlushDropsOnlyRequestsThatNeverWentOutAndTheirRepliesStillPair)
 {
-    queue.OweReply(0x40, 0x310);
-    queue.OweReply(0x40, 0x310);
-    queue.OweReply(0x20, 0x150);
-    EXPECT_EQ(queue.OwedReplies(0x40, 0x310), 2);
-    EXPECT_EQ(queue.OwedReplies(0x20, 0x310), 0) << "another group";
-    // However long the device takes, the notes stand.
-    clock.Advance(60 * 60 * 1000);
-    EXPECT_EQ(queue.OwedReplies(0x40, 0x310), 2);
-    EXPECT_TRUE(queue.SettleOwedReply(0x40, 0x310));
-    EXPECT_EQ(queue.OwedReplies(0x40, 0x310), 1);
-    EXPECT_TRUE(queue.SettleOwedReply(0x40, 0x310));
-    EXPECT_FALSE(queue.SettleOwedReply(0x40, 0x310)) << "a reply no one owed";
-    EXPECT_EQ(queue.OwedReplies(0x40, 0x310), 0);
-    // A reset link brings back nothing sent before.
+    // A request the transport took keeps its place across a flush (a stopped transfer, a
+    // reconnection): the device may still answer it, and its late reply goes to it, not to the
+    // next request of the register.
+    const BYTE write42[] = {0x03, 0x10, 0x02, 0x00, 0x2A};
+    CReplyPairing::Ticket read = 0, unsent = 0;
+    ASSERT_FALSE(queue.Send(0x40, kRead100, sizeof kRead100, false, &read)) << "nobody takes it yet";
+    QueueEntry* taken = nullptr;
+    ASSERT_TRUE(queue.Take(taken, CMessageQueue::KindRequest));
+    CMessageQueue::FreeEntry(taken);
+    queue.Send(0x40, write42, sizeof write42, false, &unsent);
     queue.FlushAll();
-    EXPECT_EQ(queue.OwedReplies(0x20, 0x150), 0);
+    EXPECT_EQ(queue.Pairing().Look(read).state, CReplyPairing::State::Outstanding);
+    EXPECT_EQ(queue.Pairing().Look(unsent).state, CReplyPairing::State::Unsent);
+    EXPECT_EQ(queue.OwedReplies(0x40, 0x100), 1);
+
+    const BYTE late[] = {0x01, 0x00, 0x01, 0x00, 0x32};
+    ASSERT_TRUE(queue.AppendMessage(CMessageQueue::KindReply, 0x40, late, sizeof late));
+    EXPECT_TRUE(queue.IsEmpty(CMessageQueue::KindReply)) << "a paired reply is its request's, not the list's";
+    const CReplyPairing::Reply got = queue.Pairing().Look(read);
+    EXPECT_EQ(got.state, CReplyPairing::State::Answered);
+    EXPECT_TRUE(got.certain);
+    EXPECT_EQ(got.bytes, std::vector<BYTE>(late, late + sizeof late));
+    // A reply no request with a ticket awaits stays for a sender without one.
+    ASSERT_TRUE(queue.AppendMessage(CMessageQueue::KindReply, 0x40, late, sizeof late));
+    EXPECT_EQ(queue.Count(CMessageQueue::KindReply), 1);
 }
 
 TEST_F(MessageQueueTest, ASendWhoseRequestIsFlushedNeverReportsItDelivered)

@@ -242,12 +242,12 @@ protected:
 
 TEST_P(OwedReplies, ARefusedWriteAfterAWriteAnsweredPastItsReadBacksIsReportedRefused)
 {
-    // The first write is answered later than all its read-backs wait: each waits behind the
-    // write's late reply, so none is answered within its limit, and the write ends in no answer
-    // after its own limit and those of the read-backs, no later. Every one of their replies is
-    // owed.
+    // The first write is answered later than all its read-backs wait (10 s after the last gave
+    // up): each waits behind the write's late reply, so none is answered within its limit, and
+    // the write ends in no answer after its own limit and those of the read-backs, no later.
+    // Every one of their replies is owed.
     constexpr int kWaits = 2 + CAppAdapter::kLateReplyReadBacks;
-    ASSERT_TRUE(Inject("delay-next-write", int(kWaits * CAppAdapter::kReplyLimitMs) + 1000));
+    ASSERT_TRUE(Inject("delay-next-write", int(kWaits * CAppAdapter::kReplyLimitMs) + 10000));
     const DWORD before = GetTickCount();
     EXPECT_FALSE(adapter.WriteRegister(kWordReg, kWordGroup, 41));
     const DWORD took = GetTickCount() - before;
@@ -330,17 +330,16 @@ TEST_P(OwedReplies, WritesAnsweredSevenAndThirteenSecondsLateThenARefusalLeaveEv
 
 TEST_P(OwedReplies, TextWritesAnsweredWithZeroAfterAnUnansweredOneAreSettledByReadingBack)
 {
-    // A text write the device takes and never answers: the read-back finds it, and its reply
-    // stays owed.
+    // A text write the device takes and never answers: the read-back finds it.
     ASSERT_TRUE(Inject("drop-next-write"));
     EXPECT_TRUE(adapter.WriteText(kTextReg, kTextGroup, "CAM 1"));
     EXPECT_EQ(CAppAdapter::LastOutcome(), RequestOutcome::Ok);
     EXPECT_EQ(HeldText(kTextGroup, kTextReg), "CAM 1");
-    EXPECT_EQ(queue.OwedReplies(kTextGroup, kTextReg), 1);
+    EXPECT_EQ(queue.OwedReplies(kTextGroup, kTextReg), 0) << "the read-back's answer came after it: it never will be";
 
-    // From now on the device answers text writes with 0, which is no text: with the first write's
-    // reply still owed, the reply cannot be told apart, and the register is read back. One is
-    // answered 13 s late, and its read-backs wait behind that reply.
+    // From now on the device answers text writes with 0, which is no text: each write's own reply
+    // still says whether the device took it. One is answered 13 s late, and its read-backs wait
+    // behind that reply.
     ASSERT_TRUE(Inject("text-writes-answer-zero"));
     struct Case
     {
