@@ -70,25 +70,29 @@ void CReplyPairing::Release(Ticket ticket)
 
 bool CReplyPairing::Pair(int group, const BYTE* reply, int length)
 {
-    if (!reply || length < 3)
+    if (!reply || length < 0)
         return false;
-    const int reg = RegisterOf(reply);
-    const BYTE status = reply[2];
     std::lock_guard lock(m_mutex);
+    // A reply too short to name its register answers the one request out, when only one is.
+    const bool named = length >= 2;
+    const int reg = named ? RegisterOf(reply) : -1;
+    const int status = length >= 3 ? reply[2] : -1;
 
     std::vector<Ticket> candidates;
     for (Ticket t : m_outstanding) {
         const Record& r = m_records.at(t);
-        if (r.group == group && r.reg == reg)
+        if (named ? (r.group == group && r.reg == reg) : SameOrder(r.group, group))
             candidates.push_back(t);
     }
+    if (!named && candidates.size() != 1)
+        return false;
     if (candidates.empty())
         return false;
 
     // Byte 2 of a success reply is the request's type on devices that echo it. A read's type
     // there proves the device echoes, and so narrows the candidates; a 0x02 does only where the
     // register has shown that (a device that does not echo answers reads with 0x02 as well).
-    if (status != kErrorStatus) {
+    if (status >= 0 && status != kErrorStatus) {
         std::vector<Ticket> typed;
         for (Ticket t : candidates)
             if (m_records.at(t).type == status)
@@ -131,7 +135,9 @@ bool CReplyPairing::Pair(int group, const BYTE* reply, int length)
         // A refusal of a request given up on: the one who sent it may still name it, once it is
         // sure to be that request's (a waiting request's own refusal it may be is not taken).
         if (status == kErrorStatus && length >= 5) {
-            if (record.certain)
+            const bool rivalWaits = std::any_of(record.rivals.begin(), record.rivals.end(),
+                                                [this](Ticket t) { return m_records.at(t).waited; });
+            if (record.certain || !rivalWaits)
                 PushLateError(record);
             else if (m_unconfirmedRefusals.size() < kMostUnconfirmed)
                 m_unconfirmedRefusals.push_back(chosen);

@@ -411,9 +411,11 @@ TEST_F(SerialCameraRig, AnErrorReplyAfterTheWritesPauseIsReportedAsThatSettingsF
     // The online block keeps what the camera is known to hold.
     EXPECT_EQ(std::memcmp(onlineBefore.get(), &image.CameraBlock(true), sizeof *onlineBefore), 0);
     // ... and refuses it later with its code 32.
-    device.SendEvent(0x40, {0x01, 0x91, 0x6F, 0x00, 0x20});
     CMessageQueue* queue = session.GetMessageQueue();
-    ASSERT_TRUE(device.WaitUntil([&] { return queue->HasEntries(CMessageQueue::KindReply); }));
+    const long long droppedBefore = queue->Pairing().DroppedReplies();
+    device.SendEvent(0x40, {0x01, 0x91, 0x6F, 0x00, 0x20});
+    ASSERT_TRUE(device.WaitUntil([&] { return queue->Pairing().DroppedReplies() > droppedBefore; }))
+        << "the refusal came and went to the write that had given up waiting";
 
     // The next request finds the late refusal: it is not taken for its own answer ...
     int gain = -1;
