@@ -3,6 +3,7 @@
 #include "device-link/AppServices.h"
 #include "platform/Thread.h"
 #include "session/DeviceRegistry.h"
+#include "session/DeviceSession.h"
 #include "session/ModelClasses.h"
 
 #include <QFile>
@@ -331,6 +332,8 @@ struct CConfigFile::UnheldBytes
 {
     std::vector<ConfigFileGap> settings;
     std::vector<std::pair<std::size_t, std::size_t>> bytes;
+    // Those of settings the model does not take: no question, but never a zero nobody chose.
+    std::vector<std::pair<std::size_t, std::size_t>> untakenBytes;
     bool unchecked = false;  // the layout could not be read back: nothing is known of its fields
 };
 
@@ -395,9 +398,11 @@ CConfigFile::UnheldBytes CConfigFile::unheldIn(const OFFLINE_CONFIG_IMAGE& worki
     for (const ConfigFileGap& gap : m_image.FileGaps()) {
         if (noField[std::size_t(gap.flag)])
             continue;
-        out.settings.push_back(gap);
+        const bool taken = m_image.OfflineModelTakes(gap.flag);
+        if (taken)
+            out.settings.push_back(gap);
         for (const auto& range : layoutHolds.BytesOf(gap.flag))
-            out.bytes.push_back(range);
+            (taken ? out.bytes : out.untakenBytes).push_back(range);
     }
     return out;
 }
@@ -407,9 +412,13 @@ namespace {
 CString namesOf(const std::vector<ConfigFileGap>& settings)
 {
     std::vector<CString> names;
-    for (const ConfigFileGap& s : settings)
-        if (std::find(names.begin(), names.end(), s.name) == names.end())
-            names.push_back(s.name);
+    for (const ConfigFileGap& s : settings) {
+        // A caption may end in a blank ("Multi alarm "), which must not stand before the comma.
+        CString name = s.name;
+        name.Trim();
+        if (!name.IsEmpty() && std::find(names.begin(), names.end(), name) == names.end())
+            names.push_back(name);
+    }
     CString text;
     for (std::size_t i = 0; i < names.size(); ++i) {
         if (i > 0)
@@ -450,16 +459,18 @@ bool CConfigFile::Save(const CString& path, bool online, Unheld unheld)
     const UnheldBytes missing = unheldIn(*working, online);
     if (missing.unchecked)
         return fail(path, "the settings block of this configuration does not read back; nothing was saved");
-    if (!missing.settings.empty()) {
-        if (unheld != Unheld::FactoryDefaults)
-            return fail(path, "the configuration does not hold " + namesOf(missing.settings) +
-                                  ", which the file has fields for; nothing was saved");
+    if (!missing.settings.empty() && unheld != Unheld::FactoryDefaults)
+        return fail(path, "the configuration does not hold " + namesOf(missing.settings) +
+                              ", which the file has fields for; nothing was saved");
+    if (!missing.settings.empty() || !missing.untakenBytes.empty()) {
+        // Each field the configuration holds no value for gets its setting's own default.
         auto defaults = std::make_unique<CONFIG_SETTINGS_AREA>();
         std::memset(defaults.get(), 0, sizeof *defaults);
         if (!m_image.OfflineFactoryDefaults(*defaults))
             return fail(path, "the factory defaults of the model are not known; nothing was saved");
-        for (const auto& [offset, size] : missing.bytes)
-            std::memcpy(working->Settings.Raw + offset, defaults->Raw + offset, size);
+        for (const auto& ranges : {missing.bytes, missing.untakenBytes})
+            for (const auto& [offset, size] : ranges)
+                std::memcpy(working->Settings.Raw + offset, defaults->Raw + offset, size);
     }
 
     CConfigFileWriter out;
@@ -484,6 +495,9 @@ bool CConfigFile::Save(const CString& path, bool online, Unheld unheld)
         CString line;
         line.Format("%s: saved with the model's factory defaults for what the configuration does not hold: %s.",
                     static_cast<const char*>(path), static_cast<const char*>(namesOf(missing.settings)));
+        // The time stamp on a line of its own, as before the other lines of an operation.
+        if (CDeviceSession* session = m_image.GetSession())
+            session->PostTimeStamp();
         m_image.Services().PostStatusLine(line);
     }
     if (!online)

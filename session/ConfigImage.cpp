@@ -164,6 +164,13 @@ bool CConfigImage::OfflineFactoryDefaults(CONFIG_SETTINGS_AREA& out)
     return true;
 }
 
+bool CConfigImage::OfflineModelTakes(int flag)
+{
+    const int type = DeviceType(false);
+    const FamilyOps* ops = FamilyFor(type);
+    return !ops || !ops->offlineModelTakes || ops->offlineModelTakes(*this, type, flag);
+}
+
 void CConfigImage::SetAllSelectFlags(bool value)
 {
     std::memset(m_offline.Select, value ? 1 : 0, kConfigSelectFlagCount);

@@ -165,6 +165,9 @@ public:
         // The factory defaults of the offline configuration's model, written into an area of the
         // caller's; the image and the configurations stay as they are. May be null.
         void (*offlineFactoryDefaults)(CConfigImage& image, int deviceType, CONFIG_SETTINGS_AREA& out) = nullptr;
+        // Whether the offline configuration's model takes the setting of a Select flag (its
+        // family's descriptors and its model table say so). May be null: every setting.
+        bool (*offlineModelTakes)(CConfigImage& image, int deviceType, int flag) = nullptr;
     };
     // The binding registered for a device type in this image's registry (nullptr: none).
     const FamilyOps* FamilyFor(int deviceType) const;
@@ -243,6 +246,8 @@ public:
     // The factory defaults of the offline configuration's model, into out (the configurations
     // stay as they are); false when its family does not know them.
     bool OfflineFactoryDefaults(CONFIG_SETTINGS_AREA& out);
+    // Whether the offline configuration's model takes the setting of a Select flag.
+    bool OfflineModelTakes(int flag);
     void SetAllSelectFlags(bool value);
     bool AnySelectFlagSet(int deviceType) const;
 

@@ -272,7 +272,10 @@ bool CQVDlg::SaveConfigurationAs(bool online, AfterSave then)
         m_pendingSave = std::make_unique<PendingSave>(
             PendingSave{path, online, then, CConfigFile::NamesOf(unheld)});
         m_bModalDialogOpen = false;
-        CreateMessageDialog(m_hWnd, kWarning, kButtonsYesNo, kSaveUnheldText, m_pendingSave->names, kTagSaveUnheld);
+        // A question, not a fault: the caption "Information" beside the information sign (a
+        // warning's caption would stand beside the same sign).
+        CreateMessageDialog(m_hWnd, kInformation, kButtonsYesNo, kSaveUnheldText, m_pendingSave->names,
+                            kTagSaveUnheld);
         return false;
     }
     const bool saved = saveConfiguration(path, online, false);
@@ -299,10 +302,13 @@ void CQVDlg::answerSaveQuestion(int answer)
     bool saved = false;
     if (answer == IDYES)
         saved = saveConfiguration(pending->path, pending->online, true);
-    else
+    else {
+        // The time stamp on a line of its own, as before the other lines of an operation.
+        AddStatusLine(CString(), true);
         AddStatusLine("The configuration was not saved (" + pending->path + "): it does not hold " +
                           pending->names + ".",
-                      true);
+                      false);
+    }
     // What the save came before goes on once it is saved; else its question comes back, as
     // after a cancelled Save As.
     switch (pending->then) {

@@ -106,6 +106,7 @@ const CConfigImage::FamilyOps kTarnOps = [] {
     ops.reportStepFailure = reportFailure;
     ops.readSubComponents = TarnReadSubComponentVersions;
     ops.offlineFactoryDefaults = TarnOfflineFactoryDefaults;
+    ops.offlineModelTakes = TarnOfflineModelTakes;
     return ops;
 }();
 

@@ -289,12 +289,12 @@ void writeTarn(CConfigFileWriter& out, const CONFIG_SETTINGS_AREA& area, const C
         domeFields(out, block, file, DomeRows{});
 }
 
-// What a page lets each setting of a version-1 dome file hold: the values its list offers, or the
-// range of its slider (over every model's variant of the page), widened where the page itself
-// expects a device to hold more (a maximum gain of 0, a polarity of 2, a night-mode threshold below
-// the slider's first step). A setting no page bounds may hold any 16-bit register value. The
-// ranges serve one purpose: to tell a file's own layout from another layout that reads the same
-// bytes whole, in which each setting takes its neighbour's value.
+// What a dome can hold in each setting of a version-1 dome file: the register's range (its
+// registers are unsigned, so nothing below 0, the value of a cleared block) up to the highest value
+// any list, slider or default of the family gives for it (a language code up to 25, a maximum zoom
+// speed up to 7). A setting nothing bounds may hold any 16-bit register value. The ranges serve one
+// purpose: to tell a file's own layout from another layout that reads the same bytes whole, in
+// which each setting takes its neighbour's value.
 struct ValueRange
 {
     std::int32_t minimum;
@@ -302,57 +302,83 @@ struct ValueRange
 };
 constexpr ValueRange kRegisterValue{-32768, 65535};
 constexpr ValueRange kOnOff{0, 1};
-constexpr ValueRange kPeriod{0, 15};  // the PTZ pages' sixteen periods
+constexpr ValueRange kPeriod{0, 15};  // the sixteen periods of the PTZ settings
 
 struct RangedFields
 {
     const std::int32_t* first;
     int count;
     ValueRange range;
+    const char* name;
 };
 
 std::vector<RangedFields> version1Ranges(const TARN_SETTINGS_STRUCT& b, int scenes)
 {
     std::vector<RangedFields> out = {
-        {&b.WhiteBalance, 1, {0, 8}},      {&b.GainControl, 1, kOnOff},
-        {&b.MaxGainLevel, 1, {0, 6}},      {&b.Sharpness, 1, {1, 16}},
-        {&b.SyncMode, 1, kOnOff},          {&b.LineLockDelay, 1, {0, 359}},
-        {&b.ShutterMode, 1, {0, 3}},       {&b.Shutter, 1, {0, 10000}},
-        {&b.NightMode, 1, {0, 2}},         {&b.NightModeThreshold, 1, {0, 55}},
-        {&b.NightModeColor, 1, kOnOff},    {&b.Stabilization, 1, kOnOff},
-        {&b.BackLightComp, 1, kOnOff},     {&b.WideDynamicRange, 1, kOnOff},
-        {&b.AutoSlowShutterMin, 1, {3, 30}}, {&b.PreComp, 1, {1, 10}},
-        {&b.AutoFocus, 1, {0, 2}},         {&b.AutoIris, 1, kOnOff},
-        {&b.AutoIrisLevel, 1, {1, 15}},    {&b.IrisSpeed, 1, {1, 10}},
-        {&b.FocusSpeed, 1, {1, 8}},        {&b.MaxZoomSpeed, 1, {1, 7}},
-        {&b.DigitalZoom, 1, kOnOff},       {&b.ZoomPolarity, 1, {0, 2}},
-        {&b.FocusPolarity, 1, {0, 2}},     {&b.IrisPolarity, 1, {0, 2}},
-        {&b.AutoPanSpeed, 1, {1, 60}},     {&b.TourPeriod, 1, kPeriod},
-        {&b.PTZFixedSpeed, 1, {1, 15}},    {&b.Inactivity, 1, {0, 2}},
-        {&b.InactivityPeriod, 1, kPeriod}, {&b.Swivex, 1, kOnOff},
-        {&b.Tracker, 1, kOnOff},           {&b.CameraHeight, 1, {8, 100}},
-        {&b.SeekroSensitivity, 1, {0, 20}}, {&b.FreezeFrame, 1, kOnOff},
-        {&b.TitleOSD, 1, {0, 2}},          {&b.CameraOSD, 1, kOnOff},
-        {&b.Language, 1, {5, 25}},         {&b.DisplayPosition, 1, {0, 16}},
-        {&b.OSDBrightness, 1, {0, 10}},    {&b.Orientation, 1, {0, 2}},
-        {b.SceneInTour, scenes, kOnOff},   {b.SectorBlanking, tarn::kSectors, kOnOff},
-        {&b.CustomTourPeriod, 1, kPeriod}, {b.CustomTourSlot, tarn::kCustomTourSlots, {1, scenes}},
-        {b.InputAlarmType, tarn::kAlarmInputs, {0, 16}},
-        {b.OutputAlarmType, tarn::kAlarmInputs, {0, 10}},
-        {b.AlarmRuleEnabled, tarn::kAlarmRules, kOnOff},
-        {b.AlarmRuleInputs, tarn::kAlarmRules, {0, 65535}},
-        {b.AlarmRuleOutputs, tarn::kAlarmRules, {0, 65535}},
-        {&b.BaudRate, 1, {0, 5}},          {&b.AutoBaud, 1, kOnOff},
-        {&b.AudioVarrel, 1, kOnOff},       {&b.SeekroTimeout, 1, kOnOff},
-        {&b.SeekroTimeoutPeriod, 1, {0, 10}},
+        {&b.WhiteBalance, 1, {0, 8}, "White Balance"},
+        {&b.GainControl, 1, kOnOff, "Gain Control"},
+        {&b.MaxGainLevel, 1, {0, 6}, "Max Gain Level"},
+        {&b.Sharpness, 1, {0, 16}, "Sharpness"},
+        {&b.SyncMode, 1, kOnOff, "Sync Mode"},
+        {&b.LineLockDelay, 1, {0, 359}, "Line Lock Delay"},
+        {&b.ShutterMode, 1, {0, 3}, "Shutter Mode"},
+        {&b.Shutter, 1, {0, 10000}, "Shutter"},
+        {&b.NightMode, 1, {0, 2}, "Night Mode"},
+        {&b.NightModeThreshold, 1, {0, 55}, "Night Mode Threshold"},
+        {&b.NightModeColor, 1, kOnOff, "Night Mode Color"},
+        {&b.Stabilization, 1, kOnOff, "Stabilization"},
+        {&b.BackLightComp, 1, kOnOff, "Backlight Comp"},
+        {&b.WideDynamicRange, 1, kOnOff, "Wide Dynamic Range"},
+        {&b.AutoSlowShutterMin, 1, {0, 30}, "Auto SensUP Max"},
+        {&b.PreComp, 1, {0, 10}, "Pre-Comp"},
+        {&b.AutoFocus, 1, {0, 2}, "Auto Focus"},
+        {&b.AutoIris, 1, kOnOff, "Auto Iris"},
+        {&b.AutoIrisLevel, 1, {0, 15}, "Auto Iris Level"},
+        {&b.IrisSpeed, 1, {0, 10}, "Iris Speed"},
+        {&b.FocusSpeed, 1, {0, 8}, "Focus Speed"},
+        {&b.MaxZoomSpeed, 1, {0, 7}, "Max Zoom Speed"},
+        {&b.DigitalZoom, 1, kOnOff, "Digital Zoom"},
+        {&b.ZoomPolarity, 1, {0, 2}, "Zoom Polarity"},
+        {&b.FocusPolarity, 1, {0, 2}, "Focus Polarity"},
+        {&b.IrisPolarity, 1, {0, 2}, "Iris Polarity"},
+        {&b.AutoPanSpeed, 1, {0, 60}, "Auto Pan Speed"},
+        {&b.TourPeriod, 1, kPeriod, "Tour Period"},
+        {&b.PTZFixedSpeed, 1, {0, 15}, "PTZ Fixed Speed"},
+        {&b.Inactivity, 1, {0, 2}, "Inactivity"},
+        {&b.InactivityPeriod, 1, kPeriod, "Inactivity Period"},
+        {&b.Swivex, 1, kOnOff, "Swivex"},
+        {&b.Tracker, 1, kOnOff, "Tracker"},
+        {&b.CameraHeight, 1, {0, 100}, "Camera Height"},
+        {&b.SeekroSensitivity, 1, {0, 20}, "Seekro Sensitivity"},
+        {&b.FreezeFrame, 1, kOnOff, "Freeze Frame"},
+        {&b.TitleOSD, 1, {0, 2}, "Title OSD"},
+        {&b.CameraOSD, 1, kOnOff, "Camera OSD"},
+        {&b.Language, 1, {0, 25}, "Language"},
+        {&b.DisplayPosition, 1, {0, 16}, "Display Position"},
+        {&b.OSDBrightness, 1, {0, 10}, "OSD Brightness"},
+        {&b.Orientation, 1, {0, 2}, "Orientation"},
+        {b.SceneInTour, scenes, kOnOff, "Preposition in Tour"},
+        {b.SectorBlanking, tarn::kSectors, kOnOff, "Sector Blanking"},
+        {&b.CustomTourPeriod, 1, kPeriod, "Custom Tour Period"},
+        {b.CustomTourSlot, tarn::kCustomTourSlots, {0, scenes}, "Custom Tour"},
+        {b.InputAlarmType, tarn::kAlarmInputs, {0, 16}, "Alarm Input Type"},
+        {b.OutputAlarmType, tarn::kAlarmInputs, {0, 10}, "Alarm Output Type"},
+        {b.AlarmRuleEnabled, tarn::kAlarmRules, kOnOff, "Alarm Rule Enabled"},
+        {b.AlarmRuleInputs, tarn::kAlarmRules, {0, 65535}, "Alarm Rule Inputs"},
+        {b.AlarmRuleOutputs, tarn::kAlarmRules, {0, 65535}, "Alarm Rule Outputs"},
+        {&b.BaudRate, 1, {0, 5}, "Baud Rate"},
+        {&b.AutoBaud, 1, kOnOff, "AutoBaud"},
+        {&b.AudioVarrel, 1, kOnOff, "Varrel/Audio"},
+        {&b.SeekroTimeout, 1, kOnOff, "Seekro Timeout"},
+        {&b.SeekroTimeoutPeriod, 1, {0, 10}, "Seekro Timeout Period"},
     };
     for (const auto& periods : b.AlarmRuleOutputPeriod)
-        out.push_back({periods, tarn::kRuleOutputPeriods, {0, tarn::kEmptyRulePeriod}});
+        out.push_back({periods, tarn::kRuleOutputPeriods, {0, tarn::kEmptyRulePeriod}, "Alarm Rule Output Period"});
     return out;
 }
 
-// Walks the fields a layout holds, as the reader and the writer do, and tells whether each value
-// lies within its setting's range.
+// Walks the fields a layout holds, as the reader and the writer do, and finds the first value
+// outside its setting's range.
 class RangeWalk
 {
 public:
@@ -370,36 +396,53 @@ public:
     }
     void Fields(const std::int32_t* values, int count)
     {
-        for (int i = 0; i < count; ++i) {
-            const ValueRange range = rangeOf(values + i);
-            m_within = m_within && values[i] >= range.minimum && values[i] <= range.maximum;
+        for (int i = 0; i < count && m_outside.IsEmpty(); ++i) {
+            const RangedFields* r = rangeOf(values + i);
+            const ValueRange range = r ? r->range : kRegisterValue;
+            if (values[i] < range.minimum || values[i] > range.maximum)
+                m_outside.Format("%s %d", r ? r->name : "a setting", int(values[i]));
         }
     }
     void Raw(const void*, std::size_t) {}
     bool Ok() const { return true; }
 
-    bool AllWithin() const { return m_within; }
+    bool AllWithin() const { return m_outside.IsEmpty(); }
+    // The first setting outside its range with its value ("Night Mode 250"); empty: none.
+    const CString& Outside() const { return m_outside; }
 
 private:
-    ValueRange rangeOf(const std::int32_t* field) const
+    const RangedFields* rangeOf(const std::int32_t* field) const
     {
         for (const RangedFields& r : m_ranges)
             if (field >= r.first && field < r.first + r.count)
-                return r.range;
-        return kRegisterValue;
+                return &r;
+        return nullptr;
     }
 
     std::vector<RangedFields> m_ranges;
-    bool m_within = true;
+    CString m_outside;
 };
+
+const char* layoutName(TarnVersion1Layout layout)
+{
+    switch (layout) {
+    case TarnVersion1Layout::A: return "1A";
+    case TarnVersion1Layout::B: return "1B";
+    case TarnVersion1Layout::C: return "1C";
+    case TarnVersion1Layout::D: return "1D";
+    default: break;
+    }
+    return "?";
+}
 
 // The version-1 layouts differ in rows before the custom tour, whose slots add 4 bytes each: the
 // file's length names the layout of a file without tour slots only, and a file with slots may be
 // as long as one of another layout (a 1B file with c slots as a 1C file with c - 1, a 1A file with
 // n slots as a 1B file with n - 4). Every layout is tried; a layout that reads the file to its end
-// is taken only when no other one does. Where more than one does, the one whose values all lie
-// within their settings' ranges is taken, when only one does; otherwise the file is refused: a
-// guess would move every setting between the rows into its neighbour's field.
+// is a reading, and a reading is sound when every value lies within its setting's range. The one
+// sound reading is taken. A file with no sound reading is refused, naming the setting that lies
+// outside (a damaged file that another layout reads whole would load every setting shifted into
+// its neighbour's field); so is a file with more than one: a guess would do the same.
 bool readVersion1Dome(CConfigFileReader& in, TARN_SETTINGS_STRUCT& block, const ConfigFileLayout& file)
 {
     struct Reading
@@ -417,29 +460,38 @@ bool readVersion1Dome(CConfigFileReader& in, TARN_SETTINGS_STRUCT& block, const 
         if (trial.Ok() && trial.Remaining() == 0)
             whole.push_back({layout, std::move(candidate), trial});
     }
-    if (whole.size() > 1) {
-        std::vector<Reading> within;
-        for (Reading& reading : whole) {
-            RangeWalk walk(*reading.block, file);
-            domeFields(walk, *reading.block, file, rowsOf(reading.layout));
-            if (walk.AllWithin())
-                within.push_back(std::move(reading));
-        }
-        if (within.size() != 1) {
-            in.Fail("it matches more than one layout of an older version of the configuration file, so it "
-                    "cannot be read safely; nothing was loaded");
-            return false;
-        }
-        whole = std::move(within);
-    }
     if (whole.empty()) {
         CString reason;
         reason.Format("a version-1 Tarn file of %u bytes has no known layout", unsigned(file.fileLength));
         in.Fail(reason);
         return false;
     }
-    block = *whole.front().block;
-    in = whole.front().end;
+    std::vector<Reading> sound;
+    CString outside;
+    for (Reading& reading : whole) {
+        RangeWalk walk(*reading.block, file);
+        domeFields(walk, *reading.block, file, rowsOf(reading.layout));
+        if (walk.AllWithin()) {
+            sound.push_back(std::move(reading));
+        } else {
+            if (!outside.IsEmpty())
+                outside += "; ";
+            outside.AppendFormat("read as layout %s it holds %s", layoutName(reading.layout),
+                                 static_cast<const char*>(walk.Outside()));
+        }
+    }
+    if (sound.size() > 1) {
+        in.Fail("it matches more than one layout of an older version of the configuration file, so it "
+                "cannot be read safely; nothing was loaded");
+        return false;
+    }
+    if (sound.empty()) {
+        in.Fail("it holds a value no dome holds (" + outside +
+                "), so it is damaged or of no known layout of an older version; nothing was loaded");
+        return false;
+    }
+    block = *sound.front().block;
+    in = sound.front().end;
     return true;
 }
 
@@ -507,6 +559,8 @@ void tarnGaps(ConfigFileGaps& gaps, const ConfigFileLayout&)
                    name(tarn::OptionKey::AlarmRuleOutputPeriod));
     gaps.Field(TarnFlag::CustomTour, b.CustomTourCount, name(tarn::OptionKey::CustomTourSlot));
     gaps.Field(TarnFlag::CustomLanguage, b.CustomLanguage, filegaps::NameOf(tarn::Record(tarn::Key::CustomLanguage)));
+    gaps.Field(TarnFlag::AlarmInputOutputNumberGap, b.AlarmInputOutputNumber,
+               filegaps::NameOf(tarn::Record(tarn::Key::AlarmInputOutputNumber)));
     gaps.Text(TarnFlag::CustomLanguageName, b.CustomLanguageName, tarn::kCustomLanguageNameSize - 1,
               name(tarn::OptionKey::CustomLanguageName));
 }

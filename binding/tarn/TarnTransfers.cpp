@@ -1061,6 +1061,40 @@ bool CTarnTransfers::DownloadTarnSectors(bool all)
 
 // --- Dispatch and worker operations --------------------------------------------------------------
 
+bool TarnOfflineModelTakes(CConfigImage& image, int, int flag)
+{
+    // What an upload of the offline configuration would send to its model: the places its
+    // transfers walk for that model, whose model table does not switch the setting off.
+    CDeviceSession* s = image.GetSession();
+    const bool z41 = s && s->IsHolmZ41(false);
+    const bool z17 = s && s->IsHolmZ17(false);
+    const bool lumo = s && s->IsTarnLumo();
+    const bool fenn = s && s->IsFennModel();
+    const bool fixed = s && s->IsTarnFixedCamera(false);
+    const DomeClass dome{lumo, z41 || z17 || fenn, z41 || z17, z17};
+    const bool onlineView = s && s->IsCurrentViewOnline();
+    if (s)
+        s->FindModel(false);
+    bool placed = false, takes = false;
+    for (const BulkPlace& p : kBulk) {
+        if (p.select != flag)
+            continue;
+        placed = true;
+        const bool walked = fixed ? p.fixed > 0
+                                  : (p.upload > 0 || p.download > 0) && (p.section == Section::CamTrk || dome.Holds(p.when));
+        takes = takes || (walked && (!p.record || ModelTableAllows(image, p.record->key)));
+    }
+    if (s && onlineView)
+        s->FindModel(true);
+    if (placed)
+        return takes;
+    // Settings no whole transfer carries: those of the Holm models' own pages.
+    for (int holmOnly : {TarnFlag::WiperWasher, TarnFlag::Washer, TarnFlag::IlluminatorSetup, TarnFlag::MultiAlarmIOSupprt})
+        if (flag == holmOnly)
+            return !fixed && dome.holm;
+    return true;
+}
+
 bool TarnUploadAll(CConfigImage& image, int, bool all)
 {
     CTarnTransfers transfers(image);

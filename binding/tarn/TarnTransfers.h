@@ -118,5 +118,8 @@ private:
 
 // Worker operations and the image's bulk dispatch of the Tarn family.
 bool TarnUploadAll(CConfigImage& image, int deviceType, bool all);
+// Whether the offline configuration's model takes the setting of a Select flag: an upload of the
+// configuration would send it to that model.
+bool TarnOfflineModelTakes(CConfigImage& image, int deviceType, int flag);
 bool TarnDownloadAll(CConfigImage& image, int deviceType, bool all, bool online);
 void RegisterTarnWorkerOperations(CDeviceRegistry& registry);

@@ -593,9 +593,10 @@ void CSettingsPage::fillList(const PageRow& row, CComboWrapper& list, const int*
     // The extra item stands among the choices by its value (before the first greater one), but
     // never first nor last: a closed list's Up and Down move one item and stop at its ends, so at
     // an end one of them would do nothing. A value below every choice stands after the first
-    // choice, one above every choice before the last, so that each key leaves it for a choice
-    // (a list of a single choice has no such place). A plain list's item keeps the data past the
-    // choices' positions, which a change takes for no choice.
+    // choice, one above every choice before the last, so that each key leaves it for a choice.
+    // Beside a single choice it stands before or after it by its value, and the key that would
+    // run off the end moves to the choice as well (leaveUnlistedItem). A plain list's item keeps
+    // the data past the choices' positions, which a change takes for no choice.
     const CString text = KLTFormatResourceText(LoadStringById(kUnlistedValueTextId), unlisted);
     const auto greater = std::find_if(choices.begin(), choices.end(), [&](const PageChoice& c) { return c.value > *unlisted; });
     int at = int(greater - choices.begin());
@@ -648,6 +649,7 @@ void CSettingsPage::ShowValue(const PageRow& row)
         w->Ctrl()->SelectByItemData(!row.valuesAsItemData ? position
                                     : position < count  ? ChoicesOf(row)[size_t(position)].value
                                                         : value);
+        fitListWidth(row);
         break;
     }
     case PageControl::Pair: {
@@ -692,6 +694,10 @@ void CSettingsPage::UpdateControlLayout()
         ShowControl(id, false);
     placeAreaGroup();
     layRows();
+    // Laying the rows out puts each list back at its own size.
+    for (const PageRow& row : m_rows)
+        if (row.kind == PageControl::List && RowApplies(row))
+            fitListWidth(row);
     showArea();
     if (m_ownKeyPad) {
         // The engine's pad drives the camera online only; offline its room is the page's.
@@ -1216,10 +1222,98 @@ void CSettingsPage::cancelEntry(HWND focus)
     UpdateControlLayout();
 }
 
+// A list shows the item of a value no choice stands for whole: it grows to the item's width where
+// the page has the room to its right, else the item shows the number alone. It has its own width
+// again once the item goes.
+void CSettingsPage::fitListWidth(const PageRow& row)
+{
+    CComboWrapper* w = List(row.control);
+    CKLTComboBox* list = w ? w->Ctrl() : nullptr;
+    HWND h = m_hWnd ? ::GetDlgItem(m_hWnd, int(row.control)) : nullptr;
+    if (!list || !h)
+        return;
+    const CRect rect = ControlRect(row.control);
+    auto own = std::find_if(m_listWidths.begin(), m_listWidths.end(), [&](const auto& e) { return e.first == row.control; });
+    const int ownWidth = own != m_listWidths.end() ? own->second : rect.Width();
+    int width = ownWidth;
+    const std::int32_t* field = FieldOf(row);
+    const int count = int(ChoicesOf(row).size());
+    if (field && itemCount(row, *w) == count + 1) {
+        const int value = heldValue(row, *field);
+        const int item = list->GetCurSel();
+        if (ChoicePosition(row, value) < 0 && item >= 0 && list->WidthForItem(item) > ownWidth) {
+            const int right = roomRightOf(h, rect);
+            if (rect.left + list->WidthForItem(item) > right) {
+                CString number;
+                number.Format("%d", value);
+                list->SetItemText(item, number.c_str());
+                list->SelectByItemData(row.valuesAsItemData ? value : count);
+            }
+            const int needed = list->WidthForItem(item);
+            if (needed > ownWidth && rect.left + needed <= right)
+                width = needed;
+        }
+    }
+    if (width == rect.Width())
+        return;
+    if (own == m_listWidths.end())
+        m_listWidths.emplace_back(row.control, rect.Width());
+    ::MoveWindow(h, rect.left, rect.top, width, rect.Height(), TRUE);
+}
+
+// The right edge a control at rect may reach: the page's edge, the next control to its right on
+// its line, the right side of a frame around it.
+int CSettingsPage::roomRightOf(HWND list, const CRect& rect)
+{
+    constexpr int kGap = 4;
+    CRect client;
+    ::GetClientRect(m_hWnd, &client);
+    int right = client.right - kGap;
+    for (HWND h = ::GetWindow(m_hWnd, GW_CHILD); h; h = ::GetWindow(h, GW_HWNDNEXT)) {
+        if (h == list || !::IsWindowVisible(h))
+            continue;
+        CRect r;
+        ::GetWindowRect(h, &r);
+        ScreenToClient(&r);
+        if (r.top >= rect.bottom || r.bottom <= rect.top)
+            continue;
+        if (r.left >= rect.right - 1)
+            right = std::min(right, int(r.left) - kGap);
+        else if (r.left <= rect.left && r.right >= rect.right && r.top <= rect.top && r.bottom >= rect.bottom)
+            right = std::min(right, int(r.right) - kGap);
+    }
+    return right;
+}
+
+bool CSettingsPage::leaveUnlistedItem(HWND focus, bool down)
+{
+    // Only a list of one choice showing the item of a value no choice stands for: the two items
+    // are the choice and that item, and either key leaves the item for the choice.
+    HWND child = focus;
+    while (child && ::GetParent(child) != m_hWnd)
+        child = ::GetParent(child);
+    const PageRow* row = child ? RowOf(UINT(::GetDlgCtrlID(child))) : nullptr;
+    if (!row || row->kind != PageControl::List || ChoicesOf(*row).size() != 1)
+        return false;
+    CComboWrapper* w = List(row->control);
+    CKLTComboBox* list = w ? w->Ctrl() : nullptr;
+    const std::int32_t* field = FieldOf(*row);
+    if (!list || !field || itemCount(*row, *w) != 2 || ChoicePosition(*row, heldValue(*row, *field)) >= 0)
+        return false;
+    const int item = list->GetCurSel();
+    if (item != (down ? 1 : 0))
+        return false;  // the key moves to the choice by itself
+    list->ChooseItem(1 - item);
+    return true;
+}
+
 BOOL CSettingsPage::PreTranslateMessage(MSG* msg)
 {
     if (m_pKeyPad)
         m_pKeyPad->PreTranslate(msg);
+    if (msg->message == WM_KEYDOWN && (msg->wParam == VK_UP || msg->wParam == VK_DOWN) && GetKeyState(VK_MENU) >= 0 &&
+        GetKeyState(VK_CONTROL) >= 0 && leaveUnlistedItem(static_cast<HWND>(msg->hwnd), msg->wParam == VK_DOWN))
+        return TRUE;
     if (msg->message == WM_KEYDOWN && (msg->wParam == VK_ESCAPE || msg->wParam == VK_RETURN)) {
         // Neither key ends the page (the dialog manager of the page or of its container would take
         // them for OK and Cancel); Return finishes the entry in hand, Escape drops it.

@@ -449,6 +449,9 @@ private:
     void onWorkerTimer();
     void finishEntry(HWND focus);
     void cancelEntry(HWND focus);
+    bool leaveUnlistedItem(HWND focus, bool down);
+    void fitListWidth(const PageRow& row);
+    int roomRightOf(HWND list, const CRect& rect);
     void fillList(const PageRow& row, CComboWrapper& list, const int* unlisted);
     // A row's value in its field's word (its slot's bits, or the word).
     int heldValue(const PageRow& row, std::int32_t word);
@@ -478,6 +481,8 @@ private:
     std::vector<Lookup> m_lookups;
     // The template positions of the controls StackGroups moves, for the window's life.
     std::vector<std::pair<UINT, CRect>> m_homeRects;
+    // The widths lists had before one was widened for the item of a value no choice stands for.
+    std::vector<std::pair<UINT, int>> m_listWidths;
     // What an Add... call returns for a control the template lacks: never bound, the page's own.
     std::vector<std::unique_ptr<CWrapperBase>> m_standIns;
     template <class Ref>

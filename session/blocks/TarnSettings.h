@@ -307,7 +307,9 @@ constexpr int CustomLanguageName = 1808;
 constexpr int SeekroTimeout = 1809;
 constexpr int SeekroTimeoutPeriod = 1810;
 constexpr int LowPressure = 1811;
-// 1812 is reserved; AlarmInputOutputNumber has no flag.
+// 1812 is reserved; AlarmInputOutputNumber has no flag. What a loaded file lacked of it is kept
+// under that reserved index, which no transfer consults, so that a save fills it with its default.
+constexpr int AlarmInputOutputNumberGap = 1812;
 constexpr int MultiAlarmIOSupprt = 1813;
 constexpr int ThermalImage = 1814;
 constexpr int SecondaryVideoChannel = 1815;

@@ -7,6 +7,9 @@
 
 #include <QLineEdit>
 
+#include <QStyle>
+#include <QStyleOptionComboBox>
+
 #include <algorithm>
 #include <climits>
 #include <string>
@@ -288,6 +291,27 @@ void CKLTComboBox::showPopup()
     if (m_bDropDownEnabled)
         QComboBox::showPopup();
     Notify(WM_KLT_COMBO_DROPDOWN, 0);
+}
+
+int CKLTComboBox::WidthForItem(int index) const
+{
+    if (index < 0 || index >= count())
+        return 0;
+    QStyleOptionComboBox option;
+    option.initFrom(this);
+    option.editable = isEditable();
+    option.frame = hasFrame();
+    option.currentText = itemText(index);
+    const QRect field = style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, this);
+    return width() - field.width() + fontMetrics().horizontalAdvance(option.currentText);
+}
+
+void CKLTComboBox::ChooseItem(int index)
+{
+    if (index < 0 || index >= int(m_items.size()))
+        return;
+    setCurrentIndex(index);
+    OnActivated(index);
 }
 
 void CKLTComboBox::OnActivated(int index)

@@ -42,6 +42,11 @@ public:
     BOOL SelectByItemData(LPARAM data);
     // Shows no item (a value no item stands for); the next choice of any item is reported.
     void ClearSelection();
+    // Selects the item as the user's key or click does: reported (WM_USER+71) when it is another.
+    void ChooseItem(int index);
+    // The width the closed list needs to show an item's text whole in its field (frame and
+    // arrow included); 0 for no item.
+    int WidthForItem(int index) const;
     LPARAM GetCurSelItemData();
     int GetCurSel();
     BSTR GetCurrentText(); // the caller frees it

@@ -285,9 +285,14 @@ TEST_F(Commands, ASaveAsksBeforeItWritesValuesForWhatALoadedFileLacked)
         const MessageDialogRequest request = question();
         ASSERT_EQ(request.captionId, kQuestion);
         EXPECT_EQ(request.buttons, 4) << "Yes and No";
+        EXPECT_EQ(request.kind, 0) << "a question: the caption Information beside the information sign";
         for (const char* name : {"Wide Dynamic Range", "Seekro Sensitivity", "Seekro Timeout Period", "R-Gain"})
             EXPECT_GE(request.text.Find(name), 0) << name << " in " << request.text.c_str();
         EXPECT_LT(request.text.Find("White Balance"), 0) << "the file held it";
+        // A Tarn 26 has neither wiper nor thermal camera nor the Holm models' alarm extension.
+        for (const char* name : {"Wiper", "Washer", "Thermal", "Illuminator", "Multi alarm", "Spot Meter"})
+            EXPECT_LT(request.text.Find(name), 0) << name << " in " << request.text.c_str();
+        EXPECT_LT(request.text.Find(" ,"), 0) << request.text.c_str();
         EXPECT_FALSE(QFile::exists(saved));
         dlg->OnMessageAnswer(WPARAM(kTag), LPARAM(answer));
         EXPECT_FALSE(dlg->SaveQuestionOpen());
@@ -299,6 +304,7 @@ TEST_F(Commands, ASaveAsksBeforeItWritesValuesForWhatALoadedFileLacked)
     EXPECT_FALSE(session.Image().IsFileGap(TarnFlag::SeekroTimeoutPeriod));
     EXPECT_TRUE(session.ConfigFile().UnheldSettings(false).empty());
     EXPECT_EQ(session.Image().SettingsArea(false).Tarn.SeekroTimeoutPeriod, 5);
+    EXPECT_EQ(session.Image().SettingsArea(false).Tarn.AlarmInputOutputNumber, 2050) << "8 inputs, 2 outputs, not 0";
     EXPECT_EQ(session.Image().SettingsArea(false).Tarn.WhiteBalance, 2);
 
     // Save before Load: the question of the save comes first; No brings the load's question back.

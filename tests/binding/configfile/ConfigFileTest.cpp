@@ -456,7 +456,9 @@ TEST_F(ConfigFileTest, VersionIsTheNumberAtOffset40)
 }
 
 // Version-1 Tarn files, built here from their rows: titles of 17 bytes, the rows each layout
-// lacks left out. The lengths the loader selects by must come out of these rows.
+// lacks left out. The lengths the loader selects by must come out of these rows. The numbers go
+// 1, 0, 1, 0 ...: values every setting of a dome may hold (a file holding others is refused as
+// damaged).
 struct Version1File
 {
     Bytes bytes;
@@ -464,7 +466,7 @@ struct Version1File
     void ints(int n)
     {
         for (int i = 0; i < n; ++i) {
-            const std::int32_t v = next++;
+            const std::int32_t v = next++ % 2;
             for (int b = 0; b < 4; ++b)
                 bytes.push_back(static_cast<unsigned char>((v >> (8 * b)) & 0xFF));
         }
@@ -518,7 +520,9 @@ Bytes tarnVersion1(TarnVersion1Layout layout, const std::vector<std::int32_t>& t
             f.bytes.push_back(static_cast<unsigned char>((slot >> (8 * b)) & 0xFF));
     f.ints(12 * 7 + 12 * 4);
     f.ints(4);
+    f.next = 1;  // Varrel/audio on
     if (crop) f.ints(1);
+    f.next = 0;  // the Seekro timeout off, its period 1
     if (d) f.ints(2);
     return f.bytes;
 }
@@ -541,8 +545,8 @@ TEST_F(ConfigFileTest, Version1TarnFilesSelectTheirLayoutByLength)
         ASSERT_TRUE(file->Load(path("v1.qv"))) << file->LastError().c_str();
         const TARN_SETTINGS_STRUCT& b = image->Offline().Settings.Tarn;
         EXPECT_EQ(b.WhiteBalance, 1);
-        EXPECT_EQ(b.LineLockDelay, 6);
-        EXPECT_EQ(b.ShutterMode, row.layout >= TarnVersion1Layout::C ? 7 : 0);
+        EXPECT_EQ(b.LineLockDelay, 0);
+        EXPECT_EQ(b.ShutterMode, row.layout >= TarnVersion1Layout::C ? 1 : 0);
         EXPECT_EQ(textOf(b.SceneTitle[0]), "SCENE 0");
         EXPECT_EQ(textOf(b.SceneTitle[98]), "SCENE 98");
         EXPECT_EQ(textOf(b.SectorTitle[15]), "SECTOR 15");
@@ -570,7 +574,7 @@ TEST_F(ConfigFileTest, Version1TarnFilesSelectTheirLayoutByLength)
             const TARN_SETTINGS_STRUCT& b = image->Offline().Settings.Tarn;
             EXPECT_EQ(b.CustomTourCount, int(tourSlots.size()));
             EXPECT_EQ(std::vector<std::int32_t>(b.CustomTourSlot, b.CustomTourSlot + tourSlots.size()), tourSlots);
-            EXPECT_EQ(b.ShutterMode, layout >= TarnVersion1Layout::C ? 7 : 0);
+            EXPECT_EQ(b.ShutterMode, layout >= TarnVersion1Layout::C ? 1 : 0);
             EXPECT_EQ(textOf(b.SectorTitle[15]), "SECTOR 15");
             EXPECT_EQ(b.AudioVarrel != 0, layout != TarnVersion1Layout::A);
         }

@@ -91,7 +91,9 @@ protected:
 
     // Every setting register of the dome holds a value of its own, none of them the block's
     // default; the link's own settings stay as the link runs (baud-rate code 0 is 9600).
-    void SeedSettings()
+    // small: every setting 0 or 1, values any dome holds (a version-1 file holding others is
+    // refused as damaged).
+    void SeedSettings(bool small = false)
     {
         static const std::set<std::string> kept = {
             "HighestTemperature", "LowestTemperature", "LowPressure", "Humidity", "HardwareCode",
@@ -100,7 +102,7 @@ protected:
         for (int i = 0; i < kTarnRegisterCount; ++i) {
             const RegisterInfo& r = kTarnRegisters[i];
             if (!r.isIndexed && !kept.count(r.name))
-                dome.SetValue(r.group, r.reg, 2 + i % 9);
+                dome.SetValue(r.group, r.reg, small ? i % 2 : 2 + i % 9);
         }
         dome.SetValue(kCamera, 0x193, -3);   // R-Gain
         dome.SetValue(kCamera, 0x194, 2);    // B-Gain
@@ -501,7 +503,7 @@ TEST_F(TarnRoundTrip, AnUploadFromAFileWritesOnlyWhatTheFileHolds)
         else
             session.SetServerList(true, groups, 5);
         // The configuration of one dome, downloaded and kept in a file.
-        SeedSettings();
+        SeedSettings(c.file != File::Current);
         OfflineFromTheDome();
         ASSERT_TRUE(image.DownloadAll(false, false));
         ASSERT_EQ(Failed(), 0);

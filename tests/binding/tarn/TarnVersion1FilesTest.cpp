@@ -114,8 +114,10 @@ TEST_F(TarnVersion1Files, AFileThatTwoLayoutsReadWholeIsReadInItsOwnOrRefused)
         Layout layout;                      // the layout the file was written in
         std::vector<std::int32_t> tour;
         bool loads;                         // false: refused
-        int autoPanSpeed = 25;              // 99: a value no page offers
+        int autoPanSpeed = 25;              // 99: a value no dome holds
+        const char* refusal = "matches more than one layout of an older version";
     };
+    const char* const outside = "read as layout";
     const Case cases[] = {
         // A 1B file whose first slot is its slot count minus one reads whole as 1C too.
         {"1B, three slots, the first 2", Layout::B, {2, 5, 7}, true},
@@ -123,16 +125,18 @@ TEST_F(TarnVersion1Files, AFileThatTwoLayoutsReadWholeIsReadInItsOwnOrRefused)
         // A 1A file of n >= 4 slots whose third slot is n - 4 reads whole as 1B too.
         {"1A, six slots, the third 2", Layout::A, {5, 9, 2, 11, 3, 4}, true},
         {"1A, seven slots, the third 3", Layout::A, {8, 1, 3, 2, 6, 4, 9}, true},
-        // The same files with a value that lies within no range in either layout: refused.
-        {"1B, three slots, the first 2, an auto-pan speed of 99", Layout::B, {2, 5, 7}, false, 99},
-        {"1A, six slots, the third 2, an auto-pan speed of 99", Layout::A, {5, 9, 2, 11, 3, 4}, false, 99},
-        // Files only their own layout reads whole load as before, whatever their values.
+        // The same files with a value that lies within no range in either layout: refused,
+        // naming the setting.
+        {"1B, three slots, the first 2, an auto-pan speed of 99", Layout::B, {2, 5, 7}, false, 99, outside},
+        {"1A, six slots, the third 2, an auto-pan speed of 99", Layout::A, {5, 9, 2, 11, 3, 4}, false, 99, outside},
+        // Files only their own layout reads whole load as before.
         {"1B, slots 1 2 3", Layout::B, {1, 2, 3}, true},
         {"1A, four slots", Layout::A, {5, 9, 12, 40}, true},
         {"1C, two slots", Layout::C, {1, 2}, true},
         {"1D, three slots", Layout::D, {3, 1, 2}, true},
-        {"1B, slots 1 2 3, an auto-pan speed of 99", Layout::B, {1, 2, 3}, true, 99},
         {"1A, no slots", Layout::A, {}, true},
+        // ... unless that one reading holds a value no dome holds: refused, naming the setting.
+        {"1B, slots 1 2 3, an auto-pan speed of 99", Layout::B, {1, 2, 3}, false, 99, "Auto Pan Speed 99"},
     };
     const QString path = dir.path() + "/v1.qv";
     const CString cpath(path.toUtf8().constData());
@@ -163,7 +167,7 @@ TEST_F(TarnVersion1Files, AFileThatTwoLayoutsReadWholeIsReadInItsOwnOrRefused)
             EXPECT_FALSE(loaded) << "read in a layout that is not the file's own";
             const CString error = session.ConfigFile().LastError();
             EXPECT_GE(error.Find(cpath), 0) << error.c_str();
-            EXPECT_GE(error.Find("matches more than one layout of an older version"), 0) << error.c_str();
+            EXPECT_GE(error.Find(c.refusal), 0) << error.c_str();
             bool logged = false;
             for (const CString& line : TakeLines())
                 logged = logged || line.Find(error) >= 0;
@@ -192,4 +196,100 @@ TEST_F(TarnVersion1Files, AFileThatTwoLayoutsReadWholeIsReadInItsOwnOrRefused)
         ASSERT_TRUE(CTarnTransfers(image).UploadTarnCustomTour(false, false));
         EXPECT_EQ(dome.CustomTourSlots(), std::vector<int>(c.tour.begin(), c.tour.end()));
     }
+}
+
+// Files of real domes, which hold values no page offers (the built-in language 0, language 1, a
+// maximum zoom speed of 0, an auto slow shutter of 2), as long as a file of another layout: each
+// loads in its own layout, or is refused where both readings hold values a dome holds. Damaged
+// copies of them (4 bytes cut or added, the tour's count one off) that another layout reads whole
+// are refused, naming a setting that reading holds outside what a dome holds; nothing is loaded.
+TEST_F(TarnVersion1Files, RealDomeFilesLoadInTheirOwnLayoutAndDamagedCopiesAreRefused)
+{
+    struct Case
+    {
+        const char* what;
+        Layout layout;
+        std::vector<std::int32_t> tour;
+        int language;
+        int maxZoomSpeed;
+        int slowShutter;
+        bool loads;  // false: refused, as both readings are sound
+    };
+    const Case cases[] = {
+        {"1B, three slots, the first 2, language 0", Layout::B, {2, 5, 7}, 0, 0, 2, true},
+        {"1B, three slots, the first 2, language 1", Layout::B, {2, 5, 7}, 1, 0, 2, true},
+        {"1B, five slots, the first 4, language 1", Layout::B, {4, 1, 9, 2, 3}, 1, 0, 2, true},
+        {"1A, six slots, the third 2, language 0", Layout::A, {5, 9, 2, 11, 3, 4}, 0, 0, 2, true},
+        {"1A, seven slots, the third 3, language 1", Layout::A, {8, 1, 3, 2, 6, 4, 9}, 1, 0, 2, true},
+        {"1C, two slots, language 0", Layout::C, {1, 2}, 0, 0, 2, true},
+        {"1D, three slots, language 1", Layout::D, {3, 1, 2}, 1, 0, 2, true},
+    };
+    const QString path = dir.path() + "/v1.qv";
+    const CString cpath(path.toUtf8().constData());
+    auto write = [&](const std::vector<unsigned char>& bytes) {
+        QFile out(path);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        ASSERT_EQ(out.write(reinterpret_cast<const char*>(bytes.data()), qint64(bytes.size())), qint64(bytes.size()));
+    };
+    int damagedReadWhole = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto values = FileValues();
+        values->Language = c.language;
+        values->MaxZoomSpeed = c.maxZoomSpeed;
+        values->AutoSlowShutterMin = c.slowShutter;
+        const std::vector<unsigned char> bytes = Version1File(*values, c.layout, c.tour);
+        write(bytes);
+        image.SetDefaults(false);
+        const bool loaded = session.ConfigFile().Load(cpath);
+        EXPECT_EQ(loaded, c.loads) << session.ConfigFile().LastError().c_str();
+        if (loaded) {
+            const TARN_SETTINGS_STRUCT& b = image.SettingsArea(false).Tarn;
+            EXPECT_EQ(b.Language, c.language);
+            EXPECT_EQ(b.MaxZoomSpeed, c.maxZoomSpeed);
+            EXPECT_EQ(b.AutoSlowShutterMin, c.slowShutter);
+            EXPECT_EQ(b.Shutter, values->Shutter);
+            EXPECT_EQ(b.NightMode, values->NightMode);
+            EXPECT_EQ(b.AutoPanSpeed, values->AutoPanSpeed);
+            EXPECT_EQ(std::vector<std::int32_t>(b.CustomTourSlot, b.CustomTourSlot + b.CustomTourCount), c.tour);
+        } else {
+            EXPECT_GE(session.ConfigFile().LastError().Find("matches more than one layout"), 0)
+                << session.ConfigFile().LastError().c_str();
+        }
+
+        // The damaged copies: the tour's count field lies 4 bytes per slot before the alarm rows.
+        const std::size_t countAt = bytes.size() - 4 * (12 * 7 + 12 * 4 + 4) - 4 * c.tour.size() - 4 -
+                                    (c.layout != Layout::A ? 4 : 0) - (c.layout == Layout::D ? 8 : 0);
+        std::int32_t count = 0;
+        std::memcpy(&count, &bytes[countAt], 4);
+        ASSERT_EQ(count, std::int32_t(c.tour.size())) << "the count field found";
+        struct Damage
+        {
+            const char* what;
+            std::vector<unsigned char> bytes;
+        };
+        std::vector<Damage> damaged;
+        damaged.push_back({"4 bytes cut", std::vector<unsigned char>(bytes.begin(), bytes.end() - 4)});
+        damaged.push_back({"4 bytes added", bytes});
+        damaged.back().bytes.insert(damaged.back().bytes.end(), 4, 0);
+        for (int off : {-1, 1}) {
+            damaged.push_back({off < 0 ? "the count one less" : "the count one more", bytes});
+            const std::int32_t wrong = count + off;
+            std::memcpy(&damaged.back().bytes[countAt], &wrong, 4);
+        }
+        for (const Damage& d : damaged) {
+            SCOPED_TRACE(d.what);
+            write(d.bytes);
+            image.SetDefaults(false);
+            const auto before = std::make_unique<OFFLINE_CONFIG_IMAGE>(image.Offline());
+            EXPECT_FALSE(session.ConfigFile().Load(cpath)) << "a damaged file loaded";
+            const CString error = session.ConfigFile().LastError();
+            if (error.Find("read as layout") >= 0) {
+                ++damagedReadWhole;
+                EXPECT_GE(error.Find("holds a value no dome holds"), 0) << error.c_str();
+            }
+            EXPECT_EQ(std::memcmp(before.get(), &image.Offline(), sizeof *before), 0) << "nothing was loaded";
+        }
+    }
+    EXPECT_GT(damagedReadWhole, 4) << "damaged copies another layout reads whole";
 }

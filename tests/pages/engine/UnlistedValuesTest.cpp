@@ -17,6 +17,7 @@
 #include "tests/pages/fixed/PageRig.h"
 #include "resources/ResourceIds.h"
 
+#include <QApplication>
 #include <QTest>
 
 #include <memory>
@@ -159,14 +160,17 @@ protected:
         page.UpdateControlLayout();
         if (IsShown(page, row.control)) {
             if (row.kind == PageControl::List) {
-                EXPECT_EQ(pagetests::ListText(page, row.control), number + " (not a choice)") << where;
+                // Where the page has no room to widen the list, the item shows the number alone.
+                const std::string shown = pagetests::ListText(page, row.control);
+                EXPECT_TRUE(shown == number + " (not a choice)" || shown == number) << where << ": " << shown;
                 EXPECT_EQ(pagetests::ListCount(page, row.control), int(page.ChoicesOf(row).size()) + 1) << where;
                 expectBetweenChoices(page, row, where);
                 // A value below every choice likewise.
                 if (page.ChoicePosition(row, -kUnlisted) < 0) {
                     *field = -kUnlisted;
                     page.UpdateControlLayout();
-                    EXPECT_EQ(pagetests::ListText(page, row.control), "-" + number + " (not a choice)") << where;
+                    const std::string below = pagetests::ListText(page, row.control);
+                    EXPECT_TRUE(below == "-" + number + " (not a choice)" || below == "-" + number) << where << ": " << below;
                     expectBetweenChoices(page, row, where + " (below every choice)");
                     *field = kUnlisted;
                     page.UpdateControlLayout();
@@ -224,7 +228,8 @@ TEST_F(UnlistedValues, FixedCameraPagesShowAndReportTheNumber)
 // Up and Down on the item of a stored value no choice stands for, over values below every choice,
 // among the choices and above every choice: each key leaves the item for the neighbouring choice,
 // which the configuration then holds, and the item goes. (Up and Down move one item in a closed
-// list and stop at its ends, so the item never stands at an end.)
+// list and stop at its ends, so the item never stands at an end of a list of two or more choices;
+// beside a single choice the key toward the end moves to the choice too.)
 TEST_F(UnlistedValues, UpAndDownEachLeaveTheItemOfAValueNoChoiceStandsFor)
 {
     struct Case
@@ -236,12 +241,13 @@ TEST_F(UnlistedValues, UpAndDownEachLeaveTheItemOfAValueNoChoiceStandsFor)
         int stored;
         int afterUp;
         int afterDown;
-        // A setting of the page that holds 1 for the list to be shown and enabled (an AES shutter,
-        // the first physical line as an option's type).
+        // A setting of the page that holds enabledAs for the list to be shown and enabled (an AES
+        // shutter, the first physical line or a thermal alarm as an option's type).
         const char* enabledBy = nullptr;
+        int enabledAs = 1;
     };
     const Config dome{1, "ZD1", "Dome", 1}, tarn{3, "Tn_26DN", "Tarn", 1}, calyx{4, "KRM147X", "Calyx", 1},
-        quarn{9, "KRM0495", "Vantor QJ", 1};
+        quarn{9, "KRM0495", "Vantor QJ", 1}, holmZ17{23, "Holm_Z17_36X_E_320", "HolmZ17", 1};
     const char* const display = "CDomeDisplay1Dlg";
     const char* const displayName = "Display Setting Group 1";
     const Case cases[] = {
@@ -260,6 +266,12 @@ TEST_F(UnlistedValues, UpAndDownEachLeaveTheItemOfAValueNoChoiceStandsFor)
         // Among the choices: before the first greater one.
         {dome, "CDomeLens1Dlg", "Lens Setting Group 1", IDC_ZEPHRA_ZOOM_SPEED, 5, 3, 7},  // Slow 1, Medium 3, Fast 7
         {dome, display, displayName, IDC_ZEPHRA_LANGUAGE, 16, 7, 22},         // ..., German 7, Portuguese 22, ...
+        // A list of one choice: the item stands after it or before it by its value, and both keys
+        // move to the choice (offline, a threshold no sensor measures leaves only None -4096).
+        {holmZ17, "CTarnAlarmInputOptionDlg", "InputOption 1", IDC_TARN_ALARM_INPUT_OPTION_DATA, 600, -4096, -4096,
+         "AlarmType", 15},  // a high temperature alarm
+        {holmZ17, "CTarnAlarmInputOptionDlg", "InputOption 1", IDC_TARN_ALARM_INPUT_OPTION_DATA, -5000, -4096, -4096,
+         "AlarmType", 15},
     };
     const CPageFactory classes = ProgramPageClasses();
     const char* inUse = nullptr;
@@ -281,14 +293,23 @@ TEST_F(UnlistedValues, UpAndDownEachLeaveTheItemOfAValueNoChoiceStandsFor)
             ASSERT_NE(field, nullptr) << where;
             *field = c.stored;
             if (c.enabledBy)
-                *page->FieldOf(*page->RowOfSetting(c.enabledBy)) = 1;
+                *page->FieldOf(*page->RowOfSetting(c.enabledBy)) = c.enabledAs;
             ASSERT_TRUE(Show(*page, UINT(entry->templateId), host)) << where;
             ASSERT_EQ(pagetests::ListText(*page, c.control), std::to_string(c.stored) + " (not a choice)") << where;
+            if (page->ChoicesOf(*row).size() == 1) {
+                const int item = c.stored > page->ChoicesOf(*row)[0].value ? 1 : 0;
+                EXPECT_EQ(pagetests::Control<CKLTComboBox>(*page, c.control)->currentIndex(), item)
+                    << where << ": the item stands by its value";
+            }
             EXPECT_EQ(*field, c.stored) << where << ": showing changes nothing";
             auto* list = pagetests::Control<CKLTComboBox>(*page, c.control);
             ASSERT_NE(list, nullptr) << where;
             ASSERT_TRUE(list->isEnabled()) << where;
 
+            // The key reaches the list as the keyboard's focus: the page sees it first.
+            list->window()->activateWindow();
+            QApplication::setActiveWindow(list->window());
+            list->setFocus();
             QTest::keyClick(list, key);
             EXPECT_EQ(*field, expected) << where;
             EXPECT_GE(page->ChoicePosition(*row, *field), 0) << where << ": a choice";

@@ -13,6 +13,7 @@
 #include "app/shell/ServicePackDialogs.h"
 #include "app/shell/SettingsDlg.h"
 #include "app/shell/VCADataDumpDlg.h"
+#include "pages/engine/SettingsPage.h"
 #include "platform/Profile.h"
 #include "platform/res/DialogTemplate.h"
 #include "ui-klt/controls/lists/KLTListBox.h"
@@ -99,6 +100,56 @@ TEST_P(ListFit, EveryItemOfEveryClosedListFitsItsField)
         }
     }
     EXPECT_GT(lists, 0) << "no list seen";
+}
+
+// A stored value no choice stands for shows as one more item, "N (not a choice)": the list is as
+// wide as that item where the page has the room, else the item shows the number alone; either way
+// it is shown whole. Over a digit, five digits and a negative number of every list of every page.
+TEST_P(ListFit, TheItemOfAValueNoChoiceStandsForFitsItsField)
+{
+    CSettingsDlg* nav = OpenNavigator();
+    ASSERT_NE(nav, nullptr);
+    int measured = 0;
+    for (int i = 0; i < nav->GetPageCount(); ++i) {
+        ZRV_AbstractPage* page = nav->GetPage(i);
+        if (!page || !nav->SelectPageAt(i))
+            continue;
+        testsupport::PumpMessages();
+        auto* settings = dynamic_cast<CSettingsPage*>(page);
+        if (!settings || !settings->m_hWnd)
+            continue;
+        for (const PageRow& row : settings->Rows()) {
+            std::int32_t* field = row.kind == PageControl::List ? settings->FieldOf(row) : nullptr;
+            auto* combo = field ? qobject_cast<QComboBox*>(GetWindowWidget(::GetDlgItem(settings->m_hWnd, int(row.control))))
+                                : nullptr;
+            if (!combo || !combo->isVisible() || combo->isEditable())
+                continue;
+            const std::int32_t stored = *field;
+            const int ownWidth = combo->width();
+            for (const int value : {4, 88888, -32768}) {
+                if (settings->ChoicePosition(row, value) >= 0)
+                    continue;
+                *field = value;
+                settings->UpdateControlLayout();
+                testsupport::PumpMessages();
+                const std::string number = std::to_string(value);
+                const QString text = combo->currentText();
+                EXPECT_TRUE(text.toStdString() == number + " (not a choice)" || text.toStdString() == number)
+                    << page->GetName() << ": " << text.toStdString();
+                const Fit fit = FitOf(combo, text);
+                EXPECT_LE(fit.needed, fit.room)
+                    << GetParam().name << ", page " << page->GetName() << ": \"" << text.toStdString() << "\" needs "
+                    << fit.needed << " pixels, its list has " << fit.room << " (list at " << combo->x() << ", "
+                    << combo->y() << ", " << combo->width() << " wide)";
+                ++measured;
+            }
+            *field = stored;
+            settings->UpdateControlLayout();
+            testsupport::PumpMessages();
+            EXPECT_EQ(combo->width(), ownWidth) << page->GetName() << ": the list has its own width again";
+        }
+    }
+    EXPECT_GT(measured, 0) << "no list measured";
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryFamily, ListFit, ::testing::ValuesIn(kConfigurations),
