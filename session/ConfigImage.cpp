@@ -12,6 +12,8 @@
 #include <algorithm>
 #include <atomic>
 #include <cstring>
+#include <set>
+#include <string>
 
 namespace {
 
@@ -235,7 +237,20 @@ public:
 private:
     bool m_outer;
 };
+
+// The failure lines posted under this thread's RepeatedFailuresSaidOnce scopes (depth: how many
+// are open).
+thread_local int t_onceDepth = 0;
+thread_local std::set<std::string> t_failuresSaid;
 } // namespace
+
+CConfigImage::RepeatedFailuresSaidOnce::RepeatedFailuresSaidOnce() { ++t_onceDepth; }
+
+CConfigImage::RepeatedFailuresSaidOnce::~RepeatedFailuresSaidOnce()
+{
+    if (--t_onceDepth == 0)
+        t_failuresSaid.clear();
+}
 
 bool CConfigImage::UploadAll(bool all)
 {
@@ -336,6 +351,8 @@ void CConfigImage::ReportStepResult(int deviceType, int captionId, int result, i
     CString line;
     line.Format("%s: %s %s", static_cast<const char*>(product), static_cast<const char*>(caption), static_cast<const char*>(resultText));
 
+    if (result < 0 && t_onceDepth > 0 && !t_failuresSaid.insert(line.str()).second)
+        return;
     if (m_bReportSuccesses.load() || result < 0) {
         m_services.PostStatusLine(line);
         ++m_nPostedLines;

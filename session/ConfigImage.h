@@ -265,6 +265,18 @@ public:
     // Reports. A step's success is posted only while successes are reported (setting
     // "MsgSettings", read when the image is built, default 1: reported); a failure always is.
     void ReportStepResult(int deviceType, int captionId, int result, int index);
+    // While one lives on a thread (a bulk transfer's part), a step failure line that the thread
+    // posted under it already is not posted again: a setting of every motion area of a mode reports
+    // under one caption and the mode, so its failure is said once, not once an area. Scopes nest;
+    // the outermost one forgets the lines at its end.
+    class RepeatedFailuresSaidOnce
+    {
+    public:
+        RepeatedFailuresSaidOnce();
+        ~RepeatedFailuresSaidOnce();
+        RepeatedFailuresSaidOnce(const RepeatedFailuresSaidOnce&) = delete;
+        RepeatedFailuresSaidOnce& operator=(const RepeatedFailuresSaidOnce&) = delete;
+    };
     bool ReportsStepSuccesses() const { return m_bReportSuccesses.load(); }
     void SetReportsStepSuccesses(bool report) { m_bReportSuccesses.store(report); }
     // The writes the connected device may still refuse (session/LateRefusals.h).

@@ -127,6 +127,10 @@ BOOL CDirectoryTree::SetSelectedPath(LPCTSTR path)
     if (deepest)
         SelectItem(deepest);
     ListSubfolders(m_currentPath, deepest);
+    // The chain of a deep folder is wider than the tree: the folder itself is what is chosen, so
+    // its name is in view, not the root's.
+    if (deepest)
+        EnsureVisible(deepest);
     return TRUE;
 }
 

@@ -6,12 +6,14 @@
 // (ReadFailureCount): it posts the transfer failure line, hides the progress bar, empties the
 // device message queues and runs no step any more; its result is then false. The next part of
 // the same transfer stops again at its first check while the count stays high, so every
-// remaining part reports its own failure.
+// remaining part reports its own failure. A step failure line the part has posted once (the
+// same setting of each motion area of a mode) is not posted again while it runs.
 #pragma once
+
+#include "session/ConfigImage.h"
 
 #include <functional>
 
-class CConfigImage;
 class CProgressNotifier;
 
 // Ends a bulk transfer stopped after too many unanswered reads: the failure line of its
@@ -55,4 +57,5 @@ private:
     bool m_upload;
     bool m_ok = true;
     bool m_stopped = false;
+    CConfigImage::RepeatedFailuresSaidOnce m_failuresSaidOnce;
 };

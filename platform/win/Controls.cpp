@@ -19,6 +19,7 @@
 #include <QRadioButton>
 #include <QRegularExpressionValidator>
 #include <QScrollBar>
+#include <QShowEvent>
 #include <QSlider>
 #include <QStringList>
 #include <QTabBar>
@@ -1143,6 +1144,16 @@ public:
         return std::max(QTreeWidget::sizeHintForColumn(column), viewport()->width());
     }
 
+    // Brings the item into view: its row, and sideways its picture and name (the name's end when
+    // both fit, else its start), so a folder deep in a chain is not left off to the right. A view
+    // not shown yet has no layout to scroll: it does so once it shows.
+    void ShowItem(QTreeWidgetItem* item)
+    {
+        m_shown = item ? QPersistentModelIndex(indexFromItem(item)) : QPersistentModelIndex();
+        if (isVisible())
+            showPending();
+    }
+
 protected:
     bool viewportEvent(QEvent* event) override
     {
@@ -1151,6 +1162,43 @@ protected:
             header()->resizeSections(QHeaderView::ResizeToContents);
         return QTreeWidget::viewportEvent(event);
     }
+
+    void showEvent(QShowEvent* event) override
+    {
+        QTreeWidget::showEvent(event);
+        showPending();
+    }
+
+private:
+    void showPending()
+    {
+        if (!m_shown.isValid())
+            return;
+        QTreeWidgetItem* item = itemFromIndex(m_shown);
+        m_shown = QPersistentModelIndex();
+        if (!item)
+            return;
+        executeDelayedItemsLayout();
+        header()->resizeSections(QHeaderView::ResizeToContents);
+        updateGeometries();
+        scrollToItem(item);
+        QScrollBar* sideways = horizontalScrollBar();
+        const int offset = sideways->value();
+        // The item's cell starts after its indentation; its picture and name, with their margins,
+        // fill the start of it.
+        const QModelIndex index = indexFromItem(item);
+        const int left = visualRect(index).left() + offset;
+        const int right = left + sizeHintForIndex(index).width();
+        const int width = viewport()->width();
+        int wanted = offset;
+        if (right - offset > width)
+            wanted = right - width;
+        if (left < wanted)
+            wanted = left;
+        sideways->setValue(std::clamp(wanted, sideways->minimum(), sideways->maximum()));
+    }
+
+    QPersistentModelIndex m_shown;
 };
 
 QWidget* makeTree(const CREATESTRUCT& cs, QWidget* parent)
@@ -1727,7 +1775,10 @@ BOOL CTreeCtrl::EnsureVisible(HTREEITEM item)
     QTreeWidget* tree = treeOf(this);
     if (!tree || !item)
         return FALSE;
-    tree->scrollToItem(toItem(item));
+    if (auto* view = dynamic_cast<TreeView*>(tree))
+        view->ShowItem(toItem(item));
+    else
+        tree->scrollToItem(toItem(item));
     return TRUE;
 }
 

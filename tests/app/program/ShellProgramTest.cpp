@@ -5,6 +5,7 @@
 #include "tests/app/program/ProgramFixture.h"
 #include "tests/sim/SimIdentity.h"
 #include "tests/sim/TarnSettingsDome.h"
+#include "tests/support/FirmwareImage.h"
 
 #include <QElapsedTimer>
 #include <QThread>
@@ -25,6 +26,7 @@ constexpr Item kOverview{8, 19, 62, 34}, kOfflineConfig{8, 71, 62, 34}, kOnlineC
 constexpr Item kLogs{8, 227, 62, 34}, kExit{8, 336, 62, 34};
 // The page area, where the overview shows.
 constexpr Item kOverviewArea{90, 48, 280, 230};
+constexpr Item kFirmware{388, 94, 30, 26};
 constexpr Item kLoad{388, 38, 30, 26}, kSave{420, 38, 30, 26}, kUpload{388, 66, 30, 26}, kDownload{420, 66, 30, 26};
 constexpr Item kPrint{420, 122, 30, 26}, kSelectAll{388, 182, 62, 14}, kLanguageButton{388, 200, 62, 14};
 // The Gain "On" button of the fixed camera's first settings page (ALC).
@@ -35,6 +37,10 @@ constexpr Item kLogsDownload{90, 238, 50, 13};
 // The Control button, and the PTZ panel's AUX button where it shows in the main dialog (the
 // panel's template is laid out in the logs page's units).
 constexpr Item kControl{8, 175, 62, 34}, kPanelAux{183, 231, 41, 13};
+// The service-pack folder choice with its Select button, and the sub-component choice with its
+// Upload Firmware button.
+constexpr Template kServicePackFolder{285, 247}, kComponentChoice{385, 238};
+constexpr Item kFolderSelect{76, 226, 60, 16}, kUploadFirmware{100, 212, 80, 18};
 // The service-menu dialog's template (dialog units).
 constexpr Template kEnterMenu{144, 81};
 // The fixed camera's mode-select register (groups 0x40 and 0x80).
@@ -590,4 +596,85 @@ TEST_F(ShellProgram, AServiceMenuTheDomeNeverAnswersKeepsTheWindowPaintingAndIsR
     waiting.start();
 
     expectPaintedWhileAwaited(main, waiting, log, logBefore, "46", [](const QImage&) { return true; });
+}
+
+// A service pack offered to a Tarn dome: the folder choice opens on the folder the profile holds;
+// Select reads the dome's sub-components and only then opens their choice, whose Upload Firmware
+// button shows enabled at once: the first click on it, the moment the choice is on the screen,
+// asks whether to upload (answered No, nothing is sent to the dome's boot loader).
+TEST_F(ShellProgram, TheFirstClickOnUploadFirmwareAsksAtOnce)
+{
+    const QString pack = dir.path() + "/pack";
+    QDir().mkpath(pack);
+    // A sub-component image: the header with the hardware code and the version 02.00.00.00, a
+    // payload, the checksum.
+    auto image = [&](int code, const char* name) {
+        std::vector<std::uint8_t> bytes(128, 0);
+        std::memcpy(bytes.data(), "KORVO FIRMWARE", 14);
+        bytes[53] = 0x80;
+        bytes[60] = 128;
+        bytes[74] = std::uint8_t(code >> 8);
+        bytes[75] = std::uint8_t(code);
+        bytes[76] = 2;
+        for (int i = 0; i < 200; ++i)
+            bytes.push_back(std::uint8_t((i * 7 + code) % 253));
+        testsupport::SealFirmwareChecksum(bytes);
+        QFile file(pack + "/" + name);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(reinterpret_cast<const char*>(bytes.data()), qint64(bytes.size()));
+    };
+    image(0x0320, "board.Dez");
+    image(0x0340, "camera.Dez");
+    QDir(dir.path() + "/config").mkpath("Korvo");
+    {
+        QFile profile(dir.path() + "/config/Korvo/Vimco.conf");
+        ASSERT_TRUE(profile.open(QIODevice::WriteOnly));
+        profile.write(("[Init]\nServicePack=" + pack + "/\n").toUtf8());
+    }
+    int id = 1;
+    for (const auto& [code, name] : {std::pair{0x0320, "Board"}, std::pair{0x0340, "Camera"}}) {
+        sim::TarnDevice::SubComponent c;
+        c.hardwareCode = code;
+        c.firmware = 0x01000000;
+        c.name = name;
+        dome->AddSubComponent(id++, c);
+    }
+    // A selected sub-component answers with its own identity.
+    auto profile = std::make_shared<const sim::IdentityProfile>(sim::ProfileOf("tarn-dez"));
+    device.SetResponder([profile, dome = dome](int group, const BYTE* message, int length, std::vector<BYTE>& reply) {
+        if (dome->SelectedComponent() == 0 && sim::AnswerIdentity(*profile, group, message, length, reply))
+            return true;
+        if (!dome->Handle(group, message, length, reply))
+            reply.clear();
+        return true;
+    });
+    const XWindow main = StartOnSerialPort("vantor", kChosenRate);
+    ASSERT_TRUE(main.valid()) << "no main dialog";
+    ASSERT_TRUE(ClicksHandled(main));
+
+    click(main, kFirmware);
+    // The folder choice: a window without a caption (nor a name) over the main dialog, smaller.
+    const XWindow folder = waitForWindow("", [&](const QRect& r) {
+        return main.frame.contains(r) && r != main.frame && r.width() > 300;
+    });
+    ASSERT_TRUE(folder.valid()) << "Firmware opened no service-pack folder choice";
+    ASSERT_TRUE(looksDrawn(shot(folder, "47_service_pack_folder")));
+    // Its client area is the whole window.
+    const double sx = double(folder.frame.width()) / kServicePackFolder.cx;
+    const double sy = double(folder.frame.height()) / kServicePackFolder.cy;
+    ProgramEndToEnd::click(folder, int((kFolderSelect.x + kFolderSelect.cx / 2.0) * sx),
+                           int((kFolderSelect.y + kFolderSelect.cy / 2.0) * sy));
+
+    const XWindow choice = waitForWindow("^Select Firmware Upload$", [](const QRect&) { return true; });
+    if (!choice.valid())
+        grab(QRect(0, 0, 1280, 1024)).save(shots + "/47_no_component_choice.png");
+    ASSERT_TRUE(choice.valid()) << "no sub-component choice";
+    clickItem(choice, kComponentChoice, kUploadFirmware.x, kUploadFirmware.y, kUploadFirmware.cx, kUploadFirmware.cy);
+    const XWindow question = waitForWindow("^Information$", [](const QRect&) { return true; });
+    shot(choice, question.valid() ? "47_service_pack_components" : "47_upload_firmware_click_lost");
+    ASSERT_TRUE(question.valid()) << "the first click on Upload Firmware asked nothing";
+    EXPECT_TRUE(shownOnScreen(question, "47_upload_question"));
+    answer(question, kLastButton);
+    EXPECT_TRUE(waitGone("^Select Firmware Upload$"));
+    EXPECT_EQ(device.ExecutedCount(0x20, 0x185), 0) << "the dome was sent to its boot loader";
 }

@@ -626,9 +626,10 @@ TEST(ServicePackFolder, APathTypedIntoTheBoxIsTakenOnReturn)
 }
 
 // A folder ten levels below the temporary folder (itself a few levels down): the tree opens on it
-// with no name cut short, and scrolled sideways to its end it shows the deepest folder's picture
-// and whole name inside the view.
-TEST(ServicePackFolder, AFolderTenLevelsDeepIsReadAfterScrollingSideways)
+// with no name cut short and scrolled sideways so that the chosen folder's picture and whole name
+// are in view (the chain is wider than the tree); scrolled back, the chain's root shows; the path
+// box shows the end of the path, where the folder's name is.
+TEST(ServicePackFolder, AFolderTenLevelsDeepOpensWithItsNameInView)
 {
     CZentaQVApp app;
     QTemporaryDir dir;
@@ -653,16 +654,36 @@ TEST(ServicePackFolder, AFolderTenLevelsDeepIsReadAfterScrollingSideways)
     };
     for (QTreeWidgetItem* shown = item; shown; shown = shown->parent())
         EXPECT_TRUE(wholeName(shown)) << shown->text(0).toStdString() << " is cut";
+    // The picture and the whole name, with the margins the view draws them in, between the view's
+    // left and right edges (and its row between the top and the bottom).
+    auto sidewaysInView = [&](QTreeWidgetItem* shown) {
+        const QRect cell = view->visualItemRect(shown);
+        const QModelIndex index = view->indexFromItem(shown);
+        return cell.left() >= 0 && cell.left() + view->sizeHintForIndex(index).width() <= view->viewport()->width();
+    };
+    auto inView = [&](QTreeWidgetItem* shown) {
+        const QRect cell = view->visualItemRect(shown);
+        return sidewaysInView(shown) && cell.top() >= 0 && cell.bottom() <= view->viewport()->height();
+    };
     QScrollBar* sideways = view->horizontalScrollBar();
     ASSERT_TRUE(sideways->isVisible()) << "the tree has no scroll bar to reach the deepest folder";
-    EXPECT_GT(view->visualItemRect(item).right(), view->viewport()->width()) << "the deepest folder fits unscrolled";
+    EXPECT_GT(sideways->value(), 0) << "the tree opened unscrolled";
+    EXPECT_TRUE(inView(item)) << "the chosen folder is off view: its cell starts at " << view->visualItemRect(item).left()
+                              << " of " << view->viewport()->width();
+    GetWindowOuterWidget(select.m_hWnd)->grab().save(QStringLiteral(VIMCO_SHOT_DIR "/shell_service_pack_deep_folder.png"));
+    CKLTEditBox* box = select.PathEdit().Ctrl();
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->text(), deepest + "/");
+    EXPECT_EQ(box->cursorPosition(), box->text().size()) << "the path box does not show the path's end";
+
+    sideways->setValue(0);
+    pump();
+    EXPECT_TRUE(sidewaysInView(view->topLevelItem(0))) << "the chain's root cannot be scrolled back to";
+    EXPECT_FALSE(sidewaysInView(item)) << "the deepest folder fits unscrolled: nothing here needed the scroll";
     sideways->setValue(sideways->maximum());
     pump();
-    const QRect cell = view->visualItemRect(item);
-    EXPECT_GE(cell.left(), 0);
-    EXPECT_LE(cell.right(), view->viewport()->width());
+    EXPECT_TRUE(inView(item));
     EXPECT_TRUE(wholeName(item));
-    GetWindowOuterWidget(select.m_hWnd)->grab().save(QStringLiteral(VIMCO_SHOT_DIR "/shell_service_pack_deep_folder.png"));
     select.DestroyWindow();
     platform::WriteProfileString("Init", "ServicePack", "");
 }

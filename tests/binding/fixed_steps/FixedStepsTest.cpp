@@ -467,6 +467,58 @@ TEST_F(SerialCameraRig, TheUploadsShapeFollowsTheCameraModel)
     EXPECT_EQ(camera.SelectedMode(0x40), 7);
 }
 
+// A camera that refuses a motion-area setting refuses it for every area of a mode; the areas share
+// the setting's caption and the mode's number, so each transfer says the setting failed once a
+// mode, not once an area, while every area is still asked.
+TEST_F(SerialCameraRig, ASettingOfEveryMotionAreaThatFailsIsSaidOnceAMode)
+{
+    struct Case
+    {
+        const char* name;
+        int reg;              // group 0x80, + 16 x area
+        bool upload;          // the offline configuration's upload (modes 1 to 3), else the active download (mode 0)
+        const char* failure;  // the line's end, after the caption
+    };
+    const Case cases[] = {
+        {"sensitivity download", 0x206, false, " download failed."},
+        {"area state download", 0x201, false, " download failed."},
+        {"sensitivity upload", 0x206, true, " upload failed."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string caption = c.reg == 0x206 ? "Sensitivity" : "Area State";
+        for (int area = 0; area < 4; ++area)
+            for (int mode = 0; mode <= 3; ++mode)
+                camera.RefuseRegister(0x80, c.reg + 16 * area, mode);
+        int asked[4];
+        for (int area = 0; area < 4; ++area)
+            asked[area] = Requests(0x80, c.reg + 16 * area);
+        lines.clear();
+        if (c.upload) {
+            FillOffline(image.CameraBlock(false));
+            EXPECT_FALSE(image.UploadAll(true));
+        } else {
+            EXPECT_FALSE(image.DownloadAll(true, true));
+        }
+        Pump();
+        const std::vector<int> modes = c.upload ? std::vector<int>{1, 2, 3} : std::vector<int>{0};
+        for (int area = 0; area < 4; ++area)
+            EXPECT_EQ(Requests(0x80, c.reg + 16 * area) - asked[area], int(modes.size())) << "area " << area;
+        int said = 0;
+        for (int mode : modes) {
+            const std::string line = caption + "(" + std::to_string(mode) + ")" + c.failure;
+            EXPECT_EQ(std::count_if(lines.begin(), lines.end(), [&](const CString& l) { return l.str().find(line) != std::string::npos; }), 1)
+                << line << "\n" << FailedLines();
+            ++said;
+        }
+        EXPECT_EQ(std::count_if(lines.begin(), lines.end(), [](const CString& l) { return l.Find("failed") >= 0; }), said)
+            << FailedLines();
+        for (int area = 0; area < 4; ++area)
+            for (int mode = 0; mode <= 3; ++mode)
+                camera.SetValue(0x80, c.reg + 16 * area, 1, mode);
+    }
+}
+
 TEST_F(SerialCameraRig, TheActiveDownloadNeedsTheMainWindow)
 {
     app.m_hMainWnd = nullptr;

@@ -48,7 +48,7 @@ inline bool lookupString(UINT id, CString& out)
 {
     static const std::map<UINT, const char*> texts = {
         {401, "ALC Level"}, {429, "Gain"}, {432, "Max Gain"}, {481, "White Balance"}, {492, "Saturation"},
-        {512, "BLC Level"}, {514, "Area Size"}, {2516, "OSD Alarm Text"}, {2593, "Illuminator"},
+        {512, "BLC Level"}, {514, "Area Size"}, {536, "Area State"}, {539, "Sensitivity"}, {2516, "OSD Alarm Text"}, {2593, "Illuminator"},
         {2594, "Illuminator Intensity"},
         {746, "is uploaded."}, {747, "is downloaded."}, {748, "upload failed."}, {749, "download failed."},
         {801, "Device settings are successfully uploaded!"}, {819, "Failed to upload device settings!"},
