@@ -1,4 +1,5 @@
 #include "platform/win/Controls.h"
+#include "platform/win/FocusMarks.h"
 
 #include "platform/win/WindowInternal.h"
 #include "platform/gdi/GdiObjects.h"
@@ -681,9 +682,24 @@ LRESULT ComboProc(HWND h, UINT m, WPARAM w, LPARAM l)
 
 // ---- ListBox ----------------------------------------------------------------------------------
 
+// A list box or list view that frames the place of its first item while it has the keyboard and
+// no item is current (an empty list).
+template <class View> class FocusFramedView : public View
+{
+public:
+    using View::View;
+
+protected:
+    void paintEvent(QPaintEvent* event) override
+    {
+        View::paintEvent(event);
+        FrameEmptyFocusedView(this);
+    }
+};
+
 QWidget* makeListBox(const CREATESTRUCT& cs, QWidget* parent)
 {
-    auto* list = new QListWidget(parent);
+    auto* list = new FocusFramedView<QListWidget>(parent);
     if (cs.style & LBS_EXTENDEDSEL)
         list->setSelectionMode(QAbstractItemView::ExtendedSelection);
     else if (cs.style & LBS_MULTIPLESEL)
@@ -1301,7 +1317,7 @@ struct ListViewState : ControlState
 
 QWidget* makeListView(const CREATESTRUCT& cs, QWidget* parent)
 {
-    auto* list = new QTreeWidget(parent);
+    auto* list = new FocusFramedView<QTreeWidget>(parent);
     list->setRootIsDecorated(false);
     list->setColumnCount(0);
     list->setHeaderHidden((cs.style & LVS_NOCOLUMNHEADER) != 0);
@@ -2258,8 +2274,12 @@ void SendCtlColor(HWND h)
     auto toQ = [](COLORREF c) { return QColor(GetRValue(c), GetGValue(c), GetBValue(c)); };
     QPalette p = w->palette();
     const QColor bg = toQ(brush->color), fg = toQ(text);
+    // A check box's or radio button's glyph keeps its own inside: the ground is only behind its
+    // text, and a glyph on the ground's colour would look disabled.
+    const bool glyph = cls.CompareNoCase("Button") == 0 && message == WM_CTLCOLORSTATIC;
     for (auto role : {QPalette::Window, QPalette::Base, QPalette::Button})
-        p.setColor(role, bg);
+        if (!(glyph && role == QPalette::Base))
+            p.setColor(role, bg);
     for (auto role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
         p.setColor(role, fg);
     // Setting an equal palette again would only ask for another paint.
