@@ -360,11 +360,20 @@ LRESULT ButtonProc(HWND h, UINT m, WPARAM w, LPARAM l)
 
 // ---- Edit -------------------------------------------------------------------------------------
 
+// A read-only box of lines still shows the caret while it has the keyboard (and the keys move it),
+// as the original platform's edit controls do.
+template <class Box> void setLinesReadOnly(Box* box, bool readOnly)
+{
+    box->setReadOnly(readOnly);
+    if (readOnly)
+        box->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+}
+
 QWidget* makeEdit(const CREATESTRUCT& cs, QWidget* parent)
 {
     if (cs.style & ES_MULTILINE) {
         auto* edit = new QPlainTextEdit(qs(cs.lpszName), parent);
-        edit->setReadOnly(cs.style & ES_READONLY);
+        setLinesReadOnly(edit, cs.style & ES_READONLY);
         edit->setTabChangesFocus(true);
         return edit;
     }
@@ -485,9 +494,9 @@ LRESULT EditProc(HWND h, UINT m, WPARAM w, LPARAM l)
         if (line)
             line->setReadOnly(w != 0);
         else if (plain)
-            plain->setReadOnly(w != 0);
+            setLinesReadOnly(plain, w != 0);
         else if (rich)
-            rich->setReadOnly(w != 0);
+            setLinesReadOnly(rich, w != 0);
         if (auto* wo = winlayer::Get(h))
             wo->style = w ? (wo->style | ES_READONLY) : (wo->style & ~ES_READONLY);
         return TRUE;
@@ -1388,7 +1397,7 @@ QWidget* makeRichEdit(const CREATESTRUCT& cs, QWidget* parent)
     auto* edit = new QTextEdit(parent);
     edit->setAcceptRichText(false);
     edit->setPlainText(qs(cs.lpszName));
-    edit->setReadOnly(cs.style & ES_READONLY);
+    setLinesReadOnly(edit, cs.style & ES_READONLY);
     edit->setTabChangesFocus(true);
     return edit;
 }
@@ -2274,12 +2283,14 @@ void SendCtlColor(HWND h)
     auto toQ = [](COLORREF c) { return QColor(GetRValue(c), GetGValue(c), GetBValue(c)); };
     QPalette p = w->palette();
     const QColor bg = toQ(brush->color), fg = toQ(text);
-    // A check box's or radio button's glyph keeps its own inside: the ground is only behind its
-    // text, and a glyph on the ground's colour would look disabled.
-    const bool glyph = cls.CompareNoCase("Button") == 0 && message == WM_CTLCOLORSTATIC;
     for (auto role : {QPalette::Window, QPalette::Base, QPalette::Button})
-        if (!(glyph && role == QPalette::Base))
-            p.setColor(role, bg);
+        p.setColor(role, bg);
+    // The ground is only behind a check box's or radio button's text: its glyph stays white inside
+    // while it is enabled (on the ground's colour it would look disabled).
+    if (cls.CompareNoCase("Button") == 0 && message == WM_CTLCOLORSTATIC) {
+        p.setColor(QPalette::Active, QPalette::Base, QColor(Qt::white));
+        p.setColor(QPalette::Inactive, QPalette::Base, QColor(Qt::white));
+    }
     for (auto role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
         p.setColor(role, fg);
     // Setting an equal palette again would only ask for another paint.

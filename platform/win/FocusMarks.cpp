@@ -40,17 +40,20 @@ public:
         const auto* combo = qstyleoption_cast<const QStyleOptionComboBox*>(option);
         if (element == CE_ComboBoxLabel && combo && !combo->editable && (combo->state & State_HasFocus) &&
             (combo->state & State_Enabled)) {
-            // The text field of a closed list with the keyboard: the chosen text on the
-            // highlight, framed.
+            // The text field of a closed list with the keyboard: the chosen text on the system's
+            // selection colour (not the control's own, which may be the field's), framed.
+            const QPalette system = QApplication::palette();
+            const QColor highlight = system.color(QPalette::Active, QPalette::Highlight);
+            const QColor highlighted = system.color(QPalette::Active, QPalette::HighlightedText);
             const QRect field = subControlRect(CC_ComboBox, combo, SC_ComboBoxEditField, widget).adjusted(0, 1, 0, -1);
             painter->save();
-            painter->fillRect(field, combo->palette.brush(QPalette::Highlight));
+            painter->fillRect(field, highlight);
             QStyleOptionComboBox shown = *combo;
             for (auto role : {QPalette::Text, QPalette::ButtonText, QPalette::WindowText})
-                shown.palette.setColor(role, combo->palette.color(QPalette::HighlightedText));
-            painter->setPen(combo->palette.color(QPalette::HighlightedText));
+                shown.palette.setColor(role, highlighted);
+            painter->setPen(highlighted);
             QProxyStyle::drawControl(element, &shown, painter, widget);
-            DrawFocusFrame(painter, field, combo->palette.color(QPalette::Highlight));
+            DrawFocusFrame(painter, field, highlight);
             painter->restore();
             return;
         }
