@@ -73,6 +73,7 @@ BOOL CViewPrintPreview::PrintPreview()
     if (!m_pPrinter)
         return FALSE;
     m_pPrinter->m_pPreviewView = this;
+    m_keyboard = KeyboardReturn();
     m_preview = std::make_unique<QPrintPreviewDialog>();
     m_preview->setWindowTitle("Print Preview");
     QObject::connect(m_preview.get(), &QPrintPreviewDialog::paintRequested, [this](QPrinter* printer) { RenderPages(printer); });
@@ -92,4 +93,5 @@ void CViewPrintPreview::OnEndPrintPreview()
         QObject::disconnect(m_preview.get(), nullptr, nullptr, nullptr);
         m_preview.release()->deleteLater();
     }
+    m_keyboard.GiveBack();
 }

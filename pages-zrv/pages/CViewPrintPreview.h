@@ -52,4 +52,5 @@ public:
 
 private:
     std::unique_ptr<QPrintPreviewDialog> m_preview;
+    KeyboardReturn m_keyboard{nullptr}; // where the keyboard was when the preview opened
 };

@@ -12,6 +12,7 @@
 
 int RunQtDialogModal(QDialog& dialog, HWND owner)
 {
+    const KeyboardReturn keyboard;
     const bool disableOwner = owner && ::IsWindowEnabled(owner);
     if (disableOwner)
         ::EnableWindow(owner, FALSE);
@@ -28,6 +29,7 @@ int RunQtDialogModal(QDialog& dialog, HWND owner)
     }
     if (disableOwner && ::IsWindow(owner))
         ::EnableWindow(owner, TRUE);
+    keyboard.GiveBack();
     return guard ? dialog.result() : QDialog::Rejected;
 }
 

@@ -1,4 +1,5 @@
 #include "platform/win/Controls.h"
+#include "platform/win/FocusMarks.h"
 
 #include "platform/win/WindowInternal.h"
 #include "platform/gdi/GdiObjects.h"
@@ -360,11 +361,20 @@ LRESULT ButtonProc(HWND h, UINT m, WPARAM w, LPARAM l)
 
 // ---- Edit -------------------------------------------------------------------------------------
 
+// A read-only box of lines still shows the caret while it has the keyboard (and the keys move it),
+// as the original platform's edit controls do.
+template <class Box> void setLinesReadOnly(Box* box, bool readOnly)
+{
+    box->setReadOnly(readOnly);
+    if (readOnly)
+        box->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+}
+
 QWidget* makeEdit(const CREATESTRUCT& cs, QWidget* parent)
 {
     if (cs.style & ES_MULTILINE) {
         auto* edit = new QPlainTextEdit(qs(cs.lpszName), parent);
-        edit->setReadOnly(cs.style & ES_READONLY);
+        setLinesReadOnly(edit, cs.style & ES_READONLY);
         edit->setTabChangesFocus(true);
         return edit;
     }
@@ -485,9 +495,9 @@ LRESULT EditProc(HWND h, UINT m, WPARAM w, LPARAM l)
         if (line)
             line->setReadOnly(w != 0);
         else if (plain)
-            plain->setReadOnly(w != 0);
+            setLinesReadOnly(plain, w != 0);
         else if (rich)
-            rich->setReadOnly(w != 0);
+            setLinesReadOnly(rich, w != 0);
         if (auto* wo = winlayer::Get(h))
             wo->style = w ? (wo->style | ES_READONLY) : (wo->style & ~ES_READONLY);
         return TRUE;
@@ -682,9 +692,24 @@ LRESULT ComboProc(HWND h, UINT m, WPARAM w, LPARAM l)
 
 // ---- ListBox ----------------------------------------------------------------------------------
 
+// A list box or list view that frames the place of its first item while it has the keyboard and
+// no item is current (an empty list).
+template <class View> class FocusFramedView : public View
+{
+public:
+    using View::View;
+
+protected:
+    void paintEvent(QPaintEvent* event) override
+    {
+        View::paintEvent(event);
+        FrameEmptyFocusedView(this);
+    }
+};
+
 QWidget* makeListBox(const CREATESTRUCT& cs, QWidget* parent)
 {
-    auto* list = new QListWidget(parent);
+    auto* list = new FocusFramedView<QListWidget>(parent);
     if (cs.style & LBS_EXTENDEDSEL)
         list->setSelectionMode(QAbstractItemView::ExtendedSelection);
     else if (cs.style & LBS_MULTIPLESEL)
@@ -1349,7 +1374,7 @@ struct ListViewState : ControlState
 
 QWidget* makeListView(const CREATESTRUCT& cs, QWidget* parent)
 {
-    auto* list = new QTreeWidget(parent);
+    auto* list = new FocusFramedView<QTreeWidget>(parent);
     list->setRootIsDecorated(false);
     list->setColumnCount(0);
     list->setHeaderHidden((cs.style & LVS_NOCOLUMNHEADER) != 0);
@@ -1420,7 +1445,7 @@ QWidget* makeRichEdit(const CREATESTRUCT& cs, QWidget* parent)
     auto* edit = new QTextEdit(parent);
     edit->setAcceptRichText(false);
     edit->setPlainText(qs(cs.lpszName));
-    edit->setReadOnly(cs.style & ES_READONLY);
+    setLinesReadOnly(edit, cs.style & ES_READONLY);
     edit->setTabChangesFocus(true);
     return edit;
 }
@@ -2311,6 +2336,12 @@ void SendCtlColor(HWND h)
     const QColor bg = toQ(brush->color), fg = toQ(text);
     for (auto role : {QPalette::Window, QPalette::Base, QPalette::Button})
         p.setColor(role, bg);
+    // The ground is only behind a check box's or radio button's text: its glyph stays white inside
+    // while it is enabled (on the ground's colour it would look disabled).
+    if (cls.CompareNoCase("Button") == 0 && message == WM_CTLCOLORSTATIC) {
+        p.setColor(QPalette::Active, QPalette::Base, QColor(Qt::white));
+        p.setColor(QPalette::Inactive, QPalette::Base, QColor(Qt::white));
+    }
     for (auto role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
         p.setColor(role, fg);
     // Setting an equal palette again would only ask for another paint.

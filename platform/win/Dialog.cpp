@@ -458,9 +458,9 @@ INT_PTR CDialog::DoModal()
     if (owner == nullptr && AfxGetApp())
         owner = nullptr;
     const bool disableOwner = owner && ::IsWindowEnabled(owner);
-    // The control of the owner that has the focus gets it back when the owner is active again
-    // (disabling the owner takes the focus from it).
-    const HWND ownerFocus = owner && ::IsChild(owner, ::GetFocus()) ? ::GetFocus() : nullptr;
+    // The control that has the keyboard gets it back when the dialog closes (disabling the owner
+    // takes the focus from it).
+    const KeyboardReturn keyboard;
     if (disableOwner)
         ::EnableWindow(owner, FALSE);
     m_bModal = true;
@@ -487,16 +487,14 @@ INT_PTR CDialog::DoModal()
     m_bModal = false;
     if (disableOwner)
         ::EnableWindow(owner, TRUE);
+    const HWND closed = m_hWnd;
     if (m_hWnd) {
         ::SetWindowPos(m_hWnd, nullptr, 0, 0, 0, 0, SWP_HIDEWINDOW | SWP_NOSIZE | SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
         DestroyWindow();
     }
-    if (owner && ::IsWindow(owner)) {
+    if (owner && ::IsWindow(owner))
         ::SetActiveWindow(owner);
-        if (ownerFocus && ::IsWindow(ownerFocus) && ::IsChild(owner, ownerFocus) && ::IsWindowEnabled(ownerFocus) &&
-            ::IsWindowVisible(ownerFocus))
-            ::SetFocus(ownerFocus);
-    }
+    keyboard.GiveBack(closed);
     return m_nModalResult;
 }
 

@@ -1,5 +1,6 @@
 #include "platform/win/WindowInternal.h"
 #include "platform/win/WindowLayerHooks.h"
+#include "platform/win/FocusMarks.h"
 
 #include "platform/Clock.h"
 #include "platform/Thread.h"
@@ -817,6 +818,7 @@ void ensureKeysFromApplication()
     filter->setParent(app);
     app->installEventFilter(filter);
     QObject::connect(app, &QApplication::focusChanged, app, &onFocusChanged);
+    InstallFocusMarkStyle(app);
 }
 
 void ensureInit()
@@ -1783,6 +1785,25 @@ HWND SetFocus(HWND hwnd)
     if (GetFocus() != hwnd)
         onFocusChanged(nullptr, w);
     return old;
+}
+
+void KeyboardReturn::GiveBack(HWND closed) const
+{
+    HWND control = m_control;
+    if (!isLive(control) || !IsWindowVisible(control))
+        return;
+    const HWND top = GetTopLevelWindow(control);
+    for (HWND h = control; h; h = h == top ? nullptr : GetParent(h))
+        if (!IsWindowEnabled(h))
+            return;
+    const HWND now = GetFocus();
+    const bool free = !now || now == control || GetTopLevelWindow(now) == top ||
+                      (isLive(closed) && (now == closed || IsChild(closed, now)));
+    if (!free)
+        return;
+    if (GetActiveWindow() != top)
+        SetActiveWindow(top);
+    SetFocus(control);
 }
 
 HWND GetFocus()

@@ -81,6 +81,25 @@ HWND GetDesktopWindow();
 
 HWND SetFocus(HWND hwnd); // answers the window that had the focus
 HWND GetFocus();
+
+// Where the keyboard was when a window that takes it (a dialog, a message box, a file dialog, the
+// print preview) opened. GiveBack, once that window has closed, hands the keyboard back to the
+// control that had it and activates that control's window, whether or not a window manager
+// activates a window then; only while the keyboard is with no window, with the closed window or
+// inside the window it goes back to (which a window manager may have activated meanwhile), and
+// only to a control that is still there, shown and usable.
+class KeyboardReturn
+{
+public:
+    KeyboardReturn() : m_control(GetFocus()) {}
+    explicit KeyboardReturn(HWND control) : m_control(control) {}
+    HWND Control() const { return m_control; }
+    // closed: the window that closed, when it is one of the layer's windows (it may be gone).
+    void GiveBack(HWND closed = nullptr) const;
+
+private:
+    HWND m_control;
+};
 HWND SetCapture(HWND hwnd);
 BOOL ReleaseCapture();
 HWND GetCapture();

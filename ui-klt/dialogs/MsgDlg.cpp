@@ -113,6 +113,8 @@ CQVDialogBase::~CQVDialogBase() = default;
 
 BOOL CQVDialogBase::Create()
 {
+    // The keyboard goes back where it is now when the dialog closes.
+    m_keyboard = KeyboardReturn();
     if (!CDialog::Create(m_nTemplateId, m_pNotifyWnd))
         return FALSE;
     CKLTDialog::ShowWindow(SW_SHOW);
@@ -169,7 +171,11 @@ LRESULT CQVDialogBase::OnCloseRequest(WPARAM, LPARAM)
         if (m_hNotify && uncountDialogOf(m_hNotify) && ::IsWindow(m_hNotify))
             ::EnableWindow(m_hNotify, TRUE);
     }
+    // The window object goes with its window.
+    const KeyboardReturn keyboard = m_keyboard;
+    const HWND closed = m_hWnd;
     DestroyWindow();
+    keyboard.GiveBack(closed);
     return 0;
 }
 

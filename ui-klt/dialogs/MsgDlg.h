@@ -73,6 +73,7 @@ protected:
     HWND m_hAnswerTo = nullptr; // the notify window's handle, where the answer goes
     bool m_bCounted = false;
     HWND m_hCountedIn = nullptr; // the window whose count of open message dialogs holds this one
+    KeyboardReturn m_keyboard{nullptr}; // where the keyboard was when the dialog opened
 };
 
 class CMsgDlg : public CQVDialogBase

@@ -1,5 +1,7 @@
 #include "ui-klt/controls/checklist/CheckListCtrl.h"
 
+#include "platform/win/FocusMarks.h"
+
 #include "ui-klt/control/KLTQtConvert.h"
 
 #include <QApplication>
@@ -304,6 +306,9 @@ void CCheckListCtrlWrapper::PreSubclassWindow()
         p.setPen(Q(m_windowText));
         p.drawText(r, Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap,
                    QStringLiteral("There are no items to show in this view."));
+        p.end();
+        // Drawn over the list's own paint: its focus mark again.
+        FrameEmptyFocusedView(tree);
     });
     viewport->installEventFilter(m_viewportFilter.get());
 }

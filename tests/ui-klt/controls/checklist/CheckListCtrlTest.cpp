@@ -206,6 +206,9 @@ TEST(CheckListCtrl, AnEmptyListShowsItsMessageBelowTheHeaderAndTheHeaderIsPainte
     ASSERT_TRUE(page.attached);
     Pump();
     QTreeWidget* tree = page.Tree();
+    // Without the keyboard (with it, the list frames its first line as well).
+    ::SetFocus(nullptr);
+    Pump();
     const QImage shot = tree->grab().toImage();
     Save(shot, "check_list_empty.png");
     const QPoint view = tree->viewport()->mapTo(tree, QPoint(0, 0));
