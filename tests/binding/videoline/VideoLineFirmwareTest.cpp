@@ -14,6 +14,7 @@
 #include <QTemporaryDir>
 
 #include <fstream>
+#include <thread>
 
 using videoline::VideoLine;
 
@@ -127,12 +128,6 @@ protected:
             a.succeededTold = a.succeededTold || statusLines[i].Find(kSucceeded) >= 0;
         }
         a.ok = a.succeededTold && !a.failedTold;
-        if (getenv("VL_DEBUG")) {
-            std::printf("erases %d blocks %d refused %d data %zu cs %d verifies %d left %d\n", a.erases, a.blocks, a.refused,
-                        after.data.size(), after.checksum, after.verifies, int(after.leftLoader));
-            for (std::size_t i = lines; i < statusLines.size(); ++i)
-                std::printf("  %s\n", statusLines[i].c_str());
-        }
         return a;
     }
 
@@ -240,6 +235,40 @@ TEST_F(VideoLineFirmware, EveryEraseAfterTheReconnectionReachesTheCameraOrTheUpl
     }
     RecordProperty("uploads", uploads);
     RecordProperty("stopped_without_erase", stopped);
-    std::printf("%d uploads, %d stopped without an erase, %u reinitialisations, %d connected\n", uploads, stopped,
-                Thread().Reinitialisations(), Count(1));
+}
+
+TEST_F(VideoLineFirmware, AnEraseTakenAsTheLinkRestartsReachesTheCameraOrIsReportedNotSent)
+{
+    // The erase is queued while the fields stand still, the link is asked to restart, then the
+    // fields go on: the transport hands the erase to the library in the field it restarts after.
+    // Whatever the order, an erase reported sent is one the camera got.
+    constexpr int kRuns = 10;
+    Start();
+    int sent = 0;
+    for (int run = 0; run < kRuns; ++run) {
+        SCOPED_TRACE(::testing::Message() << "run " << run);
+        const int erasesBefore = loader.Snapshot().eraseAll;
+        const int connected = Count(1);
+        std::atomic<bool> go{false};
+        clock.PaceBy([&go] { return go.load(); });
+        std::atomic<int> result{-1};
+        std::thread sender([&] { result = adapter->SendEraseCommand() ? 1 : 0; });
+        CMessageQueue& queue = *side->Session().GetMessageQueue();
+        // The transport may take it in the pass it was in when the fields were held.
+        const bool queued = WaitPosted([&] { return queue.PendingRequests() == 1 || result.load() >= 0; });
+        EXPECT_TRUE(queued);
+        side->Connection().RequestReconnect();
+        go = true;
+        clock.PaceBy(nullptr);
+        sender.join();
+        WaitReconnected(connected);
+        const int erases = loader.Snapshot().eraseAll - erasesBefore;
+        if (result == 1) {
+            ++sent;
+            EXPECT_EQ(erases, 1) << "reported sent, but the camera did not get it";
+        } else {
+            EXPECT_EQ(erases, 0);
+        }
+    }
+    RecordProperty("reported_sent", sent);
 }
