@@ -1,6 +1,7 @@
 #include "adapters/CameraFamilyAdapter.h"
 
 #include "adapters/CameraFirmwareImage.h"
+#include "adapters/LoaderErase.h"
 #include "adapters/RegisterMessage.h"
 #include "platform/Clock.h"
 
@@ -59,7 +60,8 @@ bool CCameraFamilyAdapter::sendLoadAddress(DWORD address)
 bool CCameraFamilyAdapter::PrepareUpload(int blockSize, int blockCount, int component)
 {
     const DWORD address = DWORD(Services().SettingInt("FirmwareAddress", 0x8000));
-    SendEraseCommand();
+    if (!loadererase::Send(*this))
+        return false;
     if (!WaitLoaderReady(component))
         return false;
     // The loader needs to have taken the address once. A size or count it did not take would have
@@ -73,7 +75,8 @@ bool CCameraFamilyAdapter::PrepareUpload(int blockSize, int blockCount, int comp
 bool CCameraFamilyAdapter::PreparePagedUpload(int, int, int component)
 {
     const DWORD address = DWORD(Services().SettingInt("FirmwareAddress", 0));
-    SendEraseCommand();
+    if (!loadererase::Send(*this))
+        return false;
     if (!WaitLoaderReadyShort(component))
         return false;
     sendLoadAddress(address);

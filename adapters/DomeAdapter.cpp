@@ -1,5 +1,6 @@
 #include "adapters/DomeAdapter.h"
 
+#include "adapters/LoaderErase.h"
 #include "device-link/AppServices.h"
 #include "device-link/MessageQueue.h"
 #include "platform/File.h"
@@ -341,7 +342,8 @@ int CDomeAdapter::GetImageHeaderSize(const CString&) { return kImageHeaderSize; 
 bool CDomeAdapter::PrepareUpload(int blockSize, int blockCount, int)
 {
     const DWORD address = DWORD(Services().SettingInt("FirmwareAddress", kDefaultLoadAddress));
-    SendEraseCommand();
+    if (!loadererase::Send(*this))
+        return false;
     if (!WaitLoaderReady(0))
         return false;
     // The loader reports no result for these; a wrong value shows up at the verify.

@@ -73,7 +73,15 @@ void CZentaThread::Initialise()
     if (m_bStarted)
         ++m_reinitialisations;
     m_bStarted = true;
+    m_bBoxFailed = false;
+    m_drainFields = 0;
     ResetSockets();
+    // The library starts anew with new connections: nothing sent over the old ones can still be
+    // answered, and a reply already taken in belongs to a request of before. The lists and the
+    // notes of replies owed go, so no later request takes an old reply for its own or waits behind
+    // one that cannot come; requests not yet sent fail at once.
+    if (m_pQueue)
+        m_pQueue->FlushAll();
     StartLibrary();
 }
 
@@ -170,12 +178,14 @@ void CZentaThread::StartLibrary()
 int CZentaThread::Run()
 {
     while (!m_bStop) {
-        if (m_bReconnect) {
+        const bool draining = m_bReconnect && Draining();
+        if (m_bReconnect && !draining) {
             m_bReconnect = false;
             Initialise();
             continue;
         }
         if (!WaitField()) {
+            m_bBoxFailed = true;
             m_bReconnect = true;
             continue;
         }
@@ -186,8 +196,10 @@ int CZentaThread::Run()
             ConnectStep();
         ReceiveServer();
         ReceiveClients();
-        SendServerReply();
-        SendRequest();
+        if (!draining) {
+            SendServerReply();
+            SendRequest();
+        }
         if (m_bFailure) {
             m_bFailure = false;
             m_bReconnect = true;
@@ -199,6 +211,31 @@ int CZentaThread::Run()
     CloseAll();
     ZI_CloseBox(m_z);
     return 0;
+}
+
+bool CZentaThread::LibraryHoldsUnsent() const
+{
+    for (int s = 2; s < ZT_SOCKETS; ++s)
+        for (const ZSlot& slot : m_z.tp.socket[s].tx)
+            if (slot.length)
+                return true;
+    // A numbered frame stays in its channel's buffer until the peer acknowledges it.
+    for (int ch = 0; ch < ZD_CHANNELS; ++ch)
+        if (m_z.dl.channel[ch].active && m_z.dl.tx[ch].frameLines)
+            return true;
+    return false;
+}
+
+bool CZentaThread::Draining()
+{
+    // A request the library has taken was reported sent to its sender (a command, the erase of a
+    // firmware upload above all, is awaited no further): a restart would lose it on the way. The
+    // fields go on, without new requests, until what the library holds is out, for a short while
+    // at most; a box that failed carries nothing more.
+    if (m_bBoxFailed || m_drainFields >= kDrainFields || !LibraryHoldsUnsent())
+        return false;
+    ++m_drainFields;
+    return true;
 }
 
 bool CZentaThread::WaitField()

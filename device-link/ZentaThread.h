@@ -61,6 +61,9 @@ public:
     static constexpr const char* kTraceFileName = "VIMCO_Log.txt";
     static constexpr const char* kTraceBackupName = "VIMCO_Log_Bak.txt";
     static constexpr int kTraceLayer = 16;
+    // Fields a restart of the link waits at most for the messages the library already took to
+    // go out (and be acknowledged) first.
+    static constexpr int kDrainFields = 150;
 
     // factory: how the box is opened (a test's simulated box); empty: the program's (libusb).
     // session: the device session's start values and model series (nullptr: the defaults).
@@ -104,6 +107,8 @@ private:
     void ReceiveClients();
     void SendServerReply();
     void SendRequest();
+    bool LibraryHoldsUnsent() const;
+    bool Draining();
     void DropRequest(const CString& why);
     void SetOptions(BYTE socket);
     void Trace(int group, const BYTE* bytes, int length, BYTE socket, int direction);
@@ -123,6 +128,8 @@ private:
     DWORD m_startTick = 0;
     DWORD m_socketDelay = 0;
     bool m_bStarted = false;
+    bool m_bBoxFailed = false;
+    int m_drainFields = 0;
     bool m_bWasConnected = false;
     std::string m_boxErrorTold;
     std::atomic<unsigned> m_droppedServerRequests{0};

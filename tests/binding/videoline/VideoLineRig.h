@@ -6,6 +6,7 @@
 #pragma once
 
 #include "adapters/AppAdapter.h"
+#include "device-link/AppMessages.h"
 #include "device-link/Connection.h"
 #include "device-link/DeviceServerThread.h"
 #include "device-link/MessageQueue.h"
@@ -73,12 +74,14 @@ protected:
         clock.SetPal(false);
     }
 
-    // firmwareTransfer: the connection's firmware flag is set before the transport starts.
-    void Start(const char* family = "fixedcam", bool waitConnected = true, bool firmwareTransfer = false)
+    // firmwareTransfer: the connection's firmware flag is set before the transport starts;
+    // worker: the device side runs its worker thread (its results are handed to the session).
+    void Start(const char* family = "fixedcam", bool waitConnected = true, bool firmwareTransfer = false,
+               bool worker = false)
     {
         std::string error;
         ASSERT_TRUE(camera.Start(family, &error)) << error;
-        side = std::make_unique<CDeviceSide>(testsupport::RigOptions(app));
+        side = std::make_unique<CDeviceSide>(testsupport::RigOptions(app, worker));
         adapter = std::make_unique<CAppAdapter>(side->Session().GetMessageQueue());
         side->Connection().SetFirmwareTransferActive(firmwareTransfer);
         side->Connection().Start(app.GetConnectionMode());
@@ -102,6 +105,8 @@ protected:
             } else if (msg.message == WM_APP_STATUS_TEXT) {
                 statusLines.push_back(*reinterpret_cast<CString*>(msg.lParam));
                 app.DispatchThreadMessage(msg);
+            } else if (msg.message == WM_APP_WORKER) {
+                app.DispatchThreadMessage(msg); // the worker's result, to the session
             }
         }
     }
