@@ -1,5 +1,7 @@
 #include "AppAdapter.h"
 
+#include "adapters/LoaderErase.h"
+
 #include "device-link/AppServices.h"
 #include "device-link/MessageQueue.h"
 #include "platform/Clock.h"
@@ -763,7 +765,8 @@ bool CAppAdapter::EnterBootMode()
 
 bool CAppAdapter::PrepareUpload(int blockSize, int blockCount, int)
 {
-    SendEraseCommand();
+    if (!loadererase::Send(*this))
+        return false;
     SetLoadAddress(kUploadLoadAddress);
     SetUploadBlockSize(blockSize);
     SetUploadBlockCount(blockCount);
@@ -774,7 +777,8 @@ bool CAppAdapter::SelectComponent(int, int, int) { return true; }
 
 bool CAppAdapter::PreparePagedUpload(int, int, int)
 {
-    SendEraseCommand();
+    if (!loadererase::Send(*this))
+        return false;
     SetLoadAddress(kUploadLoadAddress);
     return true;
 }

@@ -253,6 +253,14 @@ int CReplyPairing::FenceGroup(int group) const
     return SameOrder(group, kSystemGroup) ? kSystemGroup : -1;
 }
 
+void CReplyPairing::LineRestarted()
+{
+    std::lock_guard lock(m_mutex);
+    for (Ticket t : m_outstanding)
+        m_records.at(t).state = State::Gone;
+    m_outstanding.clear();
+}
+
 void CReplyPairing::Clear()
 {
     std::lock_guard lock(m_mutex);

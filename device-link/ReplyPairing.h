@@ -91,6 +91,9 @@ public:
     // request of group sent before was answered or never will be. -1 when none can.
     int FenceGroup(int group) const;
 
+    // The line started anew and nothing sent before can be answered any more (the video line's
+    // connections were opened again): every outstanding request is gone.
+    void LineRestarted();
     // Forgets everything (a new session).
     void Clear();
 

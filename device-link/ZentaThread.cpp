@@ -77,11 +77,13 @@ void CZentaThread::Initialise()
     m_drainFields = 0;
     ResetSockets();
     // The library starts anew with new connections: nothing sent over the old ones can still be
-    // answered, and a reply already taken in belongs to a request of before. The lists and the
-    // notes of replies owed go, so no later request takes an old reply for its own or waits behind
-    // one that cannot come; requests not yet sent fail at once.
-    if (m_pQueue)
+    // answered, and a reply already taken in belongs to a request of before. The lists go and the
+    // requests still outstanding are ended, so no later request takes an old reply for its own or
+    // waits behind one that cannot come; requests not yet sent fail at once.
+    if (m_pQueue) {
         m_pQueue->FlushAll();
+        m_pQueue->Pairing().LineRestarted();
+    }
     StartLibrary();
 }
 

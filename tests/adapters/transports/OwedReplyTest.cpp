@@ -34,6 +34,7 @@
 #include <ostream>
 #include <string>
 #include <thread>
+#include <tuple>
 
 namespace {
 
@@ -121,10 +122,12 @@ constexpr int kTextGroup = 0x20;
 constexpr int kTextReg = 0x0150;
 constexpr int kRefusal = 0x0021;
 
-class OwedReplies : public ::testing::TestWithParam<Link>
+// One device on one link, fresh for each test.
+class LinkRig : public ::testing::Test
 {
 protected:
-    bool Multipoint() const { return GetParam() == Link::Rs485; }
+    virtual Link WhichLink() const = 0;
+    bool Multipoint() const { return WhichLink() == Link::Rs485; }
 
     void SetUp() override
     {
@@ -141,7 +144,7 @@ protected:
         app.SetComPort(Multipoint() ? bus.PortName() : point.PortName());
         connection.SetBaudRate(Multipoint() ? 57600 : 9600);
 
-        auto watched = std::make_unique<WatchedLine>(platform::CreateSerialDevice());
+        auto watched = std::make_unique<WatchedLine>(platform::CreateSerialDevice(), &opens);
         line = watched.get();
         link = std::make_unique<CVexolLink>(std::move(watched));
         CVimcoCommThread* thread = nullptr;
@@ -226,8 +229,18 @@ protected:
         return value;
     }
 
+    // Opens the link back after the transport closed it, and waits until the device is heard again.
+    void Reconnect()
+    {
+        const int before = opens.load();
+        connection.RequestReconnect();
+        ASSERT_TRUE(testsupport::WaitFor([&] { return opens.load() > before && connection.IsConnected(); }))
+            << "the link did not come back";
+    }
+
     LinePacedClock clock;
     platform::ScopedClock scope{clock};
+    std::atomic<int> opens{0};
     testsupport::CTestServices app;
     CMessageQueue queue{app.Services()};
     CConnection connection{app.Services(), &queue};
@@ -237,6 +250,28 @@ protected:
     WatchedLine* line = nullptr;
     std::unique_ptr<CVexolLink> link;
 };
+
+class OwedReplies : public LinkRig, public ::testing::WithParamInterface<Link>
+{
+protected:
+    Link WhichLink() const override { return GetParam(); }
+};
+
+// What ends the transfer a late-answered read belonged to.
+enum class Interruption { Stop, Reconnection };
+
+class PairedReplies : public LinkRig, public ::testing::WithParamInterface<std::tuple<Link, Interruption>>
+{
+protected:
+    Link WhichLink() const override { return std::get<0>(GetParam()); }
+    Interruption How() const { return std::get<1>(GetParam()); }
+};
+
+std::string pairedName(const ::testing::TestParamInfo<std::tuple<Link, Interruption>>& info)
+{
+    return std::string(std::get<0>(info.param) == Link::Rs232 ? "Rs232" : "Rs485Multipoint") +
+           (std::get<1>(info.param) == Interruption::Stop ? "_StoppedTransfer" : "_Reconnection");
+}
 
 } // namespace
 
@@ -474,3 +509,104 @@ TEST_P(OwedReplies, ARefusedWriteIsReportedRefusedWhateverValueAnOlderOrALaterAn
 }
 
 INSTANTIATE_TEST_SUITE_P(Links, OwedReplies, ::testing::Values(Link::Rs232, Link::Rs485), linkName);
+
+TEST_P(PairedReplies, AfterALateReadAndAStopEveryRequestTakesItsOwnReply)
+{
+    withRegisters([](sim::RegisterTable& t) { t.Set(kWordGroup, kWordReg, sim::RegisterValue::FromWord(30)); });
+    // A read answered 7 s late: its wait ends without it.
+    ASSERT_TRUE(Inject("delay-next-read", 7000));
+    int value = -1;
+    EXPECT_FALSE(adapter.ReadRegister(kWordReg, kWordGroup, &value));
+    // The transfer stops (every stop empties the queue this way), or the link is opened again.
+    if (How() == Interruption::Stop)
+        queue.FlushAll();
+    else
+        Reconnect();
+    // Another writer sets 50, and the device refuses the user's 42.
+    withRegisters([](sim::RegisterTable& t) { t.Set(kWordGroup, kWordReg, sim::RegisterValue::FromWord(50)); });
+    ASSERT_TRUE(Inject("refuse-next-write", kRefusal));
+    EXPECT_FALSE(adapter.WriteRegister(kWordReg, kWordGroup, 42));
+    EXPECT_EQ(CAppAdapter::LastOutcome(), RequestOutcome::DeviceError);
+    EXPECT_EQ(app.LastDeviceErrorCode(), kRefusal);
+    EXPECT_EQ(HeldWord(), 50);
+    EXPECT_EQ(ReadWord(), 50);
+
+    // Nothing drifts one reply behind: each write is reported written only once the device has
+    // it (its own reply, never one already waiting), and each read gives what the device holds.
+    for (int v : {61, 62, 63, 64}) {
+        SCOPED_TRACE(v);
+        EXPECT_TRUE(adapter.WriteRegister(kWordReg, kWordGroup, v));
+        EXPECT_EQ(HeldWord(), v) << "reported written before the device had it";
+        EXPECT_EQ(ReadWord(), v);
+    }
+    // Seconds later, with nothing late any more, a refusal at once is reported refused.
+    Idle(5000);
+    ASSERT_TRUE(Inject("refuse-next-write", kRefusal));
+    EXPECT_FALSE(adapter.WriteRegister(kWordReg, kWordGroup, 70));
+    EXPECT_EQ(CAppAdapter::LastOutcome(), RequestOutcome::DeviceError);
+    EXPECT_EQ(ReadWord(), 64);
+    EXPECT_EQ(HeldWord(), 64);
+}
+
+INSTANTIATE_TEST_SUITE_P(Links, PairedReplies,
+                         ::testing::Combine(::testing::Values(Link::Rs232, Link::Rs485),
+                                            ::testing::Values(Interruption::Stop, Interruption::Reconnection)),
+                         pairedName);
+
+TEST_P(OwedReplies, NoReadShowsAnOlderAnswerWhileManyAreOwed)
+{
+    // The device falls silent for a while (busy with something else) and then works through what
+    // it was asked, in order: each of a dozen reads gives up, and their answers, carrying what
+    // the register held when each was asked, come long after. Meanwhile another writer changes
+    // the register twice.
+    withRegisters([](sim::RegisterTable& t) { t.Set(kWordGroup, kWordReg, sim::RegisterValue::FromWord(60)); });
+    ASSERT_TRUE(Inject("delay-next-read", 90000));
+    int value = -1;
+    for (int i = 0; i < 12; ++i) {
+        if (i == 4)
+            withRegisters([](sim::RegisterTable& t) { t.Set(kWordGroup, kWordReg, sim::RegisterValue::FromWord(70)); });
+        if (i == 8)
+            withRegisters([](sim::RegisterTable& t) { t.Set(kWordGroup, kWordReg, sim::RegisterValue::FromWord(80)); });
+        EXPECT_FALSE(adapter.ReadRegister(kWordReg, kWordGroup, &value));
+    }
+    EXPECT_EQ(queue.OwedReplies(kWordGroup, kWordReg), 12);
+    // The user's reads while the late answers pour in: every value shown is what the device holds.
+    for (int i = 0; i < 4; ++i) {
+        value = -1;
+        if (adapter.ReadRegister(kWordReg, kWordGroup, &value)) {
+            EXPECT_EQ(value, HeldWord()) << "read " << i << " showed an older answer";
+        }
+    }
+    Idle(10000);
+    EXPECT_EQ(ReadWord(), 80);
+    EXPECT_EQ(queue.OwedReplies(kWordGroup, kWordReg), 0);
+}
+
+TEST_P(OwedReplies, ASilentEpisodeLeavesNoNotesOnceLaterRequestsAreAnswered)
+{
+    // The device stops answering: a write and two reads of the register give up.
+    ASSERT_TRUE(Inject("silence-after", 0));
+    int value = -1;
+    EXPECT_FALSE(adapter.WriteRegister(kWordReg, kWordGroup, 41));
+    EXPECT_FALSE(adapter.ReadRegister(kWordReg, kWordGroup, &value));
+    EXPECT_GE(queue.OwedReplies(kWordGroup, kWordReg), 2);
+    // It answers again (the link may have been opened anew meanwhile): a request of another
+    // register is answered, and so nothing asked before can still be.
+    if (Multipoint())
+        bus.ClearFaults();
+    else
+        point.ClearFaults();
+    ASSERT_TRUE(testsupport::WaitFor([&] { return connection.IsConnected(); }));
+    std::string text;
+    EXPECT_TRUE(adapter.ReadText(kTextReg, kTextGroup, text));
+    EXPECT_EQ(queue.OwedReplies(kWordGroup, kWordReg), 0);
+
+    // A refusal 7 s late of the value the device already holds is the write's own refusal.
+    const int held = HeldWord();
+    ASSERT_TRUE(Inject("refuse-next-write", kRefusal));
+    ASSERT_TRUE(Inject("delay-next-write", 7000));
+    EXPECT_FALSE(adapter.WriteRegister(kWordReg, kWordGroup, held));
+    EXPECT_EQ(CAppAdapter::LastOutcome(), RequestOutcome::DeviceError);
+    EXPECT_EQ(app.LastDeviceErrorCode(), kRefusal);
+    EXPECT_EQ(ReadWord(), held);
+}
