@@ -1,6 +1,7 @@
 #include "SimVideoLineCamera.h"
 
 #include "device-link/zenta/Zenta.h"
+#include "platform/Clock.h"
 
 namespace sim {
 
@@ -105,9 +106,18 @@ void VideoLineCamera::Serve(Server& s)
             s.reply = table_.Execute(s.group, buffer, length);
         if (length >= 2)
             executed_.push_back({s.group, (buffer[0] << 8) | buffer[1]});
+        if (length >= 3 && buffer[2] == 0x01 && !s.reply.empty()) {
+            if (const int late = delayNextReadMs.exchange(0); late > 0) {
+                s.due = GetTickCount() + DWORD(late);
+                s.held = true;
+            }
+        }
     }
     if (s.reply.empty())
         return;
+    if (s.held && LONG(GetTickCount() - s.due) < 0)
+        return;
+    s.held = false;
     if (ZT_Send(z_, s.socket, s.reply.data(), static_cast<int>(s.reply.size())) != Z_LATER)
         s.reply.clear();
 }

@@ -47,6 +47,9 @@ public:
     using Responder = std::function<bool(int group, const BYTE* message, int length, std::vector<BYTE>& reply)>;
     Responder responder;
     std::function<void(ZentaNode&)> afterServe;
+    // The next read is answered this many milliseconds late (program time); what its group is
+    // asked after it waits behind it, as a device that works through its requests in order.
+    std::atomic<int> delayNextReadMs{0};
 
     void WithRegisters(const std::function<void(RegisterTable&)>& fn);
     // Register messages it answered, per group and register.
@@ -63,6 +66,8 @@ private:
         BYTE socket = 0x3F;
         std::vector<BYTE> reply; // waiting for the socket to take it
         bool optioned = false;
+        DWORD due = 0;           // a held reply goes out from this time on
+        bool held = false;
     };
     void Field();
     void Serve(Server& s);

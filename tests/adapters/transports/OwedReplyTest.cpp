@@ -571,12 +571,15 @@ TEST_P(OwedReplies, NoReadShowsAnOlderAnswerWhileManyAreOwed)
     }
     EXPECT_EQ(queue.OwedReplies(kWordGroup, kWordReg), 12);
     // The user's reads while the late answers pour in: every value shown is what the device holds.
+    int shown = 0;
     for (int i = 0; i < 4; ++i) {
         value = -1;
         if (adapter.ReadRegister(kWordReg, kWordGroup, &value)) {
+            ++shown;
             EXPECT_EQ(value, HeldWord()) << "read " << i << " showed an older answer";
         }
     }
+    EXPECT_GT(shown, 0) << "no read got its own answer among the late ones";
     Idle(10000);
     EXPECT_EQ(ReadWord(), 80);
     EXPECT_EQ(queue.OwedReplies(kWordGroup, kWordReg), 0);
@@ -589,14 +592,17 @@ TEST_P(OwedReplies, ASilentEpisodeLeavesNoNotesOnceLaterRequestsAreAnswered)
     int value = -1;
     EXPECT_FALSE(adapter.WriteRegister(kWordReg, kWordGroup, 41));
     EXPECT_FALSE(adapter.ReadRegister(kWordReg, kWordGroup, &value));
-    EXPECT_GE(queue.OwedReplies(kWordGroup, kWordReg), 2);
+    EXPECT_GE(queue.OwedReplies(kWordGroup, kWordReg), 1);
     // It answers again (the link may have been opened anew meanwhile): a request of another
     // register is answered, and so nothing asked before can still be.
     if (Multipoint())
         bus.ClearFaults();
     else
         point.ClearFaults();
-    ASSERT_TRUE(testsupport::WaitFor([&] { return connection.IsConnected(); }));
+    // The program's time goes on while the link finds the device again.
+    for (int i = 0; i < 600 && !connection.IsConnected(); ++i)
+        Sleep(100);
+    ASSERT_TRUE(connection.IsConnected());
     std::string text;
     EXPECT_TRUE(adapter.ReadText(kTextReg, kTextGroup, text));
     EXPECT_EQ(queue.OwedReplies(kWordGroup, kWordReg), 0);

@@ -255,3 +255,52 @@ TEST_F(VideoLine, WithoutABoxTheReasonIsToldOnceAndTheLinkKeepsTrying)
     pcBox.present = true;
     EXPECT_TRUE(WaitConnection(1));
 }
+
+TEST_F(VideoLine, AfterALateReadAndAStopEveryRequestTakesItsOwnReply)
+{
+    // A read answered 7 s late, the transfer stopped (every stop empties the queue this way),
+    // another writer sets 50 and the camera refuses the user's 42.
+    constexpr int kGroup = 0x40;
+    constexpr int kReg = 0x0200;
+    std::atomic<bool> refuseNextWrite{false};
+    camera.responder = [&](int group, const BYTE* m, int length, std::vector<BYTE>& reply) {
+        if (group != kGroup || length < 3 || ((m[0] << 8) | m[1]) != kReg || m[2] != 0x02 || !refuseNextWrite.exchange(false))
+            return false;
+        reply = {m[0], m[1], 0x6F, 0x00, 0x21};
+        return true;
+    };
+    Start();
+    ASSERT_TRUE(WaitPosted([&] { return side->Connection().IsServerOpen(kGroup); }));
+    CMessageQueue& queue = *side->Session().GetMessageQueue();
+    camera.WithRegisters([](sim::RegisterTable& t) { t.Set(kGroup, kReg, sim::RegisterValue::FromWord(30)); });
+    auto read = [&] {
+        int value = -1;
+        EXPECT_TRUE(adapter->ReadRegister(kReg, kGroup, &value));
+        return value;
+    };
+
+    camera.delayNextReadMs = 7000;
+    int value = -1;
+    EXPECT_FALSE(adapter->ReadRegister(kReg, kGroup, &value));
+    queue.FlushAll();
+    camera.WithRegisters([](sim::RegisterTable& t) { t.Set(kGroup, kReg, sim::RegisterValue::FromWord(50)); });
+    refuseNextWrite = true;
+    EXPECT_FALSE(adapter->WriteRegister(kReg, kGroup, 42));
+    EXPECT_EQ(CAppAdapter::LastOutcome(), RequestOutcome::DeviceError);
+    EXPECT_EQ(app.LastDeviceErrorCode(), 0x21);
+    EXPECT_EQ(Word(kGroup, kReg), 50);
+    EXPECT_EQ(read(), 50);
+
+    // Nothing drifts one reply behind afterwards.
+    for (int v : {61, 62, 63, 64}) {
+        SCOPED_TRACE(v);
+        EXPECT_TRUE(adapter->WriteRegister(kReg, kGroup, v));
+        EXPECT_EQ(Word(kGroup, kReg), v) << "reported written before the camera had it";
+        EXPECT_EQ(read(), v);
+    }
+    Sleep(5000);
+    refuseNextWrite = true;
+    EXPECT_FALSE(adapter->WriteRegister(kReg, kGroup, 70));
+    EXPECT_EQ(CAppAdapter::LastOutcome(), RequestOutcome::DeviceError);
+    EXPECT_EQ(read(), 64);
+}
