@@ -5,7 +5,7 @@
 //
 // A transfer stops when more than five consecutive register reads went unanswered
 // (ReadFailureCount): it posts the transfer failure line of its direction, hides the progress bar,
-// empties the device message queues and hands back false. A failed step alone only makes the
+// drops the requests not yet sent (those sent keep their replies) and hands back false. A failed step alone only makes the
 // result false.
 #pragma once
 
