@@ -122,6 +122,17 @@ void CloseModalWhenOpen()
     });
 }
 
+// Shows the owner and gives its second button the keyboard.
+void ShowWithFocusOnSecond(OwnerDlg& owner, HWND& second)
+{
+    ASSERT_TRUE(owner.Create(kOwnerTemplate));
+    owner.ShowWindow(SW_SHOW);
+    ASSERT_TRUE(PumpUntil([&] { return QApplication::activeWindow() == GetWindowOuterWidget(owner.m_hWnd); }));
+    second = ::GetDlgItem(owner.m_hWnd, kSecond);
+    ::SetFocus(second);
+    ASSERT_EQ(::GetFocus(), second);
+}
+
 struct KeyboardReturnCase
 {
     const char* what;
@@ -194,12 +205,8 @@ TEST_F(KeyboardReturnTest, TheOwnersControlHasTheKeyboardAgainAfterEveryWindowTh
     };
     for (const KeyboardReturnCase& c : cases) {
         OwnerDlg owner;
-        ASSERT_TRUE(owner.Create(kOwnerTemplate));
-        owner.ShowWindow(SW_SHOW);
-        ASSERT_TRUE(PumpUntil([&] { return QApplication::activeWindow() == GetWindowOuterWidget(owner.m_hWnd); }));
-        const HWND second = ::GetDlgItem(owner.m_hWnd, kSecond);
-        ::SetFocus(second);
-        ASSERT_EQ(::GetFocus(), second);
+        HWND second = nullptr;
+        ASSERT_NO_FATAL_FAILURE(ShowWithFocusOnSecond(owner, second));
 
         c.openAndClose(owner);
         ASSERT_TRUE(PumpUntil([&] { return owner.IsWindowEnabled(); })) << c.what;
@@ -222,11 +229,8 @@ TEST_F(KeyboardReturnTest, TheOwnersControlHasTheKeyboardAgainAfterEveryWindowTh
 TEST_F(KeyboardReturnTest, AnErrorBoxUnderTheExitQuestionTakesKeysAgainWhenTheQuestionCloses)
 {
     OwnerDlg owner;
-    ASSERT_TRUE(owner.Create(kOwnerTemplate));
-    owner.ShowWindow(SW_SHOW);
-    ASSERT_TRUE(PumpUntil([&] { return QApplication::activeWindow() == GetWindowOuterWidget(owner.m_hWnd); }));
-    const HWND second = ::GetDlgItem(owner.m_hWnd, kSecond);
-    ::SetFocus(second);
+    HWND second = nullptr;
+    ASSERT_NO_FATAL_FAILURE(ShowWithFocusOnSecond(owner, second));
 
     CMsgDlg* error = KLTCreateMessageDialog(&owner, 2, 0, 829, CString("Error"), 1);
     ASSERT_NE(error, nullptr);
