@@ -186,6 +186,9 @@ void ZT_PeerDemand(ZentaNode& z, BYTE peer, WORD* timeout, unsigned* speedSum,
                    BYTE* fastestConnection, BYTE* largestMaxLen);
 void ZT_Reset(ZentaNode& z, bool fromInit);
 BYTE ZT_DeliverFrame(ZentaNode& z, bool hasPort, int length, const BYTE* payload, BYTE channel);
+// The data link closes a channel: a message its transmit buffer still holds and that is not known
+// to have arrived goes back to the front of its socket's messages, to go again another way.
+void ZT_TakeBackFrame(ZentaNode& z, BYTE channel);
 BYTE ZT_SendFrame(ZentaNode& z, const ZTFrame& frame);
 BYTE ZT_Demux(ZentaNode& z, const ZTFrame& frame, bool deliver);
 void ZT_ResetDlcPeers(ZentaNode& z);

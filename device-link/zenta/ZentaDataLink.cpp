@@ -290,6 +290,9 @@ BYTE ZD_PutTxFrameInBuffer(ZentaNode& z, const ZDFrameRequest& r)
         return Z_ERROR;
     }
     std::memcpy(tx.data, frame, sizeof frame);
+    tx.port = r.port;
+    tx.payloadLength = static_cast<BYTE>(std::min<int>(r.length, sizeof tx.payload));
+    std::memcpy(tx.payload, r.payload, tx.payloadLength);
     tx.frameLines = lines;
     tx.sent = 0;
     tx.ackTimer = 0;
@@ -736,6 +739,8 @@ BYTE ZD_CloseChannel(ZentaNode& z, BYTE ch)
 {
     ch &= 7;
     ZDChannel& c = z.dl.channel[ch];
+    if (c.active)
+        ZT_TakeBackFrame(z, ch);
     c.sendLines = c.receiveLines = 0;
     c.type = ZD_TYPE_CLOSED;
     c.active = false;

@@ -99,6 +99,11 @@ struct ZDTransmitBuffer
     BYTE txSeq = 1;
     BYTE ackTimer = 0;
     bool refused = false;
+    // The frame's message as the transport gave it (its port byte and payload), so that a frame
+    // whose channel closes before it is known to have arrived can go again another way.
+    BYTE port = 0;
+    BYTE payloadLength = 0;
+    BYTE payload[ZD_MAX_LINES * 4] = {};
 };
 
 struct ZDataLinkState
@@ -187,7 +192,9 @@ struct ZSocket
     BYTE ttl = 0;
     ZOpenNotify notify;
     ZSlot rx[ZT_SLOTS];
-    ZSlot tx[ZT_SLOTS];
+    // A sender fills the first ZT_SLOTS; the one beyond is kept for a message taken back from a
+    // data-link channel that closed before the message was known to have arrived.
+    ZSlot tx[ZT_SLOTS + 1];
 };
 
 // Beside each data-link channel: who is at the other end and which connection frames without a
@@ -208,7 +215,7 @@ struct ZDlcPeer
 struct ZTransportState
 {
     ZSocket socket[ZT_SOCKETS];
-    BYTE queue[ZT_QUEUE] = {};
+    BYTE queue[ZT_QUEUE + ZT_SOCKETS] = {}; // senders fill ZT_QUEUE; the rest for taken-back messages
     int queued = 0;
     BYTE defaultArbiterDestination = 15;
     WORD sentThisField = 0;

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <iterator>
 
 namespace {
 
@@ -29,13 +30,14 @@ void EmptySlots(ZSocket& k)
 }
 
 // Empties the first slot and moves it behind the others (FIFO).
-void PopSlot(ZSlot* slots)
+template <std::size_t N>
+void PopSlot(ZSlot (&slots)[N])
 {
     ZSlot first = slots[0];
-    for (int i = 0; i + 1 < ZT_SLOTS; ++i)
+    for (std::size_t i = 0; i + 1 < N; ++i)
         slots[i] = slots[i + 1];
     first.length = 0;
-    slots[ZT_SLOTS - 1] = first;
+    slots[N - 1] = first;
 }
 
 void SetDefaults(ZSocket& k)
@@ -111,7 +113,8 @@ BYTE QueueMessage(ZentaNode& z, BYTE s, BYTE destination, const BYTE* data, int 
                   bool timeSignal)
 {
     ZSocket& k = z.tp.socket[s];
-    for (ZSlot& slot : k.tx) {
+    for (int i = 0; i < ZT_SLOTS; ++i) {
+        ZSlot& slot = k.tx[i];
         if (slot.length)
             continue;
         if (z.tp.queued >= ZT_QUEUE)
@@ -179,8 +182,10 @@ void TimeToLive(ZentaNode& z)
         if (k.ttl || k.serverId == 0xFFF)
             continue;
         bool holds = false;
-        for (int i = 0; i < ZT_SLOTS; ++i)
-            holds = holds || k.rx[i].length || k.tx[i].length;
+        for (const ZSlot& slot : k.rx)
+            holds = holds || slot.length;
+        for (const ZSlot& slot : k.tx)
+            holds = holds || slot.length;
         if (holds) {
             ZG_Print(z, 2, "Socket %d TTL > 1 minute \n", s);
             Abort(z, s);
@@ -371,6 +376,45 @@ BYTE ZT_DeliverFrame(ZentaNode& z, bool hasPort, int length, const BYTE* payload
     if (r != Z_OK)
         return r;
     return ZT_Demux(z, f, true);
+}
+
+void ZT_TakeBackFrame(ZentaNode& z, BYTE channel)
+{
+    // A numbered frame stays in its channel's buffer until the peer acknowledges it; one not
+    // numbered until its last line went out. The socket gave the message up when the link took
+    // it, and its sender was told it was sent: when the arbiter takes the channel away before
+    // then (a reallocation of the lines, which the peer may carry out fields before this node
+    // hears of it), the message would be lost with the buffer. It goes again, ahead of what its
+    // socket sent since, over whatever leads to the peer now. (A frame that did arrive and whose
+    // acknowledgement was still under way then arrives twice.)
+    const ZDTransmitBuffer& b = z.dl.tx[channel & 7];
+    if (!b.frameLines || !b.payloadLength)
+        return;
+    const BYTE connection = b.port >> 1;
+    const bool numbered = ((b.data[0] >> 1) & 3) != 0;
+    if (connection < 16 || b.payloadLength > ZT_MAX_MSG)
+        return; // arbiter messages ride channel 0, which closes only with a reset of the link
+    for (BYTE s = 2; s < ZT_SOCKETS; ++s) {
+        ZSocket& k = z.tp.socket[s];
+        if (k.state != ZSocketState::Open || k.connection != connection)
+            continue;
+        constexpr int kLast = ZT_SLOTS;
+        if (k.tx[kLast].length || z.tp.queued >= int(std::size(z.tp.queue))) {
+            ZG_Print(z, 1, "ZT_TakeBackFrame no room in socket %d: message lost\n", s);
+            return;
+        }
+        for (int i = kLast; i > 0; --i)
+            k.tx[i] = k.tx[i - 1];
+        ZSlot& slot = k.tx[0];
+        slot.length = b.payloadLength;
+        slot.acknowledged = numbered;
+        slot.timeSignal = (b.port & 1) != 0;
+        slot.peer = k.peer;
+        std::memcpy(slot.data, b.payload, b.payloadLength);
+        z.tp.queue[z.tp.queued++] = s;
+        ZG_Print(z, 2, "ZT_TakeBackFrame channel %d closed: message of socket %d goes again\n", channel & 7, s);
+        return;
+    }
 }
 
 BYTE ZT_Demux(ZentaNode& z, const ZTFrame& f, bool deliver)
