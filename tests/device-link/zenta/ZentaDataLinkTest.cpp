@@ -204,15 +204,7 @@ protected:
         ASSERT_EQ(ZA_Init(b.z), Z_OK);
         ZA_SetDeviceAddress(a.z, 4);
         ZA_SetDeviceAddress(b.z, 6);
-        // A full-duplex channel: A sends on 0x4000, B on 0x2000.
-        ZD_OpenChannel(a.z, ZDChannelConfig{0x4000, 0x2000, ZD_TYPE_FD}, 1);
-        ZD_OpenChannel(b.z, ZDChannelConfig{0x2000, 0x4000, ZD_TYPE_FD}, 1);
-        for (Node* n : {&a, &b}) {
-            ZDlcPeer& e = n->z.tp.dlc[1];
-            e.peer = n == &a ? 6 : 4;
-            e.state = ZDlcState::Requesting;
-            e.lineCount = 1;
-        }
+        OpenChannel();
         // A connection 20 between a client socket on A and a server socket on B.
         auto ignore = [](WORD, BYTE, BYTE) {};
         ASSERT_EQ(ZT_OpenServer(b.z, 0x123, false, &server, ignore), Z_LATER);
@@ -225,6 +217,18 @@ protected:
         ASSERT_GE(a.z.dl.rx[1].sync, 3);
         ASSERT_GE(b.z.dl.rx[1].sync, 3);
         ASSERT_TRUE(b.z.tp.socket[server].sendEnabled) << "the opening signal arrived";
+    }
+    // A full-duplex channel: A sends on 0x4000, B on 0x2000.
+    void OpenChannel()
+    {
+        ZD_OpenChannel(a.z, ZDChannelConfig{0x4000, 0x2000, ZD_TYPE_FD}, 1);
+        ZD_OpenChannel(b.z, ZDChannelConfig{0x2000, 0x4000, ZD_TYPE_FD}, 1);
+        for (Node* n : {&a, &b}) {
+            ZDlcPeer& e = n->z.tp.dlc[1];
+            e.peer = n == &a ? 6 : 4;
+            e.state = ZDlcState::Requesting;
+            e.lineCount = 1;
+        }
     }
     // Fields on which a line starting with first went from A to B.
     std::vector<int> FieldsWithFrameStart(BYTE first)
@@ -334,4 +338,28 @@ TEST_F(TwoLinks, AFrameForAClosedSocketIsAcknowledgedAndDroppedSoOtherConnection
     RunFields(cable, {&a, &b}, 4);
     EXPECT_EQ(a.z.dl.tx[1].frameLines, 0) << "acknowledged, the sender's buffer is free";
     EXPECT_EQ(b.z.dl.undeliverable, 1u) << "the frame of the closed socket was dropped and counted";
+}
+
+TEST_F(TwoLinks, AMessageWhoseChannelClosesBeforeItArrivedGoesAgainAheadOfLaterOnes)
+{
+    // The arbiter takes the lines away: B's end of the channel closes at once, A's only fields
+    // later, when the adjustment reaches it. A frame A sends in between never arrives.
+    ZD_CloseChannel(b.z, 1);
+    const BYTE first[3] = {0x01, 0x80, 0x81};
+    ASSERT_EQ(ZT_Send(a.z, client, first, 3), Z_OK);
+    RunFields(cable, {&a, &b}, 4);
+    ASSERT_NE(a.z.dl.tx[1].frameLines, 0) << "sent, not acknowledged";
+    ZD_CloseChannel(a.z, 1);
+    const BYTE second[3] = {0x01, 0x81, 0x02};
+    ASSERT_EQ(ZT_Send(a.z, client, second, 3), Z_OK);
+    // The lines are given back: the message goes again, before the one sent after it.
+    OpenChannel();
+    RunFields(cable, {&a, &b}, 40);
+    BYTE got[48];
+    int length = 0;
+    ASSERT_EQ(ZT_Receive(b.z, server, got, &length), Z_OK) << "the message was lost with the channel";
+    EXPECT_EQ(std::vector<BYTE>(got, got + length), std::vector<BYTE>(first, first + 3));
+    ASSERT_EQ(ZT_Receive(b.z, server, got, &length), Z_OK);
+    EXPECT_EQ(std::vector<BYTE>(got, got + length), std::vector<BYTE>(second, second + 3));
+    EXPECT_EQ(ZT_Receive(b.z, server, got, &length), Z_LATER) << "each once";
 }
