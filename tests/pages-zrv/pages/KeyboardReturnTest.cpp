@@ -18,6 +18,8 @@
 #include <QPrinter>
 #include <QTimer>
 
+#include "tests/support/DialogControls.h"
+
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -30,18 +32,10 @@ namespace {
 constexpr UINT kOwnerTemplate = 9301;
 constexpr int kEdit = 10, kFirst = 11, kSecond = 12, kThird = 13;
 
+// Every control of the owner takes the keyboard by Tab.
 DialogControlTemplate Control(const char* cls, const char* text, int id, DWORD style, int x, int y, int cx, int cy)
 {
-    DialogControlTemplate c;
-    c.className = cls;
-    c.text = text;
-    c.id = id;
-    c.style = style | WS_CHILD | WS_VISIBLE | WS_TABSTOP;
-    c.x = x;
-    c.y = y;
-    c.cx = cx;
-    c.cy = cy;
-    return c;
+    return testsupport::Control(cls, text, id, style | WS_TABSTOP, x, y, cx, cy);
 }
 
 void RegisterOwnerTemplate()

@@ -6,6 +6,8 @@
 #include "platform/win/PaintDC.h"
 #include "platform/win/ToolTip.h"
 
+#include "tests/support/DialogControls.h"
+
 #include <gtest/gtest.h>
 
 #include <QAbstractScrollArea>
@@ -27,19 +29,7 @@ namespace {
 
 constexpr UINT kTemplate = 9101;
 
-DialogControlTemplate Control(const char* cls, const char* text, int id, DWORD style, int x, int y, int cx, int cy)
-{
-    DialogControlTemplate c;
-    c.className = cls;
-    c.text = text;
-    c.id = id;
-    c.style = style | WS_CHILD | WS_VISIBLE;
-    c.x = x;
-    c.y = y;
-    c.cx = cx;
-    c.cy = cy;
-    return c;
-}
+using testsupport::Control;
 
 void RegisterTemplate()
 {

@@ -3,6 +3,8 @@
 #include "platform/win/Controls.h"
 #include "platform/win/Dialog.h"
 
+#include "tests/support/DialogControls.h"
+
 #include <gtest/gtest.h>
 
 #include <QFileInfo>
@@ -24,19 +26,7 @@ constexpr UINT kTemplateUnhandled = 9005;
 constexpr UINT kTemplateChoices = 9006;
 constexpr int kSend = 20, kUnhandled = 21;
 
-DialogControlTemplate Control(const char* cls, const char* text, int id, DWORD style, int x, int y, int cx, int cy)
-{
-    DialogControlTemplate c;
-    c.className = cls;
-    c.text = text;
-    c.id = id;
-    c.style = style | WS_CHILD | WS_VISIBLE;
-    c.x = x;
-    c.y = y;
-    c.cx = cx;
-    c.cy = cy;
-    return c;
-}
+using testsupport::Control;
 
 void RegisterTemplates()
 {
