@@ -4,9 +4,10 @@
 // record, then the common part. They run on the worker thread.
 //
 // A transfer stops when more than five consecutive register reads went unanswered
-// (ReadFailureCount): it posts the transfer failure line, hides the progress bar, drops the requests not yet
-// sent (those sent keep their replies) and hands back false. In the Plexa transfers each mode part and the common
-// part stop on their own, and the top level goes on with the next part.
+// (ReadFailureCount): it posts the transfer failure line, hides the progress bar, drops the
+// requests not yet sent (those sent keep their replies) and hands back false. In the Plexa
+// transfers each mode part and the common part stop on their own, and the top level goes on with
+// the next part.
 #pragma once
 
 #include "binding/calyx/CalyxSteps.h"

@@ -3,11 +3,11 @@
 // step with its progress step, and the result.
 //
 // A part stops when more than kMaxReadFailures consecutive register reads went unanswered
-// (ReadFailureCount): it posts the transfer failure line, hides the progress bar, drops the requests not yet
-// sent (those sent keep their replies) and runs no step any more; its result is then false. The next part of
-// the same transfer stops again at its first check while the count stays high, so every
-// remaining part reports its own failure. A step failure line the part has posted once (the
-// same setting of each motion area of a mode) is not posted again while it runs.
+// (ReadFailureCount): it posts the transfer failure line, hides the progress bar, drops the
+// requests not yet sent (those sent keep their replies) and runs no step any more; its result is
+// then false. The next part of the same transfer stops again at its first check while the count
+// stays high, so every remaining part reports its own failure. A step failure line the part has
+// posted once (the same setting of each motion area of a mode) is not posted again while it runs.
 #pragma once
 
 #include "session/ConfigImage.h"

@@ -4,8 +4,9 @@
 // both logs on the dome, and the factory-defaults command.
 //
 // A download stops when more than five consecutive reads went unanswered: it posts the download
-// failure line, hides the progress bar, drops the requests not yet sent (those sent keep their replies) and returns false; what
-// was read stays in the log data. Everything blocks its caller's thread on the dome.
+// failure line, hides the progress bar, drops the requests not yet sent (those sent keep their
+// replies) and returns false; what was read stays in the log data. Everything blocks its caller's
+// thread on the dome.
 #pragma once
 
 #include "binding/tarn/TarnSteps.h"

@@ -5,8 +5,8 @@
 //
 // A transfer stops when more than five consecutive register reads went unanswered
 // (ReadFailureCount): it posts the transfer failure line of its direction, hides the progress bar,
-// drops the requests not yet sent (those sent keep their replies) and hands back false. A failed step alone only makes the
-// result false.
+// drops the requests not yet sent (those sent keep their replies) and hands back false. A failed
+// step alone only makes the result false.
 #pragma once
 
 #include "binding/tarn/TarnSteps.h"
