@@ -241,12 +241,6 @@ void CReplyPairing::SetOrderedPerGroup(bool perGroup)
     m_perGroup = perGroup;
 }
 
-bool CReplyPairing::OrderedPerGroup() const
-{
-    std::lock_guard lock(m_mutex);
-    return m_perGroup;
-}
-
 int CReplyPairing::FenceGroup(int group) const
 {
     std::lock_guard lock(m_mutex);

@@ -86,7 +86,6 @@ public:
     // On the video line each group's connection keeps its own order; on a serial line one order
     // holds for the whole link.
     void SetOrderedPerGroup(bool perGroup);
-    bool OrderedPerGroup() const;
     // The group of a request that orders the requests of group: a reply of it proves every
     // request of group sent before was answered or never will be. -1 when none can.
     int FenceGroup(int group) const;

@@ -5,6 +5,7 @@
 
 #include "platform/win/Dialog.h"
 #include "platform/win/Window.h"
+#include "tests/support/DialogControls.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -21,15 +22,7 @@ constexpr int kLabel = 300, kCombo = 301, kEdit = 302, kOther = 303, kLocked = 3
 
 DialogControlTemplate Item(const char* cls, int id, DWORD style, int x, int y, int cx, int cy)
 {
-    DialogControlTemplate c;
-    c.className = cls;
-    c.id = id;
-    c.style = style | WS_CHILD | WS_VISIBLE;
-    c.x = x;
-    c.y = y;
-    c.cx = cx;
-    c.cy = cy;
-    return c;
+    return testsupport::Control(cls, "", id, style, x, y, cx, cy);
 }
 
 const DialogTemplate& Template()

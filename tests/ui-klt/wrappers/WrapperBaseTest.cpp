@@ -4,6 +4,7 @@
 
 #include "platform/win/Dialog.h"
 #include "platform/win/Window.h"
+#include "tests/support/DialogControls.h"
 
 #include <gtest/gtest.h>
 
@@ -17,15 +18,7 @@ constexpr int kBefore = 99, kEdit = 100, kEditDisabled = 101, kButton = 102, kAf
 
 DialogControlTemplate Item(const char* cls, int id, DWORD style, int x, int y, int cx, int cy)
 {
-    DialogControlTemplate c;
-    c.className = cls;
-    c.id = id;
-    c.style = style | WS_CHILD | WS_VISIBLE;
-    c.x = x;
-    c.y = y;
-    c.cx = cx;
-    c.cy = cy;
-    return c;
+    return testsupport::Control(cls, "", id, style, x, y, cx, cy);
 }
 
 const DialogTemplate& Template()

@@ -6,6 +6,7 @@
 
 #include "platform/win/Dialog.h"
 #include "platform/win/Window.h"
+#include "tests/support/DialogControls.h"
 
 #include <QApplication>
 #include <QHeaderView>
@@ -23,15 +24,7 @@ constexpr int kList = 401, kTree = 402, kView = 403, kEdit = 404, kTour = 405;
 
 inline DialogControlTemplate Item(const char* cls, int id, DWORD style, int x, int y, int cx, int cy)
 {
-    DialogControlTemplate c;
-    c.className = cls;
-    c.id = id;
-    c.style = style | WS_CHILD | WS_VISIBLE;
-    c.x = x;
-    c.y = y;
-    c.cx = cx;
-    c.cy = cy;
-    return c;
+    return testsupport::Control(cls, "", id, style, x, y, cx, cy);
 }
 
 inline const DialogTemplate& Template()
