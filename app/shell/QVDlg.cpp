@@ -982,14 +982,15 @@ void CQVDlg::UpdateButtons()
     show(kVca, s.vcaShown);
     show(kDebug, s.debugShown);
     show(kMigration, s.migrationShown);
-    // The keyboard focus follows the page shown while it is on the dialog or one of its buttons (a
-    // control of a page, or a window over the dialog, keeps it).
+    // The keyboard focus follows the page shown while it is on the dialog or one of the navigation
+    // buttons. A command button keeps it (Save, after its questions, has it again: the next key
+    // goes on from there), as do a control of a page and a window over the dialog.
     static constexpr int kFocusByPage[] = {0, kNavOverview, kNavOffline, kNavOnline, kNavControl, kNavLogs};
     const int page = GetCurrentIndex();
     const HWND focus = ::GetFocus();
     bool focusOnButtons = !focus || focus == m_hWnd;
-    for (const auto& b : m_buttons)
-        if (b->wrapper->GetControlWnd() && b->wrapper->GetControlWnd()->m_hWnd == focus)
+    for (int id : kFocusByPage)
+        if (CButtonWrapper* b = id ? Button(id) : nullptr; b && b->GetControlWnd() && b->GetControlWnd()->m_hWnd == focus)
             focusOnButtons = true;
     if (page >= 1 && page < int(std::size(kFocusByPage)) && focusOnButtons)
         if (CButtonWrapper* b = Button(kFocusByPage[page]); b && b->GetControlWnd() && b->GetControlWnd()->IsWindowEnabled())

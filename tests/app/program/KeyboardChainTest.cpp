@@ -1,0 +1,250 @@
+// The keyboard through chains of dialogs in the real program under X without a window manager
+// (ProgramFixture.h): one dialog opening the next while it closes gives the keyboard back, at the
+// end, to the control that opened the chain, and every dialog of a chain has the keyboard the
+// moment it shows (Tab moves in it, Escape closes it). Each chain runs many times in one program
+// run; every wait ends on what it waits for.
+#include "tests/app/program/ProgramFixture.h"
+#include "tests/support/TarnVersion1File.h"
+
+#include <QElapsedTimer>
+#include <QFile>
+#include <QThread>
+
+using namespace programtest;
+
+namespace {
+
+struct Item
+{
+    int x, y, cx, cy;
+};
+// The main dialog's Save and Offline Config buttons, and the buttons of the Yes/No question (its template's x).
+constexpr Item kSave{420, 38, 30, 26}, kOfflineConfig{8, 71, 62, 34};
+constexpr int kYesButton = 104;
+constexpr int kRepetitions = 20;
+
+class KeyboardChain : public ProgramEndToEnd
+{
+protected:
+    // Polls until the condition holds (short steps: a chain's step is quick).
+    static bool until(const std::function<bool()>& condition, int timeoutMs = kWaitMs)
+    {
+        QElapsedTimer t;
+        t.start();
+        while (!condition()) {
+            if (t.elapsed() > timeoutMs)
+                return false;
+            QThread::msleep(15);
+        }
+        return true;
+    }
+
+    XWindow window(const QString& name, int timeoutMs = kWaitMs)
+    {
+        XWindow found;
+        until(
+            [&] {
+                const QStringList ids = xdo({"search", "--onlyvisible", "--name", name}).split('\n', Qt::SkipEmptyParts);
+                for (const QString& id : ids)
+                    if (const XWindow w = geometry(id); w.valid()) {
+                        found = w;
+                        return true;
+                    }
+                return false;
+            },
+            timeoutMs);
+        return found;
+    }
+    bool gone(const QString& name)
+    {
+        return until([&] { return xdo({"search", "--onlyvisible", "--name", name}).trimmed().isEmpty(); });
+    }
+    bool focused(const XWindow& w)
+    {
+        return until([&] { return xdo({"getwindowfocus", "-f"}).trimmed() == w.id; });
+    }
+    QImage pictureOnceItIs(const QRect& r, const std::function<bool(const QImage&)>& fits, int timeoutMs = kWaitMs)
+    {
+        QImage image;
+        until(
+            [&] {
+                image = grab(r);
+                return fits(image);
+            },
+            timeoutMs);
+        return image;
+    }
+
+    QRect rect(const XWindow& w, Item i) { return itemRect(w, kMain, i.x, i.y, i.cx, i.cy); }
+    // The buttons row of a message dialog of the usual height.
+    static QRect buttonsOf(const XWindow& message) { return itemRect(message, kMessage, 32, 46, 210, 22); }
+
+    // The program on a version-1 Tarn file loaded through the start choice, offline: its
+    // configuration lacks the settings of today's last rows, so a Save asks first. The main
+    // dialog.
+    XWindow StartOnAnOldFile()
+    {
+        const QString file = dir.path() + "/work/old.qv";
+        {
+            const auto bytes = testsupport::TarnVersion1File(TarnVersion1Layout::D);
+            QFile out(file);
+            if (!out.open(QIODevice::WriteOnly))
+                return {};
+            out.write(reinterpret_cast<const char*>(bytes.data()), qint64(bytes.size()));
+        }
+        std::string error;
+        if (!device.Start("fixedcam", &error)) {
+            ADD_FAILURE() << error;
+            return {};
+        }
+        const XWindow choice = StartToTheInterfaceChoice();
+        if (!choice.valid())
+            return {};
+        clickItem(choice, kInterfaceChoice, 50, 84, 160, 14);
+        clickItem(choice, kInterfaceChoice, 48, 130, 63, 18);
+        const XWindow start = window("^Load Configuration$");
+        if (!start.valid())
+            return {};
+        clickItem(start, kStartChoice, 40, 32, 140, 14);
+        clickItem(start, kStartChoice, 37, 92, 63, 18);
+        const XWindow open = window("^Open");
+        if (!open.valid() || !focused(open))
+            return {};
+        xdo({"type", "--delay", "5", file});
+        xdo({"key", "Return"});
+        const XWindow main = waitForWindow("^Vimco", [](const QRect& r) { return r.width() > 600; });
+        if (main.valid())
+            shot(main, "60_main_dialog_on_an_old_file");
+        return main;
+    }
+
+    // The Save button's picture while it has the keyboard; the question's buttons with the
+    // keyboard on Yes and on No.
+    QImage saveFocused, onYes, onNo;
+};
+
+} // namespace
+
+// Save -> Save As -> the question about the settings the file lacked -> Yes, by the keyboard, 20
+// times: Space on Save opens Save As with the keyboard in it (Tab leaves the name, Escape closes
+// it), the name and Return open the question with the keyboard on it (Tab moves between Yes and
+// No, Escape closes it), Yes saves the file; the keyboard is on Save after each chain, so the
+// next Space opens Save As again. Then the same chain by the mouse.
+TEST_F(KeyboardChain, TheSaveChainGivesTheKeyboardBackToSave)
+{
+    const XWindow main = StartOnAnOldFile();
+    ASSERT_TRUE(main.valid()) << "no main dialog on the old file";
+
+    // Save by the mouse once; Escape closes Save As, and the keyboard is on Save.
+    const QRect save = rect(main, kSave);
+    const QImage saveUnfocused = pictureOnceItIs(save, [](const QImage& i) { return !flat(i); });
+    // Offline Config, then Save (the main dialog may show a moment before it takes clicks).
+    XWindow saveAs;
+    for (int attempt = 0; attempt < 100 && !saveAs.valid(); ++attempt) {
+        clickItem(main, kMain, kOfflineConfig.x, kOfflineConfig.y, kOfflineConfig.cx, kOfflineConfig.cy);
+        clickItem(main, kMain, kSave.x, kSave.y, kSave.cx, kSave.cy);
+        saveAs = window("^Save As$", 500);
+    }
+    if (!saveAs.valid()) {
+        grab(QRect(0, 0, 1280, 1024)).save(shots + "/61_no_save_as.png");
+        for (const QString& id : xdo({"search", "--onlyvisible", "--name", ""}).split('\n', Qt::SkipEmptyParts))
+            std::fprintf(stderr, "window %s: %s\n", qPrintable(id), qPrintable(xdo({"getwindowname", id}).trimmed()));
+    }
+    ASSERT_TRUE(saveAs.valid()) << "Save opened no Save As";
+    ASSERT_TRUE(focused(saveAs)) << "Save As opened without the keyboard";
+    xdo({"key", "Escape"});
+    ASSERT_TRUE(gone("^Save As$")) << "Escape did not close Save As";
+    ASSERT_TRUE(focused(main));
+    xdo({"mousemove", "0", "0"});
+    saveFocused = pictureOnceItIs(save, [&](const QImage& i) { return !flat(i) && i != saveUnfocused; }, 5000);
+    grab(main.frame).save(shots + "/61_save_has_the_keyboard.png");
+    ASSERT_NE(saveFocused, saveUnfocused) << "Save does not show the keyboard after Save As closed";
+
+    auto saveHasTheKeyboard = [&](int repetition, const char* after) {
+        const QImage now = pictureOnceItIs(save, [&](const QImage& i) { return i == saveFocused; }, 5000);
+        if (now != saveFocused) {
+            grab(main.frame).save(shots + QString("/62_keyboard_lost_%1.png").arg(repetition));
+            ADD_FAILURE() << "repetition " << repetition << ": after " << after << " Save has not the keyboard";
+            return false;
+        }
+        return true;
+    };
+
+    for (int r = 0; r < kRepetitions; ++r) {
+        SCOPED_TRACE(r);
+        const QString path = dir.path() + QString("/work/saved_%1.qv").arg(r);
+        // Every other time Escape ends the chain at one of its dialogs first.
+        xdo({"key", "space"});
+        saveAs = window("^Save As$");
+        ASSERT_TRUE(saveAs.valid()) << "Space on Save opened no Save As";
+        ASSERT_TRUE(focused(saveAs)) << "Save As opened without the keyboard";
+        if (r % 4 == 1) {
+            xdo({"key", "Escape"});
+            ASSERT_TRUE(gone("^Save As$")) << "Escape did not close Save As";
+            ASSERT_TRUE(saveHasTheKeyboard(r, "Save As closed by Escape"));
+            xdo({"key", "space"});
+            saveAs = window("^Save As$");
+            ASSERT_TRUE(saveAs.valid() && focused(saveAs));
+        }
+        // Tab leaves the name: what is typed then does not go into it.
+        xdo({"key", "Tab"});
+        xdo({"type", "x"});
+        xdo({"key", "shift+Tab"});
+        // (Save As opens in the folder of the file loaded: the name alone is enough.)
+        xdo({"type", "--delay", "2", QString("saved_%1.qv").arg(r)});
+        xdo({"key", "Return"});
+        XWindow question = window("^Information$");
+        ASSERT_TRUE(question.valid()) << "saving the old file asked nothing";
+        ASSERT_TRUE(focused(question)) << "the question opened without the keyboard";
+        // The question's buttons with the keyboard on Yes and on No, as the first chain shows
+        // them after Tab and Shift+Tab; every later question opens with the keyboard on Yes.
+        const QRect buttons = buttonsOf(question);
+        if (!onYes.isNull())
+            ASSERT_EQ(pictureOnceItIs(buttons, [&](const QImage& i) { return i == onYes; }, 5000), onYes)
+                << "the question opened without the keyboard on Yes";
+        const QImage opened = pictureOnceItIs(buttons, [](const QImage& i) { return !flat(i); });
+        xdo({"key", "Tab"});
+        if (onNo.isNull())
+            onNo = pictureOnceItIs(buttons, [&](const QImage& i) { return i != opened; }, 5000);
+        ASSERT_EQ(pictureOnceItIs(buttons, [&](const QImage& i) { return i == onNo; }, 5000), onNo)
+            << "Tab did not move to No";
+        ASSERT_NE(onNo, opened) << "Tab did not move in the question";
+        if (r % 4 == 3) {
+            xdo({"key", "Escape"});
+            ASSERT_TRUE(gone("^Information$")) << "Escape did not close the question";
+            EXPECT_FALSE(QFile::exists(path));
+            ASSERT_TRUE(saveHasTheKeyboard(r, "the question closed by Escape"));
+            continue;
+        }
+        xdo({"key", "shift+Tab"});
+        if (onYes.isNull()) {
+            onYes = pictureOnceItIs(buttons, [&](const QImage& i) { return i != onNo; }, 5000);
+            grab(question.frame).save(shots + "/63_save_question_on_yes.png");
+        }
+        ASSERT_EQ(pictureOnceItIs(buttons, [&](const QImage& i) { return i == onYes; }, 5000), onYes)
+            << "Shift+Tab did not go back to Yes";
+        xdo({"key", "space"});
+        ASSERT_TRUE(gone("^Information$")) << "Yes did not close the question";
+        ASSERT_TRUE(until([&] { return QFile::exists(path); })) << "Yes saved no file (or not under the name typed)";
+        ASSERT_TRUE(saveHasTheKeyboard(r, "Yes"));
+    }
+
+    // The chain by the mouse: Save, the name, Yes.
+    clickItem(main, kMain, kSave.x, kSave.y, kSave.cx, kSave.cy);
+    saveAs = window("^Save As$");
+    ASSERT_TRUE(saveAs.valid() && focused(saveAs));
+    const QString path = dir.path() + "/work/saved_by_mouse.qv";
+    xdo({"type", "--delay", "2", path});
+    xdo({"key", "Return"});
+    const XWindow question = window("^Information$");
+    ASSERT_TRUE(question.valid() && focused(question));
+    answer(question, kYesButton);
+    ASSERT_TRUE(gone("^Information$"));
+    ASSERT_TRUE(until([&] { return QFile::exists(path); }));
+    EXPECT_TRUE(saveHasTheKeyboard(kRepetitions, "the chain by the mouse"));
+    xdo({"key", "space"});
+    saveAs = window("^Save As$");
+    ASSERT_TRUE(saveAs.valid()) << "Space after the chain by the mouse opened no Save As";
+    xdo({"key", "Escape"});
+    EXPECT_TRUE(gone("^Save As$"));
+}
