@@ -4,6 +4,9 @@
 // moment it shows (Tab moves in it, Escape closes it). Each chain runs many times in one program
 // run; every wait ends on what it waits for.
 #include "tests/app/program/ProgramFixture.h"
+#include "tests/sim/SimIdentity.h"
+#include "tests/sim/TarnSettingsDome.h"
+#include "tests/support/FirmwareImage.h"
 #include "tests/support/TarnVersion1File.h"
 
 #include <QElapsedTimer>
@@ -18,8 +21,14 @@ struct Item
 {
     int x, y, cx, cy;
 };
-// The main dialog's Save and Offline Config buttons, and the buttons of the Yes/No question (its template's x).
-constexpr Item kSave{420, 38, 30, 26}, kOfflineConfig{8, 71, 62, 34};
+// The main dialog's Save, Offline Config, Firmware and Language buttons, and the buttons of the
+// Yes/No question (its template's x).
+constexpr Item kSave{420, 38, 30, 26}, kOfflineConfig{8, 71, 62, 34}, kFirmware{388, 94, 30, 26};
+constexpr Item kLanguageButton{388, 200, 62, 14};
+// The service-pack folder choice (its client area is the whole window) with its Select and Cancel
+// buttons; the sub-component choice.
+constexpr Template kServicePackFolder{285, 247}, kComponentChoice{385, 238};
+constexpr Item kFolderSelect{76, 226, 60, 16}, kFolderCancel{150, 226, 60, 16};
 constexpr int kYesButton = 104;
 constexpr int kRepetitions = 20;
 
@@ -117,6 +126,111 @@ protected:
             shot(main, "60_main_dialog_on_an_old_file");
         return main;
     }
+
+    // The program connected over the serial line to a Tarn dome of two sub-components, with a
+    // service pack for them in the folder the profile holds; the main dialog, once it takes
+    // clicks.
+    XWindow StartOnATarnDomeWithAServicePack()
+    {
+        const QString pack = dir.path() + "/pack";
+        QDir().mkpath(pack);
+        // A sub-component image: the header with the hardware code and the version 02.00.00.00,
+        // a payload, the checksum.
+        auto image = [&](int code, const char* name) {
+            std::vector<std::uint8_t> bytes(128, 0);
+            std::memcpy(bytes.data(), "KORVO FIRMWARE", 14);
+            bytes[53] = 0x80;
+            bytes[60] = 128;
+            bytes[74] = std::uint8_t(code >> 8);
+            bytes[75] = std::uint8_t(code);
+            bytes[76] = 2;
+            for (int i = 0; i < 200; ++i)
+                bytes.push_back(std::uint8_t((i * 7 + code) % 253));
+            testsupport::SealFirmwareChecksum(bytes);
+            QFile file(pack + "/" + name);
+            if (file.open(QIODevice::WriteOnly))
+                file.write(reinterpret_cast<const char*>(bytes.data()), qint64(bytes.size()));
+        };
+        image(0x0320, "board.Dez");
+        image(0x0340, "camera.Dez");
+        QDir(dir.path() + "/config").mkpath("Korvo");
+        {
+            QFile profile(dir.path() + "/config/Korvo/Vimco.conf");
+            if (!profile.open(QIODevice::WriteOnly))
+                return {};
+            profile.write(("[Init]\nServicePack=" + pack + "/\n").toUtf8());
+        }
+        int id = 1;
+        for (const auto& [code, name] : {std::pair{0x0320, "Board"}, std::pair{0x0340, "Camera"}}) {
+            sim::TarnDevice::SubComponent c;
+            c.hardwareCode = code;
+            c.firmware = 0x01000000;
+            c.name = name;
+            dome->AddSubComponent(id++, c);
+        }
+        // A selected sub-component answers with its own identity.
+        auto profile = std::make_shared<const sim::IdentityProfile>(sim::ProfileOf("tarn-dez"));
+        device.SetResponder([profile, dome = dome](int group, const BYTE* message, int length, std::vector<BYTE>& reply) {
+            if (dome->SelectedComponent() == 0 && sim::AnswerIdentity(*profile, group, message, length, reply))
+                return true;
+            if (!dome->Handle(group, message, length, reply))
+                reply.clear();
+            return true;
+        });
+        std::string error;
+        if (!device.Start("vantor", &error)) {
+            ADD_FAILURE() << error;
+            return {};
+        }
+        device.SetLineRate(57600);
+        const XWindow choice = StartToTheInterfaceChoice();
+        if (!choice.valid())
+            return {};
+        clickItem(choice, kInterfaceChoice, 48, 130, 63, 18);
+        const XWindow protocol = window("^Select Interface$");
+        if (!protocol.valid())
+            return {};
+        clickItem(protocol, kProtocol, 112, 128, 60, 12);
+        xdo({"key", "ctrl+a"});
+        xdo({"type", "--delay", "5", device.PortName().c_str()});
+        clickItem(protocol, kProtocol, 44, 170, 63, 18);
+        const XWindow main = waitForWindow("^Vimco", [](const QRect& r) { return r.width() > 600; });
+        if (!main.valid())
+            return {};
+        // The Language dialog opens once the main dialog takes clicks (the read after the
+        // connection may still run).
+        XWindow language;
+        for (int attempt = 0; attempt < 300 && !language.valid(); ++attempt) {
+            clickItem(main, kMain, kLanguageButton.x, kLanguageButton.y, kLanguageButton.cx, kLanguageButton.cy);
+            language = window("^Language$", 300);
+        }
+        if (!language.valid())
+            return {};
+        clickItem(language, kLanguage, 100, 66, 63, 18);
+        if (!gone("^Language$"))
+            return {};
+        return main;
+    }
+
+    // The service-pack folder choice: a window without a caption over the main dialog, smaller.
+    XWindow folderOver(const XWindow& main, int timeoutMs = kWaitMs)
+    {
+        return waitForWindow("", [&](const QRect& r) { return main.frame.contains(r) && r != main.frame && r.width() > 300; },
+                             timeoutMs);
+    }
+    static QRect folderItem(const XWindow& folder, Item i)
+    {
+        const double sx = double(folder.frame.width()) / kServicePackFolder.cx;
+        const double sy = double(folder.frame.height()) / kServicePackFolder.cy;
+        return QRect(folder.frame.x() + int(i.x * sx), folder.frame.y() + int(i.y * sy), int(i.cx * sx), int(i.cy * sy));
+    }
+    void clickInFolder(const XWindow& folder, Item i)
+    {
+        const QRect r = folderItem(folder, i);
+        ProgramEndToEnd::click(folder, r.center().x() - folder.frame.x(), r.center().y() - folder.frame.y());
+    }
+
+    std::shared_ptr<sim::TarnSettingsDome> dome = std::make_shared<sim::TarnSettingsDome>();
 
     // The Save button's picture while it has the keyboard; the question's buttons with the
     // keyboard on Yes and on No.
@@ -247,4 +361,78 @@ TEST_F(KeyboardChain, TheSaveChainGivesTheKeyboardBackToSave)
     ASSERT_TRUE(saveAs.valid()) << "Space after the chain by the mouse opened no Save As";
     xdo({"key", "Escape"});
     EXPECT_TRUE(gone("^Save As$"));
+}
+
+// Firmware -> the service-pack folder choice -> Select -> "Select Firmware Upload" -> Escape, by
+// the keyboard, 20 times: the folder choice opens with the keyboard in it (Tab reaches Select),
+// Space on Select reads the dome's sub-components and opens their choice with the keyboard in it
+// (Tab moves in it, Escape closes it); then the keyboard is on Firmware, so the next Space opens
+// the folder choice again.
+TEST_F(KeyboardChain, TheFirmwareChainGivesTheKeyboardBackToFirmware)
+{
+    const XWindow main = StartOnATarnDomeWithAServicePack();
+    ASSERT_TRUE(main.valid()) << "no main dialog taking clicks";
+
+    // Firmware by the mouse; Cancel in the folder choice: the keyboard is on Firmware.
+    const QRect firmware = rect(main, kFirmware);
+    xdo({"mousemove", "0", "0"});
+    const QImage firmwareUnfocused = pictureOnceItIs(firmware, [](const QImage& i) { return !flat(i); });
+    clickItem(main, kMain, kFirmware.x, kFirmware.y, kFirmware.cx, kFirmware.cy);
+    XWindow folder = folderOver(main);
+    ASSERT_TRUE(folder.valid()) << "Firmware opened no service-pack folder choice";
+    ASSERT_TRUE(focused(folder)) << "the folder choice opened without the keyboard";
+    clickInFolder(folder, kFolderCancel);
+    ASSERT_TRUE(until([&] { return !folderOver(main, 0).valid(); })) << "Cancel did not close the folder choice";
+    xdo({"mousemove", "0", "0"});
+    const QImage firmwareFocused =
+        pictureOnceItIs(firmware, [&](const QImage& i) { return !flat(i) && i != firmwareUnfocused; }, 5000);
+    grab(main.frame).save(shots + "/64_firmware_has_the_keyboard.png");
+    ASSERT_NE(firmwareFocused, firmwareUnfocused) << "Firmware does not show the keyboard after the folder choice";
+
+    int tabsToSelect = -1;
+    QImage selectUnfocused, selectFocused;
+    for (int r = 0; r < kRepetitions; ++r) {
+        SCOPED_TRACE(r);
+        xdo({"key", "space"});
+        folder = folderOver(main);
+        ASSERT_TRUE(folder.valid()) << "Space on Firmware opened no folder choice";
+        ASSERT_TRUE(focused(folder)) << "the folder choice opened without the keyboard";
+        // Tab walks to Select (the first time counting the steps by its focus mark).
+        const QRect select = folderItem(folder, kFolderSelect);
+        if (tabsToSelect < 0) {
+            selectUnfocused = pictureOnceItIs(select, [](const QImage& i) { return !flat(i); });
+            for (int tabs = 1; tabs < 12 && tabsToSelect < 0; ++tabs) {
+                xdo({"key", "Tab"});
+                const QImage now = pictureOnceItIs(select, [&](const QImage& i) { return i != selectUnfocused; }, 700);
+                if (now != selectUnfocused) {
+                    tabsToSelect = tabs;
+                    selectFocused = now;
+                }
+            }
+            ASSERT_GT(tabsToSelect, 0) << "Tab never reached Select";
+        } else {
+            for (int tabs = 0; tabs < tabsToSelect; ++tabs)
+                xdo({"key", "Tab"});
+            ASSERT_EQ(pictureOnceItIs(select, [&](const QImage& i) { return i == selectFocused; }, 5000), selectFocused)
+                << "Tab did not reach Select";
+        }
+        xdo({"key", "space"});
+        const XWindow choice = window("^Select Firmware Upload$");
+        ASSERT_TRUE(choice.valid()) << "Select opened no sub-component choice";
+        ASSERT_TRUE(focused(choice)) << "the sub-component choice opened without the keyboard";
+        const QImage opened = pictureOnceItIs(choice.frame, [](const QImage& i) { return looksDrawn(i); });
+        xdo({"key", "Tab"});
+        const QImage tabbed = pictureOnceItIs(choice.frame, [&](const QImage& i) { return i != opened; }, 5000);
+        if (r == 0)
+            tabbed.save(shots + "/65_component_choice_after_tab.png");
+        ASSERT_NE(tabbed, opened) << "Tab did not move in the sub-component choice";
+        xdo({"key", "Escape"});
+        ASSERT_TRUE(gone("^Select Firmware Upload$")) << "Escape did not close the sub-component choice";
+        const QImage now = pictureOnceItIs(firmware, [&](const QImage& i) { return i == firmwareFocused; }, 5000);
+        if (now != firmwareFocused) {
+            grab(main.frame).save(shots + QString("/66_firmware_keyboard_lost_%1.png").arg(r));
+            FAIL() << "after the chain Firmware has not the keyboard";
+        }
+    }
+    EXPECT_EQ(device.ExecutedCount(0x20, 0x185), 0) << "the dome was sent to its boot loader";
 }
