@@ -804,6 +804,8 @@ void onFocusChanged(QWidget* oldWidget, QWidget* newWidget)
         SendMessage(newH, WM_SETFOCUS, WPARAM(oldH), 0);
 }
 
+void keepWaitedOnWindowActive(QWindow* window);
+
 // The keys and the focus are taken from the Qt application there is now (a process may end its
 // application and make another, as the tests do). Windows are made on the application thread.
 void ensureKeysFromApplication()
@@ -818,6 +820,7 @@ void ensureKeysFromApplication()
     filter->setParent(app);
     app->installEventFilter(filter);
     QObject::connect(app, &QApplication::focusChanged, app, &onFocusChanged);
+    QObject::connect(app, &QGuiApplication::focusWindowChanged, app, &keepWaitedOnWindowActive);
     InstallFocusMarkStyle(app);
 }
 
@@ -1728,6 +1731,37 @@ HWND foregroundTarget(HWND h)
         if (isLive(*it) && IsWindowVisible(*it))
             return foregroundTarget(*it);
     return h;
+}
+// A window that became active while it is disabled for a window it waits on (a message box, a
+// modal dialog) hands the activation on to that window, which keeps the keyboard. Without a
+// window manager a click activates the window clicked, a disabled owner too (the toolkit asks
+// for the focus on a press), and a late activation of the owner may arrive after its dialog
+// showed; the original platform never activates a disabled window.
+void keepWaitedOnWindowActive(QWindow* window)
+{
+    if (!window)
+        return;
+    QWidget* widget = nullptr;
+    for (QWidget* top : QApplication::topLevelWidgets())
+        if (top->windowHandle() == window) {
+            widget = top;
+            break;
+        }
+    const HWND h = GetTopLevelWindow(WindowFromWidgetOrAncestor(widget));
+    if (!h || IsWindowEnabled(h))
+        return;
+    // Once the activation has been handled (not inside it).
+    QTimer::singleShot(0, widget, [h] {
+        if (!isLive(h) || IsWindowEnabled(h))
+            return;
+        const HWND target = foregroundTarget(h);
+        QWidget* waitedOn = target != h ? GetWindowOuterWidget(target) : QApplication::activeModalWidget();
+        if (!waitedOn || !waitedOn->isVisible() || waitedOn->isActiveWindow())
+            return;
+        raiseWithOwned(h);
+        waitedOn->raise();
+        waitedOn->activateWindow();
+    });
 }
 } // namespace
 

@@ -28,7 +28,7 @@ constexpr Item kLanguageButton{388, 200, 62, 14};
 // The service-pack folder choice (its client area is the whole window) with its Select and Cancel
 // buttons; the sub-component choice.
 constexpr Template kServicePackFolder{285, 247}, kComponentChoice{385, 238};
-constexpr Item kFolderSelect{76, 226, 60, 16}, kFolderCancel{150, 226, 60, 16};
+constexpr Item kFolderSelect{76, 226, 60, 16}, kFolderCancel{150, 226, 60, 16}, kUploadFirmware{100, 212, 80, 18};
 constexpr int kYesButton = 104;
 constexpr int kRepetitions = 20;
 
@@ -367,7 +367,8 @@ TEST_F(KeyboardChain, TheSaveChainGivesTheKeyboardBackToSave)
 // the keyboard, 20 times: the folder choice opens with the keyboard in it (Tab reaches Select),
 // Space on Select reads the dome's sub-components and opens their choice with the keyboard in it
 // (Tab moves in it, Escape closes it); then the keyboard is on Firmware, so the next Space opens
-// the folder choice again.
+// the folder choice again. Every other time Upload Firmware's question ends the chain instead,
+// after clicks on the windows it holds: it keeps the keyboard, Return and Escape answer it.
 TEST_F(KeyboardChain, TheFirmwareChainGivesTheKeyboardBackToFirmware)
 {
     const XWindow main = StartOnATarnDomeWithAServicePack();
@@ -426,8 +427,24 @@ TEST_F(KeyboardChain, TheFirmwareChainGivesTheKeyboardBackToFirmware)
         if (r == 0)
             tabbed.save(shots + "/65_component_choice_after_tab.png");
         ASSERT_NE(tabbed, opened) << "Tab did not move in the sub-component choice";
-        xdo({"key", "Escape"});
-        ASSERT_TRUE(gone("^Select Firmware Upload$")) << "Escape did not close the sub-component choice";
+        if (r % 4 < 2) {
+            xdo({"key", "Escape"});
+        } else {
+            // Upload Firmware asks; clicks on the windows the question holds (the main dialog and
+            // the choice) leave it the keyboard: Return (No) or Escape answers it, and the choice
+            // closes with the answer.
+            clickItem(choice, kComponentChoice, kUploadFirmware.x, kUploadFirmware.y, kUploadFirmware.cx,
+                      kUploadFirmware.cy);
+            const XWindow question = window("^Information$");
+            ASSERT_TRUE(question.valid()) << "Upload Firmware asked nothing";
+            ASSERT_TRUE(focused(question)) << "the question opened without the keyboard";
+            clickItem(main, kMain, 200, 150, 20, 20);
+            clickItem(choice, kComponentChoice, 10, 40, 100, 10);
+            ASSERT_TRUE(focused(question)) << "a click on the windows it holds took the keyboard from the question";
+            xdo({"key", r % 4 == 2 ? "Return" : "Escape"});
+            ASSERT_TRUE(gone("^Information$")) << "the question took no key after the clicks";
+        }
+        ASSERT_TRUE(gone("^Select Firmware Upload$")) << "the sub-component choice did not close";
         const QImage now = pictureOnceItIs(firmware, [&](const QImage& i) { return i == firmwareFocused; }, 5000);
         if (now != firmwareFocused) {
             grab(main.frame).save(shots + QString("/66_firmware_keyboard_lost_%1.png").arg(r));
