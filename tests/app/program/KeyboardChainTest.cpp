@@ -84,6 +84,22 @@ protected:
         return image;
     }
 
+    // The picture once it has stopped changing (a move of the keyboard paints two controls).
+    QImage settled(const QRect& r, const std::function<bool(const QImage&)>& fits, int timeoutMs = 5000)
+    {
+        QImage last = pictureOnceItIs(r, fits, timeoutMs);
+        until(
+            [&] {
+                QThread::msleep(60);
+                const QImage now = grab(r);
+                const bool still = now == last;
+                last = now;
+                return still && fits(now);
+            },
+            timeoutMs);
+        return last;
+    }
+
     QRect rect(const XWindow& w, Item i) { return itemRect(w, kMain, i.x, i.y, i.cx, i.cy); }
     // The buttons row of a message dialog of the usual height.
     static QRect buttonsOf(const XWindow& message) { return itemRect(message, kMessage, 32, 46, 210, 22); }
@@ -365,8 +381,8 @@ TEST_F(KeyboardChain, TheSaveChainGivesTheKeyboardBackToSave)
 
 // Firmware -> the service-pack folder choice -> Select -> "Select Firmware Upload" -> Escape, by
 // the keyboard, 20 times: the folder choice opens with the keyboard in it (Tab reaches Select),
-// Space on Select reads the dome's sub-components and opens their choice with the keyboard in it
-// (Tab moves in it, Escape closes it); then the keyboard is on Firmware, so the next Space opens
+// Space on Select reads the dome's sub-components and opens their choice with the keyboard on its
+// list (Tab moves on to its buttons, Escape closes it); then the keyboard is on Firmware, so the next Space opens
 // the folder choice again. Every other time Upload Firmware's question ends the chain instead,
 // after clicks on the windows it holds: it keeps the keyboard, Return and Escape answer it.
 TEST_F(KeyboardChain, TheFirmwareChainGivesTheKeyboardBackToFirmware)
@@ -421,12 +437,21 @@ TEST_F(KeyboardChain, TheFirmwareChainGivesTheKeyboardBackToFirmware)
         const XWindow choice = window("^Select Firmware Upload$");
         ASSERT_TRUE(choice.valid()) << "Select opened no sub-component choice";
         ASSERT_TRUE(focused(choice)) << "the sub-component choice opened without the keyboard";
-        const QImage opened = pictureOnceItIs(choice.frame, [](const QImage& i) { return looksDrawn(i); });
+        const QImage opened = settled(choice.frame, [](const QImage& i) { return looksDrawn(i); });
+        // It opens with the keyboard on the list of sub-components (its first row framed); Tab
+        // goes on to Upload Firmware, then to Cancel, each showing the keyboard.
         xdo({"key", "Tab"});
-        const QImage tabbed = pictureOnceItIs(choice.frame, [&](const QImage& i) { return i != opened; }, 5000);
-        if (r == 0)
-            tabbed.save(shots + "/65_component_choice_after_tab.png");
-        ASSERT_NE(tabbed, opened) << "Tab did not move in the sub-component choice";
+        const QImage onUpload = settled(choice.frame, [&](const QImage& i) { return i != opened; });
+        ASSERT_NE(onUpload, opened) << "Tab did not move in the sub-component choice";
+        const QRect list = itemRect(choice, kComponentChoice, 10, 54, 365, 148).translated(-choice.frame.topLeft());
+        ASSERT_NE(opened.copy(list), onUpload.copy(list)) << "the list did not show that it had the keyboard";
+        xdo({"key", "Tab"});
+        const QImage onCancel = settled(choice.frame, [&](const QImage& i) { return i != onUpload; });
+        ASSERT_NE(onCancel, onUpload) << "a second Tab did not move in the sub-component choice";
+        if (r == 0) {
+            opened.save(shots + "/65_component_list_has_the_keyboard.png");
+            onUpload.save(shots + "/65_upload_firmware_has_the_keyboard.png");
+        }
         if (r % 4 < 2) {
             xdo({"key", "Escape"});
         } else {
