@@ -106,6 +106,9 @@ int g_dispatchDepth = 0;
 std::vector<WindowObject*> g_graveyard;
 
 thread_local MSG t_currentMsg;
+// The windows open now that took the keyboard, each with where it gives the keyboard back: its
+// control first, then the controls of the chain's earlier windows.
+thread_local std::unordered_map<HWND, std::vector<HWND>> t_keyboardReturns;
 
 struct TranslationScope
 {
@@ -918,6 +921,7 @@ void freeWindow(HWND h)
     if (wo->tempWnd && g_tempDeleter)
         g_tempDeleter(wo->tempWnd);
     wo->tempWnd = nullptr;
+    t_keyboardReturns.erase(h);
     {
         std::lock_guard lock(g_liveMutex);
         g_live.erase(h);
@@ -1821,15 +1825,53 @@ HWND SetFocus(HWND hwnd)
     return old;
 }
 
+KeyboardReturn::KeyboardReturn() : m_control(GetFocus())
+{
+    // The keyboard is in a window of a chain: behind this control stand that window's.
+    const auto earlier = t_keyboardReturns.find(GetTopLevelWindow(m_control));
+    if (m_control && earlier != t_keyboardReturns.end())
+        m_earlier = earlier->second;
+}
+
+void KeyboardReturn::Opened(HWND window) const
+{
+    if (!isLive(window))
+        return;
+    std::vector<HWND> chain{m_control};
+    chain.insert(chain.end(), m_earlier.begin(), m_earlier.end());
+    t_keyboardReturns[window] = std::move(chain);
+}
+
 void KeyboardReturn::GiveBack(HWND closed) const
 {
+    if (closed)
+        t_keyboardReturns.erase(closed);
+    // The nearest control of the chain that is still there, shown and usable.
+    auto usable = [](HWND control) {
+        if (!isLive(control) || !IsWindowVisible(control))
+            return false;
+        const HWND top = GetTopLevelWindow(control);
+        for (HWND h = control; h; h = h == top ? nullptr : GetParent(h))
+            if (!IsWindowEnabled(h))
+                return false;
+        return true;
+    };
     HWND control = m_control;
-    if (!isLive(control) || !IsWindowVisible(control))
+    if (isLive(control) && !usable(control))
         return;
-    const HWND top = GetTopLevelWindow(control);
-    for (HWND h = control; h; h = h == top ? nullptr : GetParent(h))
-        if (!IsWindowEnabled(h))
+    if (!isLive(control)) {
+        // Its window went before this one closed: the chain's earlier window's control, unless
+        // that window is still open (its own hand-back comes when it closes).
+        control = nullptr;
+        for (HWND earlier : m_earlier)
+            if (isLive(earlier)) {
+                control = usable(earlier) ? earlier : nullptr;
+                break;
+            }
+        if (!control)
             return;
+    }
+    const HWND top = GetTopLevelWindow(control);
     const HWND now = GetFocus();
     const bool free = !now || now == control || GetTopLevelWindow(now) == top ||
                       (isLive(closed) && (now == closed || IsChild(closed, now)));
