@@ -1754,9 +1754,10 @@ void keepWaitedOnWindowActive(QWindow* window)
     const HWND h = GetTopLevelWindow(WindowFromWidgetOrAncestor(widget));
     if (!h || IsWindowEnabled(h))
         return;
-    // Once the activation has been handled (not inside it).
-    QTimer::singleShot(0, widget, [h] {
-        if (!isLive(h) || IsWindowEnabled(h))
+    // Once the activation has been handled (not inside it), and only while the disabled window
+    // still holds it (an activation asked for since wins).
+    QTimer::singleShot(0, widget, [h, active = QPointer<QWindow>(window)] {
+        if (!active || QGuiApplication::focusWindow() != active || !isLive(h) || IsWindowEnabled(h))
             return;
         const HWND target = foregroundTarget(h);
         QWidget* waitedOn = target != h ? GetWindowOuterWidget(target) : QApplication::activeModalWidget();

@@ -43,7 +43,7 @@ protected:
         while (!condition()) {
             if (t.elapsed() > timeoutMs)
                 return false;
-            QThread::msleep(15);
+            QThread::msleep(30);
         }
         return true;
     }
@@ -84,17 +84,21 @@ protected:
         return image;
     }
 
-    // The picture once it has stopped changing (a move of the keyboard paints two controls).
-    QImage settled(const QRect& r, const std::function<bool(const QImage&)>& fits, int timeoutMs = 5000)
+    // The picture once it passes the test and has not changed for a while (a move of the
+    // keyboard paints two controls, one after the other).
+    QImage settled(const QRect& r, const std::function<bool(const QImage&)>& fits, int timeoutMs = kWaitMs)
     {
         QImage last = pictureOnceItIs(r, fits, timeoutMs);
+        QElapsedTimer still;
+        still.start();
         until(
             [&] {
-                QThread::msleep(60);
                 const QImage now = grab(r);
-                const bool still = now == last;
-                last = now;
-                return still && fits(now);
+                if (now != last) {
+                    last = now;
+                    still.restart();
+                }
+                return still.elapsed() >= 200 && fits(last);
             },
             timeoutMs);
         return last;
@@ -286,12 +290,12 @@ TEST_F(KeyboardChain, TheSaveChainGivesTheKeyboardBackToSave)
     ASSERT_TRUE(gone("^Save As$")) << "Escape did not close Save As";
     ASSERT_TRUE(focused(main));
     xdo({"mousemove", "0", "0"});
-    saveFocused = pictureOnceItIs(save, [&](const QImage& i) { return !flat(i) && i != saveUnfocused; }, 5000);
+    saveFocused = pictureOnceItIs(save, [&](const QImage& i) { return !flat(i) && i != saveUnfocused; });
     grab(main.frame).save(shots + "/61_save_has_the_keyboard.png");
     ASSERT_NE(saveFocused, saveUnfocused) << "Save does not show the keyboard after Save As closed";
 
     auto saveHasTheKeyboard = [&](int repetition, const char* after) {
-        const QImage now = pictureOnceItIs(save, [&](const QImage& i) { return i == saveFocused; }, 5000);
+        const QImage now = pictureOnceItIs(save, [&](const QImage& i) { return i == saveFocused; });
         if (now != saveFocused) {
             grab(main.frame).save(shots + QString("/62_keyboard_lost_%1.png").arg(repetition));
             ADD_FAILURE() << "repetition " << repetition << ": after " << after << " Save has not the keyboard";
@@ -330,13 +334,13 @@ TEST_F(KeyboardChain, TheSaveChainGivesTheKeyboardBackToSave)
         // them after Tab and Shift+Tab; every later question opens with the keyboard on Yes.
         const QRect buttons = buttonsOf(question);
         if (!onYes.isNull())
-            ASSERT_EQ(pictureOnceItIs(buttons, [&](const QImage& i) { return i == onYes; }, 5000), onYes)
+            ASSERT_EQ(pictureOnceItIs(buttons, [&](const QImage& i) { return i == onYes; }), onYes)
                 << "the question opened without the keyboard on Yes";
-        const QImage opened = pictureOnceItIs(buttons, [](const QImage& i) { return !flat(i); });
+        const QImage opened = settled(buttons, [](const QImage& i) { return !flat(i); });
         xdo({"key", "Tab"});
         if (onNo.isNull())
-            onNo = pictureOnceItIs(buttons, [&](const QImage& i) { return i != opened; }, 5000);
-        ASSERT_EQ(pictureOnceItIs(buttons, [&](const QImage& i) { return i == onNo; }, 5000), onNo)
+            onNo = settled(buttons, [&](const QImage& i) { return i != opened; });
+        ASSERT_EQ(pictureOnceItIs(buttons, [&](const QImage& i) { return i == onNo; }), onNo)
             << "Tab did not move to No";
         ASSERT_NE(onNo, opened) << "Tab did not move in the question";
         if (r % 4 == 3) {
@@ -348,10 +352,10 @@ TEST_F(KeyboardChain, TheSaveChainGivesTheKeyboardBackToSave)
         }
         xdo({"key", "shift+Tab"});
         if (onYes.isNull()) {
-            onYes = pictureOnceItIs(buttons, [&](const QImage& i) { return i != onNo; }, 5000);
+            onYes = settled(buttons, [&](const QImage& i) { return i != onNo; });
             grab(question.frame).save(shots + "/63_save_question_on_yes.png");
         }
-        ASSERT_EQ(pictureOnceItIs(buttons, [&](const QImage& i) { return i == onYes; }, 5000), onYes)
+        ASSERT_EQ(pictureOnceItIs(buttons, [&](const QImage& i) { return i == onYes; }), onYes)
             << "Shift+Tab did not go back to Yes";
         xdo({"key", "space"});
         ASSERT_TRUE(gone("^Information$")) << "Yes did not close the question";
@@ -402,37 +406,29 @@ TEST_F(KeyboardChain, TheFirmwareChainGivesTheKeyboardBackToFirmware)
     ASSERT_TRUE(until([&] { return !folderOver(main, 0).valid(); })) << "Cancel did not close the folder choice";
     xdo({"mousemove", "0", "0"});
     const QImage firmwareFocused =
-        pictureOnceItIs(firmware, [&](const QImage& i) { return !flat(i) && i != firmwareUnfocused; }, 5000);
+        pictureOnceItIs(firmware, [&](const QImage& i) { return !flat(i) && i != firmwareUnfocused; });
     grab(main.frame).save(shots + "/64_firmware_has_the_keyboard.png");
     ASSERT_NE(firmwareFocused, firmwareUnfocused) << "Firmware does not show the keyboard after the folder choice";
 
-    int tabsToSelect = -1;
-    QImage selectUnfocused, selectFocused;
+    // The folder choice opens with the keyboard on its first stop, the drive list; Select is the
+    // sixth (drives, folders, files, file type, the folder's path, Select).
+    constexpr int kTabsToSelect = 5;
+    QImage selectFocused;
     for (int r = 0; r < kRepetitions; ++r) {
         SCOPED_TRACE(r);
         xdo({"key", "space"});
         folder = folderOver(main);
         ASSERT_TRUE(folder.valid()) << "Space on Firmware opened no folder choice";
         ASSERT_TRUE(focused(folder)) << "the folder choice opened without the keyboard";
-        // Tab walks to Select (the first time counting the steps by its focus mark).
         const QRect select = folderItem(folder, kFolderSelect);
-        if (tabsToSelect < 0) {
-            selectUnfocused = pictureOnceItIs(select, [](const QImage& i) { return !flat(i); });
-            for (int tabs = 1; tabs < 12 && tabsToSelect < 0; ++tabs) {
-                xdo({"key", "Tab"});
-                const QImage now = pictureOnceItIs(select, [&](const QImage& i) { return i != selectUnfocused; }, 700);
-                if (now != selectUnfocused) {
-                    tabsToSelect = tabs;
-                    selectFocused = now;
-                }
-            }
-            ASSERT_GT(tabsToSelect, 0) << "Tab never reached Select";
-        } else {
-            for (int tabs = 0; tabs < tabsToSelect; ++tabs)
-                xdo({"key", "Tab"});
-            ASSERT_EQ(pictureOnceItIs(select, [&](const QImage& i) { return i == selectFocused; }, 5000), selectFocused)
-                << "Tab did not reach Select";
-        }
+        const QImage selectUnfocused = settled(select, [](const QImage& i) { return !flat(i); });
+        for (int tabs = 0; tabs < kTabsToSelect; ++tabs)
+            xdo({"key", "Tab"});
+        if (selectFocused.isNull())
+            selectFocused = settled(select, [&](const QImage& i) { return i != selectUnfocused; });
+        ASSERT_EQ(pictureOnceItIs(select, [&](const QImage& i) { return i == selectFocused; }), selectFocused)
+            << "Tab did not reach Select";
+        ASSERT_NE(selectFocused, selectUnfocused) << "Select does not show the keyboard";
         xdo({"key", "space"});
         const XWindow choice = window("^Select Firmware Upload$");
         ASSERT_TRUE(choice.valid()) << "Select opened no sub-component choice";
@@ -470,7 +466,7 @@ TEST_F(KeyboardChain, TheFirmwareChainGivesTheKeyboardBackToFirmware)
             ASSERT_TRUE(gone("^Information$")) << "the question took no key after the clicks";
         }
         ASSERT_TRUE(gone("^Select Firmware Upload$")) << "the sub-component choice did not close";
-        const QImage now = pictureOnceItIs(firmware, [&](const QImage& i) { return i == firmwareFocused; }, 5000);
+        const QImage now = pictureOnceItIs(firmware, [&](const QImage& i) { return i == firmwareFocused; });
         if (now != firmwareFocused) {
             grab(main.frame).save(shots + QString("/66_firmware_keyboard_lost_%1.png").arg(r));
             FAIL() << "after the chain Firmware has not the keyboard";
