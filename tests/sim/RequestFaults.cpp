@@ -24,6 +24,9 @@ bool takeFault(std::map<std::string, int>& faults, const char* name, int& value)
     return value != 0;
 }
 
+// The delay a responder asked for while its request is being executed on this thread.
+thread_local DWORD t_answerDelayMs = 0;
+
 bool faultOn(const std::map<std::string, int>& faults, const char* name)
 {
     const auto it = faults.find(name);
@@ -51,7 +54,10 @@ std::vector<BYTE> ExecuteWithRequestFaults(std::map<std::string, int>& faults, c
     }
     RegisterValue before;
     const bool text = write && registers.Get(group, reg, before) && before.kind == RegisterValue::Text;
+    t_answerDelayMs = 0;
     std::vector<BYTE> reply = execute();
+    extraDelayMs += t_answerDelayMs;
+    t_answerDelayMs = 0;
     if (text && faultOn(faults, "text-writes-answer-zero") && reply.size() >= 3 &&
         reply[2] != RegisterTable::kErrorStatus)
         reply = {reply[0], reply[1], reply[2], 0x00, 0x00};
@@ -61,5 +67,7 @@ std::vector<BYTE> ExecuteWithRequestFaults(std::map<std::string, int>& faults, c
         extraDelayMs += DWORD(value);
     return reply;
 }
+
+void DelayThisReply(DWORD ms) { t_answerDelayMs += ms; }
 
 } // namespace sim
