@@ -181,6 +181,10 @@ void CAppAdapter::SettleSilent(int reg, int group)
     CReplyPairing& pairing = m_pQueue->Pairing();
     if (!pairing.SilentOutstanding(group, reg))
         return;
+    // A device that has not answered the last such read yet answers nothing now: it is not
+    // waited for twice.
+    if (const Ticket last = m_lastSettle.load(); last && pairing.MayStillBeAnswered(last))
+        return;
     int fenceGroup = 0, fenceReg = 0;
     if (!pairing.FenceFor(group, reg, &fenceGroup, &fenceReg))
         return;
@@ -191,6 +195,7 @@ void CAppAdapter::SettleSilent(int reg, int group)
     const TicketHold fence(m_pQueue, ticket);
     if (!fence.ticket)
         return;
+    m_lastSettle = fence.ticket;
     CReplyPairing::Reply got;
     AwaitOwn(fence.ticket, fenceReg, fenceGroup, false, got);
 }

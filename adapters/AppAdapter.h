@@ -217,6 +217,8 @@ public:
 protected:
     CMessageQueue* m_pQueue;
     std::atomic<ILateErrorSink*> m_pLateErrorSink{nullptr};
+    // The ordering read SettleSilent sent last.
+    std::atomic<CReplyPairing::Ticket> m_lastSettle{0};
     // Clears LastDeviceError, queues and waits for the reply of reg/group: true only when it came
     // with a success status (NoReply, Garbled or DeviceError otherwise). A plain write whose reply
     // cannot be told from an earlier request's, or does not come within the limit (the link still

@@ -50,6 +50,10 @@ public:
     // The next read is answered this many milliseconds late (program time); what its group is
     // asked after it waits behind it, as a device that works through its requests in order.
     std::atomic<int> delayNextReadMs{0};
+    // The same for the next command (type 0x80 and up, but status reads).
+    std::atomic<int> delayNextCommandMs{0};
+    // Success replies carry the status 1 instead of the request's type.
+    std::atomic<bool> statusOne{false};
 
     void WithRegisters(const std::function<void(RegisterTable&)>& fn);
     // Register messages it answered, per group and register.
