@@ -30,6 +30,9 @@ bool takeFault(std::map<std::string, int>& faults, const char* name, int& value)
     return value != 0;
 }
 
+// The delay a responder asked for while its request is being executed on this thread.
+thread_local DWORD t_answerDelayMs = 0;
+
 bool faultOn(const std::map<std::string, int>& faults, const char* name)
 {
     const auto it = faults.find(name);
@@ -72,8 +75,11 @@ std::vector<BYTE> ExecuteWithRequestFaults(std::map<std::string, int>& faults, c
     }
     RegisterValue before;
     const bool text = write && registers.Get(group, reg, before) && before.kind == RegisterValue::Text;
+    t_answerDelayMs = 0;
     std::vector<BYTE> reply = loader && message[2] == 0x81 ? std::vector<BYTE>{message[0], message[1], message[2], 0, 0}
                                                            : execute();
+    extraDelayMs += t_answerDelayMs;
+    t_answerDelayMs = 0;
     if (text && faultOn(faults, "text-writes-answer-zero") && reply.size() >= 3 &&
         reply[2] != RegisterTable::kErrorStatus)
         reply = {reply[0], reply[1], reply[2], 0x00, 0x00};
@@ -88,5 +94,7 @@ std::vector<BYTE> ExecuteWithRequestFaults(std::map<std::string, int>& faults, c
         reply[2] = 1;
     return reply;
 }
+
+void DelayThisReply(DWORD ms) { t_answerDelayMs += ms; }
 
 } // namespace sim

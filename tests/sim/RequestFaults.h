@@ -35,4 +35,10 @@ std::vector<BYTE> ExecuteWithRequestFaults(std::map<std::string, int>& faults, c
                                            int group, const BYTE* message, int length,
                                            const std::function<std::vector<BYTE>()>& execute, DWORD& extraDelayMs);
 
+// Called by a device's own answer (a responder running inside ExecuteWithRequestFaults on the
+// device's thread): the reply it is giving goes out ms later than usual. For a device that knows
+// which of its requests is late (the n-th record of a tour), where the faults above know only "the
+// next".
+void DelayThisReply(DWORD ms);
+
 } // namespace sim
