@@ -693,7 +693,7 @@ bool CAppAdapter::ReadIndexedData(BYTE* buffer, int index, int size)
 {
     BYTE reply[kRegisterBufferSize];
     int replyLength = 0;
-    if (!ReadWithArgument(kRegLogEntry, RegisterGroup::System, RequestType::Read, index, 0, reply, replyLength, false))
+    if (!ReadWithArgument(kRegLogEntry, RegisterGroup::System, RequestType::Read, index, 0, reply, replyLength))
         return false;
     GetReplyData(reply, replyLength, buffer, size);
     return true;
@@ -705,7 +705,7 @@ bool CAppAdapter::ReadTourSlot(int* value)
         return false;
     BYTE reply[kRegisterBufferSize];
     int replyLength = 0;
-    if (!ReadWithArgument(kRegTourSlot, RegisterGroup::Ptz, RequestType::Read, *value, 2, reply, replyLength, false))
+    if (!ReadWithArgument(kRegTourSlot, RegisterGroup::Ptz, RequestType::Read, *value, 2, reply, replyLength))
         return false;
     *value = GetReplyWord(reply);
     return true;

@@ -278,7 +278,8 @@ private:
     bool ReadCycle(int reg, int group, const BYTE* request, int length, int valueBytes, BYTE* reply,
                    int& replyLength, bool repeatable = true);
     // The read cycle of a plain request, or of one that carries a word argument.
-    // repeatable false: a read that moves the device on (ReadNextData, log entries, tour slots).
+    // repeatable false: a read that moves the device on (ReadNextData). A read that names what it
+    // asks for (a log entry by its index) is asked again safely.
     bool ReadPlain(int reg, int group, int type, int valueBytes, BYTE* reply, int& replyLength, bool repeatable = true);
     bool ReadWithArgument(int reg, int group, int type, int argument, int valueBytes, BYTE* reply,
                           int& replyLength, bool repeatable = true);

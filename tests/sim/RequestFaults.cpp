@@ -12,6 +12,7 @@ const RequestFaultInfo kRequestFaults[] = {
     {"text-writes-answer-zero", "a write of a text register is answered with the value 0, not with its text"},
     {"delay-next-command", "the reply to the next command (type 0x80 and up, but status reads) goes out <value> ms late"},
     {"silent-commands", "commands are executed but never answered (any <value> but 0)"},
+    {"silent-command-type", "commands of type <value> are executed but never answered"},
     {"status-one", "success replies carry the status 1 instead of the request's type (any <value> but 0)"},
     {"busy-loader-after-erase", "after an erase command the loader status reads busy (1) for <value> ms, then ready (0)"},
 };
@@ -85,7 +86,8 @@ std::vector<BYTE> ExecuteWithRequestFaults(std::map<std::string, int>& faults, c
         reply = {reply[0], reply[1], reply[2], 0x00, 0x00};
     if (write && takeFault(faults, "drop-next-write", value))
         return {};
-    if (command && faultOn(faults, "silent-commands"))
+    if (command && (faultOn(faults, "silent-commands") ||
+                    (faultOn(faults, "silent-command-type") && faults["silent-command-type"] == message[2])))
         return {};
     if ((write && takeFault(faults, "delay-next-write", value)) || (read && takeFault(faults, "delay-next-read", value)) ||
         (command && takeFault(faults, "delay-next-command", value)))
