@@ -982,23 +982,42 @@ void CQVDlg::UpdateButtons()
     show(kVca, s.vcaShown);
     show(kDebug, s.debugShown);
     show(kMigration, s.migrationShown);
-    // The keyboard focus follows the page shown while it is on the dialog or one of its buttons (a
-    // control of a page, or a window over the dialog, keeps it).
+    // The keyboard focus follows the page shown while it is on the dialog or one of the navigation
+    // buttons. A command button keeps it (Save, after its questions, has it again: the next key
+    // goes on from there), as do a control of a page and a window over the dialog.
     static constexpr int kFocusByPage[] = {0, kNavOverview, kNavOffline, kNavOnline, kNavControl, kNavLogs};
     const int page = GetCurrentIndex();
     const HWND focus = ::GetFocus();
-    bool focusOnButtons = !focus || focus == m_hWnd;
+    const bool focusFree = !focus || focus == m_hWnd;
+    bool focusOnNavigation = focusFree, focusOnButtons = focusFree;
+    for (int id : kFocusByPage)
+        if (CButtonWrapper* b = id ? Button(id) : nullptr; b && b->GetControlWnd() && b->GetControlWnd()->m_hWnd == focus)
+            focusOnNavigation = true;
     for (const auto& b : m_buttons)
         if (b->wrapper->GetControlWnd() && b->wrapper->GetControlWnd()->m_hWnd == focus)
             focusOnButtons = true;
-    if (page >= 1 && page < int(std::size(kFocusByPage)) && focusOnButtons)
+    // After an operation, the button that started it has the keyboard again when it can take it
+    // (taking the buttons away moved the keyboard on to a button left usable, or to nothing).
+    const HWND before = m_hKeyboardBeforeOperation;
+    if (focusOnButtons && before && ::IsWindow(before) && ::IsWindowVisible(before) && ::IsWindowEnabled(before)) {
+        m_hKeyboardBeforeOperation = nullptr;
+        if (focus != before)
+            ::SetFocus(before);
+    } else if (page >= 1 && page < int(std::size(kFocusByPage)) && focusOnNavigation) {
         if (CButtonWrapper* b = Button(kFocusByPage[page]); b && b->GetControlWnd() && b->GetControlWnd()->IsWindowEnabled())
             b->GetControlWnd()->SetFocus();
+    }
     UpdateTitle();
 }
 
 void CQVDlg::EnableButtons(bool enable, bool reselect)
 {
+    if (!enable && !m_hKeyboardBeforeOperation) {
+        const HWND focus = ::GetFocus();
+        for (const auto& b : m_buttons)
+            if (b->wrapper->GetControlWnd() && b->wrapper->GetControlWnd()->m_hWnd == focus)
+                m_hKeyboardBeforeOperation = focus;
+    }
     for (int id : {kNavOverview, kNavOffline, kNavOnline, kNavControl, kLoad, kSave, kUpload, kDownload, kSelectAll,
                    kLanguage, kPrint, kNavLogs, kDefault, kVca, kDebug, kMigration})
         if (CButtonWrapper* b = Button(id))
@@ -1030,6 +1049,7 @@ void CQVDlg::EnableButtons(bool enable, bool reselect)
     } else {
         UpdateButtons();
     }
+    m_hKeyboardBeforeOperation = nullptr;
     // A device connected while the worker was busy has its first read now.
     if (m_pSession && m_pSession->Image().m_bDownloadPending && m_pSession->IsOnline())
         BeginDownload(1, 0, 1);

@@ -232,6 +232,9 @@ private:
     void startOperation(UINT_PTR id);
     // The timer of the command whose operation is about to be requested (0: none).
     UINT_PTR m_nStartingOperation = 0;
+    // The button of the dialog that had the keyboard when an operation took the buttons away (the
+    // command that started it): it has the keyboard again when the buttons come back.
+    HWND m_hKeyboardBeforeOperation = nullptr;
     // Stops the worker's operation at its next request and closes the dialog when it has ended.
     void StopOperationAndEnd();
     // Takes away an offline configuration made for a download that does not run.

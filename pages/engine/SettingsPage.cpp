@@ -1262,7 +1262,8 @@ void CSettingsPage::fitListWidth(const PageRow& row)
 }
 
 // The right edge a control at rect may reach: the page's edge, the next control to its right on
-// its line, the right side of a frame around it.
+// its line, the right side of a frame around it. A control counts by its own shown state: the
+// page lays its rows out before it shows (then no control of it is visible on the screen yet).
 int CSettingsPage::roomRightOf(HWND list, const CRect& rect)
 {
     constexpr int kGap = 4;
@@ -1270,7 +1271,7 @@ int CSettingsPage::roomRightOf(HWND list, const CRect& rect)
     ::GetClientRect(m_hWnd, &client);
     int right = client.right - kGap;
     for (HWND h = ::GetWindow(m_hWnd, GW_CHILD); h; h = ::GetWindow(h, GW_HWNDNEXT)) {
-        if (h == list || !::IsWindowVisible(h))
+        if (h == list || !(::GetWindowLongPtr(h, GWL_STYLE) & WS_VISIBLE))
             continue;
         CRect r;
         ::GetWindowRect(h, &r);

@@ -469,6 +469,7 @@ INT_PTR CDialog::DoModal()
     DialogTemplate popup = *tpl;
     popup.style &= ~WS_CHILD;
     if (CreateDialogIndirectParam(popup, owner, this) && m_hWnd) {
+        keyboard.Opened(m_hWnd);
         if (!m_bEndModal) {
             // Shown when the loop starts, wherever the dialog placed itself while hidden.
             if (!IsWindowVisible())

@@ -106,6 +106,9 @@ int g_dispatchDepth = 0;
 std::vector<WindowObject*> g_graveyard;
 
 thread_local MSG t_currentMsg;
+// The windows open now that took the keyboard, each with where it gives the keyboard back: its
+// control first, then the controls of the chain's earlier windows.
+thread_local std::unordered_map<HWND, std::vector<HWND>> t_keyboardReturns;
 
 struct TranslationScope
 {
@@ -804,6 +807,8 @@ void onFocusChanged(QWidget* oldWidget, QWidget* newWidget)
         SendMessage(newH, WM_SETFOCUS, WPARAM(oldH), 0);
 }
 
+void keepWaitedOnWindowActive(QWindow* window);
+
 // The keys and the focus are taken from the Qt application there is now (a process may end its
 // application and make another, as the tests do). Windows are made on the application thread.
 void ensureKeysFromApplication()
@@ -818,6 +823,7 @@ void ensureKeysFromApplication()
     filter->setParent(app);
     app->installEventFilter(filter);
     QObject::connect(app, &QApplication::focusChanged, app, &onFocusChanged);
+    QObject::connect(app, &QGuiApplication::focusWindowChanged, app, &keepWaitedOnWindowActive);
     InstallFocusMarkStyle(app);
 }
 
@@ -915,6 +921,7 @@ void freeWindow(HWND h)
     if (wo->tempWnd && g_tempDeleter)
         g_tempDeleter(wo->tempWnd);
     wo->tempWnd = nullptr;
+    t_keyboardReturns.erase(h);
     {
         std::lock_guard lock(g_liveMutex);
         g_live.erase(h);
@@ -1729,6 +1736,38 @@ HWND foregroundTarget(HWND h)
             return foregroundTarget(*it);
     return h;
 }
+// A window that became active while it is disabled for a window it waits on (a message box, a
+// modal dialog) hands the activation on to that window, which keeps the keyboard. Without a
+// window manager a click activates the window clicked, a disabled owner too (the toolkit asks
+// for the focus on a press), and a late activation of the owner may arrive after its dialog
+// showed; the original platform never activates a disabled window.
+void keepWaitedOnWindowActive(QWindow* window)
+{
+    if (!window)
+        return;
+    QWidget* widget = nullptr;
+    for (QWidget* top : QApplication::topLevelWidgets())
+        if (top->windowHandle() == window) {
+            widget = top;
+            break;
+        }
+    const HWND h = GetTopLevelWindow(WindowFromWidgetOrAncestor(widget));
+    if (!h || IsWindowEnabled(h))
+        return;
+    // Once the activation has been handled (not inside it), and only while the disabled window
+    // still holds it (an activation asked for since wins).
+    QTimer::singleShot(0, widget, [h, active = QPointer<QWindow>(window)] {
+        if (!active || QGuiApplication::focusWindow() != active || !isLive(h) || IsWindowEnabled(h))
+            return;
+        const HWND target = foregroundTarget(h);
+        QWidget* waitedOn = target != h ? GetWindowOuterWidget(target) : QApplication::activeModalWidget();
+        if (!waitedOn || !waitedOn->isVisible() || waitedOn->isActiveWindow())
+            return;
+        raiseWithOwned(h);
+        waitedOn->raise();
+        waitedOn->activateWindow();
+    });
+}
 } // namespace
 
 BOOL BringWindowToTop(HWND hwnd)
@@ -1787,15 +1826,53 @@ HWND SetFocus(HWND hwnd)
     return old;
 }
 
+KeyboardReturn::KeyboardReturn() : m_control(GetFocus())
+{
+    // The keyboard is in a window of a chain: behind this control stand that window's.
+    const auto earlier = t_keyboardReturns.find(GetTopLevelWindow(m_control));
+    if (m_control && earlier != t_keyboardReturns.end())
+        m_earlier = earlier->second;
+}
+
+void KeyboardReturn::Opened(HWND window) const
+{
+    if (!isLive(window))
+        return;
+    std::vector<HWND> chain{m_control};
+    chain.insert(chain.end(), m_earlier.begin(), m_earlier.end());
+    t_keyboardReturns[window] = std::move(chain);
+}
+
 void KeyboardReturn::GiveBack(HWND closed) const
 {
+    if (closed)
+        t_keyboardReturns.erase(closed);
+    // The nearest control of the chain that is still there, shown and usable.
+    auto usable = [](HWND control) {
+        if (!isLive(control) || !IsWindowVisible(control))
+            return false;
+        const HWND top = GetTopLevelWindow(control);
+        for (HWND h = control; h; h = h == top ? nullptr : GetParent(h))
+            if (!IsWindowEnabled(h))
+                return false;
+        return true;
+    };
     HWND control = m_control;
-    if (!isLive(control) || !IsWindowVisible(control))
+    if (isLive(control) && !usable(control))
         return;
-    const HWND top = GetTopLevelWindow(control);
-    for (HWND h = control; h; h = h == top ? nullptr : GetParent(h))
-        if (!IsWindowEnabled(h))
+    if (!isLive(control)) {
+        // Its window went before this one closed: the chain's earlier window's control, unless
+        // that window is still open (its own hand-back comes when it closes).
+        control = nullptr;
+        for (HWND earlier : m_earlier)
+            if (isLive(earlier)) {
+                control = usable(earlier) ? earlier : nullptr;
+                break;
+            }
+        if (!control)
             return;
+    }
+    const HWND top = GetTopLevelWindow(control);
     const HWND now = GetFocus();
     const bool free = !now || now == control || GetTopLevelWindow(now) == top ||
                       (isLive(closed) && (now == closed || IsChild(closed, now)));

@@ -9,6 +9,7 @@
 #include "platform/win/WinDefs.h"
 
 #include <functional>
+#include <vector>
 
 class QWidget;
 
@@ -88,17 +89,25 @@ HWND GetFocus();
 // activates a window then; only while the keyboard is with no window, with the closed window or
 // inside the window it goes back to (which a window manager may have activated meanwhile), and
 // only to a control that is still there, shown and usable.
+// In a chain of such windows (one opened while the keyboard was in another), a window whose own
+// control went with the window before it gives the keyboard to that window's control instead,
+// and so on back to the control that had it before the first: whatever the order in which the
+// windows of the chain close.
 class KeyboardReturn
 {
 public:
-    KeyboardReturn() : m_control(GetFocus()) {}
+    KeyboardReturn();
     explicit KeyboardReturn(HWND control) : m_control(control) {}
     HWND Control() const { return m_control; }
+    // The window that takes the keyboard now (a window of the layer): a window opened while the
+    // keyboard is in it finds the chain here.
+    void Opened(HWND window) const;
     // closed: the window that closed, when it is one of the layer's windows (it may be gone).
     void GiveBack(HWND closed = nullptr) const;
 
 private:
     HWND m_control;
+    std::vector<HWND> m_earlier; // the controls of the chain's earlier windows, nearest first
 };
 HWND SetCapture(HWND hwnd);
 BOOL ReleaseCapture();

@@ -117,6 +117,7 @@ BOOL CQVDialogBase::Create()
     m_keyboard = KeyboardReturn();
     if (!CDialog::Create(m_nTemplateId, m_pNotifyWnd))
         return FALSE;
+    m_keyboard.Opened(m_hWnd);
     CKLTDialog::ShowWindow(SW_SHOW);
     ::PostMessage(m_hWnd, WM_MSGDLG_DISABLE_OWNER, 0, 0);
     m_bCounted = true;

@@ -3,7 +3,8 @@
 // dialog's control that had it: that control has the toolkit's focus in the active window and
 // takes the next key. No window manager runs here (the offscreen platform), so nothing but the
 // program puts the keyboard back. An Error box under the Exit question gets it back from the
-// question the same way.
+// question the same way; when the Error box closes first, the question gives it to the owner's
+// control.
 #include "pages-zrv/pages/CViewPrintPreview.h"
 #include "platform/WinApp.h"
 #include "platform/res/DialogTemplate.h"
@@ -249,5 +250,38 @@ TEST_F(KeyboardReturnTest, AnErrorBoxUnderTheExitQuestionTakesKeysAgainWhenTheQu
     Pump();
     EXPECT_EQ(::GetFocus(), second);
     EXPECT_EQ(QApplication::focusWidget(), GetWindowWidget(second));
+    owner.DestroyWindow();
+}
+
+// A chain closed out of order: the Exit question opens while the keyboard is in an Error box, the
+// Error box closes first (by a click), then the question: the keyboard goes back to the owner's
+// control that had it before the Error box, not to the Error box's button, which is gone.
+TEST_F(KeyboardReturnTest, AChainClosedOutOfOrderGivesTheKeyboardBackToTheControlBeforeItsFirstWindow)
+{
+    OwnerDlg owner;
+    HWND second = nullptr;
+    ASSERT_NO_FATAL_FAILURE(ShowWithFocusOnSecond(owner, second));
+
+    CMsgDlg* error = KLTCreateMessageDialog(&owner, 2, 0, 829, CString("Error"), 1);
+    ASSERT_NE(error, nullptr);
+    const HWND errorWindow = error->m_hWnd;
+    ASSERT_TRUE(PumpUntil([&] { return ::IsChild(errorWindow, ::GetFocus()); }));
+    CMsgDlg* exit = KLTCreateMessageDialog(&owner, 1, 4, 829, CString("Exit?"), 2);
+    ASSERT_NE(exit, nullptr);
+    const HWND exitWindow = exit->m_hWnd;
+    ASSERT_TRUE(PumpUntil([&] { return ::IsChild(exitWindow, ::GetFocus()); }));
+
+    error->EndWithResult(IDOK);
+    ASSERT_TRUE(PumpUntil([&] { return !::IsWindow(errorWindow); }));
+    Pump();
+    EXPECT_TRUE(::IsChild(exitWindow, ::GetFocus())) << "the question lost the keyboard";
+    exit->EndWithResult(IDNO);
+    ASSERT_TRUE(PumpUntil([&] { return !::IsWindow(exitWindow); }));
+    ASSERT_TRUE(PumpUntil([&] { return owner.IsWindowEnabled(); }));
+    Pump();
+    EXPECT_EQ(::GetFocus(), second);
+    EXPECT_EQ(QApplication::focusWidget(), GetWindowWidget(second));
+    KeyToFocus(Qt::Key_Space, QStringLiteral(" "));
+    EXPECT_EQ(owner.lastClicked, kSecond) << "Space did not reach the button";
     owner.DestroyWindow();
 }

@@ -19,13 +19,21 @@ namespace {
 
 QColor Q(COLORREF c) { return ToQColor(c); }
 
-// Runs the widget's own painting, then `after` on top of it.
+// Runs the widget's own painting, then `after` on top of it; the whole widget is painted again
+// when the keyboard comes to or leaves `focusOf` (what `after` draws may follow it).
 class PaintAfterFilter : public QObject
 {
 public:
-    PaintAfterFilter(QWidget* widget, std::function<void()> after) : m_widget(widget), m_after(std::move(after)) {}
+    PaintAfterFilter(QWidget* widget, std::function<void()> after, QWidget* focusOf = nullptr)
+        : m_widget(widget), m_after(std::move(after)), m_focusOf(focusOf)
+    {
+    }
     bool eventFilter(QObject* o, QEvent* e) override
     {
+        if (o == m_focusOf && m_focusOf && (e->type() == QEvent::FocusIn || e->type() == QEvent::FocusOut)) {
+            m_widget->update();
+            return false;
+        }
         if (o != m_widget || e->type() != QEvent::Paint || m_inside)
             return false;
         m_inside = true;
@@ -38,6 +46,7 @@ public:
 private:
     QWidget* m_widget;
     std::function<void()> m_after;
+    QWidget* m_focusOf;
     bool m_inside = false;
 };
 
@@ -296,8 +305,10 @@ void CCheckListCtrlWrapper::PreSubclassWindow()
     }
     QWidget* viewport = tree->viewport();
     m_viewportFilter = std::make_unique<PaintAfterFilter>(viewport, [this, tree, viewport] {
-        if (tree->topLevelItemCount() > 0)
+        if (tree->topLevelItemCount() > 0) {
+            FrameFocusedRow(tree);
             return;
+        }
         // The message for an empty list, 10 pixels below the header.
         QPainter p(viewport);
         QRect r = viewport->rect();
@@ -309,8 +320,29 @@ void CCheckListCtrlWrapper::PreSubclassWindow()
         p.end();
         // Drawn over the list's own paint: its focus mark again.
         FrameEmptyFocusedView(tree);
-    });
+    }, tree);
     viewport->installEventFilter(m_viewportFilter.get());
+    tree->installEventFilter(m_viewportFilter.get());
+}
+
+void CCheckListCtrlWrapper::FrameFocusedRow(QTreeWidget* tree)
+{
+    // The cells draw themselves whole (no focus mark of the toolkit's): while the list has the
+    // keyboard the current row is framed, the first row when none is current, selected or not.
+    if (!tree->hasFocus())
+        return;
+    QModelIndex current = tree->currentIndex();
+    const int row = current.isValid() ? current.row() : 0;
+    const QModelIndex first = tree->model()->index(row, 0);
+    const QRect cell = tree->visualRect(first);
+    if (!cell.isValid())
+        return;
+    const int columns = tree->columnCount();
+    const int right = tree->header()->sectionViewportPosition(columns - 1) + tree->header()->sectionSize(columns - 1);
+    const QRect frame(0, cell.top(), std::min(right, tree->viewport()->width()), cell.height());
+    const bool selected = tree->selectionModel() && tree->selectionModel()->isRowSelected(row, QModelIndex());
+    QPainter p(tree->viewport());
+    DrawFocusFrame(&p, frame, Q(selected ? m_selectedBack : kCellBack));
 }
 
 bool CCheckListCtrlWrapper::ValidRow(int row)

@@ -119,6 +119,8 @@ protected:
 
 private:
     QTreeWidget* Tree() const;
+    // Frames the row the keyboard is on while the list has it (drawn over the cells).
+    void FrameFocusedRow(QTreeWidget* tree);
     bool ValidRow(int row);
     bool Valid(int row, int column);
     std::vector<CheckListCell>* Cells(int row);

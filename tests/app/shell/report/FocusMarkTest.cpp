@@ -26,6 +26,8 @@
 #include "tests/support/DeviceSideRig.h"
 #include "tests/support/PumpMessages.h"
 #include "ui-klt/dialogs/MsgDlg.h"
+#include "adapters/TarnServicePack.h"
+#include "session/ConfigImage.h"
 
 #include <QApplication>
 #include <QDir>
@@ -37,6 +39,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <functional>
 #include <set>
 #include <string>
@@ -51,6 +54,8 @@ struct DialogCase
     const char* name;
     std::function<CDialog*(CDeviceSession&)> make;
     bool deletesItself = false;
+    // The folder of its pictures when the template is walked more than once (else its id).
+    const char* shots = nullptr;
 };
 
 template <class Dialog, class... Args> std::function<CDialog*(CDeviceSession&)> Make(UINT id, Args... args)
@@ -94,6 +99,37 @@ const std::vector<DialogCase>& DialogCases()
          }},
         {IDD_SELECT_PROTOCOL, "protocol and port", Make<CSelectProtocolDlg>(IDD_SELECT_PROTOCOL)},
         {IDD_TARN_SELECT_FIRMWARE_UPLOAD, "firmware upload choice", Make<CTarnSelectFirmwareUploadDlg>(IDD_TARN_SELECT_FIRMWARE_UPLOAD)},
+        // With rows (the dome's sub-components, one ticked, one not in the package), none of them
+        // selected: the list shows the keyboard on its first row.
+        {IDD_TARN_SELECT_FIRMWARE_UPLOAD, "firmware upload choice with rows",
+         [](CDeviceSession& session) -> CDialog* {
+             TarnSubComponentTable& table = session.Image().m_tarnComponents;
+             table.Clear();
+             table.Count = 3;
+             const struct
+             {
+                 int code;
+                 const char* name;
+                 BYTE available;
+                 std::int32_t result;
+             } rows[] = {{0x0320, "Board", 1, TarnSameVersion}, {0x0340, "Camera", 1, TarnImageNewer},
+                         {0x0360, "Lens", 0, TarnSameVersion}};
+             for (int i = 0; i < 3; ++i) {
+                 table.States[i].Code = rows[i].code;
+                 std::snprintf(table.States[i].Name, sizeof table.States[i].Name, "%s", rows[i].name);
+                 std::snprintf(table.States[i].Version, sizeof table.States[i].Version, "01.00.00.00");
+                 table.Choices[i].Available = rows[i].available;
+                 table.Choices[i].Result = rows[i].result;
+             }
+             auto* dialog = new CTarnSelectFirmwareUploadDlg();
+             const BOOL created = dialog->Create(IDD_TARN_SELECT_FIRMWARE_UPLOAD, nullptr);
+             table.Clear();
+             if (created)
+                 return dialog;
+             delete dialog;
+             return nullptr;
+         },
+         false, "348_rows"},
         {IDD_VCA_DATA_DUMP, "analytics data dump", Make<CTarnVCADataDumpDlg>(IDD_VCA_DATA_DUMP)},
         {IDD_SERVICE_PACK_SELECT, "service-pack folder", Make<CServicePackSelectDlg>(IDD_SERVICE_PACK_SELECT)},
         {IDD_ALTERNATE_INTERFACE, "alternate interface", Make<CAlternateInterfaceDialog>(IDD_ALTERNATE_INTERFACE)},
@@ -222,7 +258,8 @@ TEST_F(FocusMarks, EveryControlTheKeyboardReachesShowsThatItHasIt)
         }
         ::SetFocus(nullptr);
         testsupport::PumpMessages(5);
-        QDir().mkpath(shots + QStringLiteral("/%1").arg(c.templateId));
+        const QString folder = c.shots ? QString::fromLatin1(c.shots) : QString::number(c.templateId);
+        QDir().mkpath(shots + "/" + folder);
         int widest = 0, height = 0;
         std::vector<QImage> plain;
         for (size_t i = 0; i < stops.size(); ++i) {
@@ -233,7 +270,7 @@ TEST_F(FocusMarks, EveryControlTheKeyboardReachesShowsThatItHasIt)
             EXPECT_NE(plain[i], focused[i]) << c.name << ": control " << id << " ("
                                             << ::GetWindowClassName(stops[i]).c_str()
                                             << ") looks the same with the keyboard and without it";
-            focused[i].save(shots + QStringLiteral("/%1/%2_%3_focused.png").arg(c.templateId).arg(i).arg(id));
+            focused[i].save(shots + QStringLiteral("/%1/%2_%3_focused.png").arg(folder).arg(i).arg(id));
         }
         // The sheet: each stop without the keyboard, then with it.
         QImage sheet(widest * 2 + 8, std::max(height, 1), QImage::Format_RGB32);
@@ -246,8 +283,8 @@ TEST_F(FocusMarks, EveryControlTheKeyboardReachesShowsThatItHasIt)
             y += plain[i].height() + 4;
         }
         painter.end();
-        sheet.save(shots + QStringLiteral("/sheet_%1.png").arg(c.templateId));
-        top->grab().save(shots + QStringLiteral("/dialog_%1.png").arg(c.templateId));
+        sheet.save(shots + QStringLiteral("/sheet_%1.png").arg(folder));
+        top->grab().save(shots + QStringLiteral("/dialog_%1.png").arg(folder));
 
         if (::IsWindow(window))
             dialog->DestroyWindow();

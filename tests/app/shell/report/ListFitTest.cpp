@@ -152,6 +152,109 @@ TEST_P(ListFit, TheItemOfAValueNoChoiceStandsForFitsItsField)
     EXPECT_GT(measured, 0) << "no list measured";
 }
 
+// A page that opens on stored values no list holds (as a loaded file's): each list widened for
+// its value keeps its drop arrow in sight and the gap to the next control on its line: no shown
+// control covers the arrow or comes within the gap of the list's right edge. Every list of every
+// page, each value in turn (a digit, a negative number of five digits), the page opened anew on
+// it; the pages are kept in the build folder (widened_lists/).
+TEST_P(ListFit, AListWidenedForAStoredValueKeepsItsArrowAndTheGapToTheNextControl)
+{
+    constexpr int kGap = 4;
+    CSettingsDlg* nav = OpenNavigator();
+    ASSERT_NE(nav, nullptr);
+    const QString shots = QStringLiteral(VIMCO_SHOT_DIR "/widened_lists");
+    QDir().mkpath(shots);
+    int widened = 0;
+    for (int i = 0; i < nav->GetPageCount(); ++i) {
+        ZRV_AbstractPage* page = nav->GetPage(i);
+        auto* settings = dynamic_cast<CSettingsPage*>(page);
+        if (!settings || !nav->SelectPageAt(i))
+            continue;
+        testsupport::PumpMessages();
+        if (!settings->m_hWnd)
+            continue;
+        // The lists of the page, their fields and their own widths.
+        struct Shown
+        {
+            const PageRow* row;
+            std::int32_t* field;
+            std::int32_t stored;
+            int ownWidth;
+        };
+        std::vector<Shown> lists;
+        for (const PageRow& row : settings->Rows()) {
+            std::int32_t* field = row.kind == PageControl::List ? settings->FieldOf(row) : nullptr;
+            auto* combo = field ? qobject_cast<QComboBox*>(GetWindowWidget(::GetDlgItem(settings->m_hWnd, int(row.control))))
+                                : nullptr;
+            if (combo && combo->isVisible() && !combo->isEditable())
+                lists.push_back({&row, field, *field, combo->width()});
+        }
+        if (lists.empty())
+            continue;
+        const int other = i == 0 ? 1 : 0;
+        for (const int value : {4, -32768}) {
+            for (const Shown& l : lists)
+                if (settings->ChoicePosition(*l.row, value) < 0)
+                    *l.field = value;
+            // The page opened anew on the values, as when it is chosen after a file was loaded.
+            nav->SelectPageAt(other);
+            testsupport::PumpMessages();
+            ASSERT_TRUE(nav->SelectPageAt(i));
+            testsupport::PumpMessages();
+            ASSERT_TRUE(settings->m_hWnd);
+            QWidget* pageWidget = GetWindowWidget(settings->m_hWnd);
+            bool any = false;
+            for (const Shown& l : lists) {
+                const HWND h = ::GetDlgItem(settings->m_hWnd, int(l.row->control));
+                auto* combo = qobject_cast<QComboBox*>(GetWindowWidget(h));
+                if (!combo || !combo->isVisible() || *l.field != value)
+                    continue;
+                any = true;
+                if (combo->width() <= l.ownWidth)
+                    continue;
+                ++widened;
+                QWidget* outer = GetWindowOuterWidget(h);
+                const QRect list(outer->mapTo(pageWidget, QPoint(0, 0)), outer->size());
+                QStyleOptionComboBox option;
+                option.initFrom(combo);
+                option.editable = false;
+                option.frame = combo->hasFrame();
+                option.currentText = combo->currentText();
+                const QRect arrow = combo->style()
+                                        ->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxArrow, combo)
+                                        .translated(combo->mapTo(pageWidget, QPoint(0, 0)));
+                EXPECT_TRUE(list.contains(arrow)) << page->GetName() << ": the arrow lies outside the list";
+                for (HWND sibling = ::GetWindow(settings->m_hWnd, GW_CHILD); sibling;
+                     sibling = ::GetWindow(sibling, GW_HWNDNEXT)) {
+                    QWidget* w = sibling == h ? nullptr : GetWindowOuterWidget(sibling);
+                    if (!w || !w->isVisible())
+                        continue;
+                    const QRect r(w->mapTo(pageWidget, QPoint(0, 0)), w->size());
+                    const std::string what = std::string(page->GetName()) + ", list " + std::to_string(l.row->control) +
+                                             " (\"" + combo->currentText().toStdString() + "\") and control " +
+                                             std::to_string(::GetDlgCtrlID(sibling));
+                    // A frame around the list holds it; any other control stays off the arrow.
+                    const bool around = r.contains(list);
+                    if (!around)
+                        EXPECT_FALSE(r.intersects(arrow)) << GetParam().name << ", page " << what << ": the control covers the arrow";
+                    if (!around && r.top() < list.bottom() && r.bottom() > list.top() && r.left() >= list.left() + l.ownWidth - 1)
+                        EXPECT_GE(r.left() - (list.right() + 1), kGap)
+                            << GetParam().name << ", page " << what << ": no gap between them";
+                }
+            }
+            if (any)
+                pageWidget->grab().save(shots + QStringLiteral("/%1_%2_%3.png")
+                                                    .arg(QString::fromLatin1(GetParam().name), QString::number(i))
+                                                    .arg(value));
+            for (const Shown& l : lists)
+                *l.field = l.stored;
+        }
+        nav->SelectPageAt(other);
+        testsupport::PumpMessages();
+    }
+    EXPECT_GT(widened, 0) << "no list was widened";
+}
+
 INSTANTIATE_TEST_SUITE_P(EveryFamily, ListFit, ::testing::ValuesIn(kConfigurations),
                          [](const ::testing::TestParamInfo<Configuration>& info) {
                              std::string n = info.param.name;
