@@ -3,6 +3,7 @@
 // framework's own message loop never runs. ExitInstance ends the Qt side (aboutToQuit, deferred
 // deletions) and gives the exit code.
 #include "ZentaQVApp.h"
+#include "platform/LeapClock.h"
 
 #include <cstdio>
 #include <cstring>
@@ -23,6 +24,9 @@ int main(int argc, char** argv)
         std::printf("Vimco %s\n", VIMCO_VERSION);
         return 0;
     }
+    // The program tests move the clock on past a device's silence (platform/LeapClock.h); without
+    // VIMCO_CLOCK_LEAPS the program runs on the real clock.
+    platform::InstallLeapClockIfAsked();
     CZentaQVApp app(argc, argv);
     app.StartUp();
     return app.ExitInstance();

@@ -1,4 +1,5 @@
 #include "platform/Clock.h"
+#include "platform/LeapClock.h"
 
 #include <gtest/gtest.h>
 
@@ -77,4 +78,75 @@ TEST(WaitHook, ScopesNestTheInnermostIsCalledAndOnlyOnItsThread)
     platform::WaitHook::Call(40);
     EXPECT_FALSE(platform::WaitHook::Active());
     EXPECT_EQ(calls, (std::vector<std::string>{"outer 10", "inner 20", "outer 30"}));
+}
+
+// The program tests' clock: leaps end the waits they cover (a sleep, a reply limit polled for)
+// long before real time would, never before the wait's length on the clock, are counted in the
+// time, and wake the threads that wait on a line. (The waits are ten minutes long: only the leaps
+// can end them within the test's limit.)
+TEST(LeapClock, LeapsEndTheWaitsTheyCoverAndWakeTheLineWaiters)
+{
+    LeapClock clock;
+    ScopedClock scope(clock);
+    constexpr DWORD kTenMinutes = 600000;
+    std::atomic<int> woken{0};
+    const int listener = AddNotifyListener([&] { ++woken; });
+    const DWORD before = clock.TickCount();
+
+    std::atomic<bool> slept{false}, polled{false}, pollResult{true};
+    std::atomic<DWORD> sleptFor{0};
+    std::thread sleeper([&] {
+        const DWORD start = clock.TickCount();
+        clock.SleepFor(kTenMinutes);
+        sleptFor = clock.TickCount() - start;
+        slept = true;
+    });
+    std::thread poller([&] {
+        pollResult = PollUntil([] { return false; }, 10, int(kTenMinutes / 10));
+        polled = true;
+    });
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+    while (!(slept && polled) && std::chrono::steady_clock::now() < deadline) {
+        clock.Leap(kTenMinutes / 10);
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    sleeper.join();  // (ends at the latest after its ten real minutes)
+    poller.join();
+    EXPECT_TRUE(slept && polled) << "the leaps did not end the waits they covered";
+    EXPECT_GE(sleptFor.load(), kTenMinutes) << "a sleep ended before its length on the clock";
+    EXPECT_FALSE(pollResult);
+    EXPECT_GE(woken.load(), 1) << "a leap did not wake the line waiters";
+    EXPECT_GE(DWORD(clock.TickCount() - before), kTenMinutes);
+    RemoveNotifyListener(listener);
+}
+
+// A wait for an event ends at the event's Notify(), a plain sleep does not.
+TEST(LeapClock, NotifyEndsAWaitForAnEventNotASleep)
+{
+    LeapClock clock;
+    ScopedClock scope(clock);
+    constexpr DWORD kTenMinutes = 600000;
+    std::atomic<bool> waited{false}, slept{false};
+    std::thread waiter([&] {
+        clock.WaitNotified(kTenMinutes);
+        waited = true;
+    });
+    std::thread sleeper([&] {
+        clock.SleepFor(kTenMinutes);
+        slept = true;
+    });
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+    while (!waited && std::chrono::steady_clock::now() < deadline) {
+        clock.Notify();
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    EXPECT_TRUE(waited);
+    EXPECT_FALSE(slept) << "a Notify() ended a sleep";
+    while (!slept && std::chrono::steady_clock::now() < deadline + std::chrono::minutes(1)) {
+        clock.Leap(kTenMinutes);
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    sleeper.join();
+    waiter.join();
+    EXPECT_TRUE(slept);
 }

@@ -269,6 +269,15 @@ protected:
         return waitForWindow("^Alternate Interface Dialog$", [](const QRect&) { return true; });
     }
 
+    // Moves the program's clock on by ms at once (platform/LeapClock.h), for a program started
+    // with VIMCO_CLOCK_LEAPS in its environment: a device's silence is skipped instead of waited
+    // out. Only while the device answers nothing: a leap ends every wait it covers.
+    void leapClock(int ms)
+    {
+        program.write(QByteArray("leap ") + QByteArray::number(ms) + "\n");
+        program.waitForBytesWritten(kWaitMs);
+    }
+
     // The window's picture on the screen once it holds what it must (a new window may show a
     // moment later than it maps); by default a dialog of the program's own, drawn.
     QImage shot(const XWindow& w, const char* name, const std::function<bool(const QImage&)>& fits = looksDrawn)

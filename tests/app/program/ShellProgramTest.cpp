@@ -3,6 +3,7 @@
 // window it belongs to, the pages take no input while the worker runs an operation and the
 // buttons come back when it ends, and the program ends at once during a long log download.
 #include "tests/app/program/ProgramFixture.h"
+#include "adapters/AppAdapter.h"
 #include "tests/sim/SimIdentity.h"
 #include "tests/sim/TarnSettingsDome.h"
 #include "tests/support/FirmwareImage.h"
@@ -66,6 +67,13 @@ double BlackShare(const QImage& image)
 class ShellProgram : public ProgramEndToEnd
 {
 protected:
+    // The program's clock takes the test's leaps (ProgramEndToEnd::leapClock).
+    void SetUp() override
+    {
+        ProgramEndToEnd::SetUp();
+        env.insert("VIMCO_CLOCK_LEAPS", "1");
+    }
+
     void click(const XWindow& w, Item i) { clickItem(w, kMain, i.x, i.y, i.cx, i.cy); }
     QRect rect(const XWindow& w, Item i) { return itemRect(w, kMain, i.x, i.y, i.cx, i.cy); }
     QString title(const XWindow& w) { return xdo({"getwindowname", w.id}).trimmed(); }
@@ -198,12 +206,15 @@ protected:
         return waitGone("^(Information|Error|Warning)$");
     }
 
-    // The main dialog grown while the device is awaited (waiting runs from the request): it is
-    // drawn whole at once, its new part too, and the status log says nothing before the reply
-    // limit; after it, a status line says the request failed. The shots are stem + "b_grown_while_
-    // waiting" and stem + "c_menu_did_not_open".
-    void expectPaintedWhileAwaited(const XWindow& main, const QElapsedTimer& waiting, const QRect& log,
-                                   const QImage& logBefore, const QString& stem,
+    // The main dialog grown while the device is awaited (sent runs from before the click that
+    // sends the request, waiting from when the device got it): it is drawn whole at once, its new
+    // part too, and the status log says nothing before the reply limit; after it, a status line
+    // says the request failed. The limit is on the program's clock, which the test moves on past
+    // the device's silence: a second short of the limit (the program has waited at most sent's
+    // time and the leaps) the log still says nothing, past it the line comes. The shots are stem +
+    // "b_grown_while_waiting" and stem + "c_menu_did_not_open".
+    void expectPaintedWhileAwaited(const XWindow& main, const QElapsedTimer& sent, const QElapsedTimer& waiting,
+                                   const QRect& log, const QImage& logBefore, const QString& stem,
                                    const std::function<bool(const QImage&)>& drawn)
     {
         xdo({"windowsize", main.id, QString::number(main.frame.width() + 120), QString::number(main.frame.height() + 80)});
@@ -218,10 +229,39 @@ protected:
         EXPECT_LT(BlackShare(whole.copy(newPart.translated(-grown.topLeft()))), 0.05) << "the grown part stayed black";
         EXPECT_EQ(grab(log), logBefore) << "nothing is said before the reply limit has passed";
 
-        const QImage said = waitForPicture(log, [&](const QImage& i) { return i != logBefore; }, 30000);
-        EXPECT_GE(waiting.elapsed(), 5000) << "the status line came before the reply limit";
+        constexpr qint64 kLimit = CAppAdapter::kReplyLimitMs;
+        qint64 leapt = std::max<qint64>(0, kLimit - 1000 - sent.elapsed());
+        leapClock(int(leapt));
+        // A moment for a line the leap would bring to show.
+        QThread::msleep(300);
+        const QImage shortOfLimit = grab(log);
+        const qint64 waitedAtMost = sent.elapsed() + leapt;
+        if (waitedAtMost < kLimit) {
+            EXPECT_EQ(shortOfLimit, logBefore) << "a status line came at most " << waitedAtMost
+                                               << " ms after the request, before the reply limit";
+        }
+        QImage said = shortOfLimit;
+        for (int step = 0; step < 60 && said == logBefore; ++step) {
+            leapClock(1000);
+            leapt += 1000;
+            said = waitForPicture(log, [&](const QImage& i) { return i != logBefore; }, 500);
+        }
+        EXPECT_GE(waiting.elapsed() + leapt, 5000) << "the status line came before the reply limit";
         shot(XWindow{main.id, grown}, (stem + "c_menu_did_not_open").toUtf8().constData());
         EXPECT_NE(said, logBefore) << "no status line said the menu did not open";
+    }
+
+    // The window of that name once it shows, while the device answers nothing: the program's
+    // clock is moved on by a second at each look (what the program waits for then is the
+    // silence's end: a reply limit, the link giving up), for at most programMs of its time.
+    XWindow waitForWindowThroughSilence(const QString& name, int programMs)
+    {
+        for (int leapt = 0;; leapt += 1000) {
+            const XWindow w = waitForWindow(name, [](const QRect&) { return true; }, 100);
+            if (w.valid() || leapt >= programMs)
+                return w;
+            leapClock(1000);
+        }
     }
 
     // The status log once the lines posted before now have all been shown: the read after the
@@ -367,7 +407,7 @@ TEST_F(ShellProgram, AfterTheDeviceIsLostTheOverviewShowsNoDeviceOnline)
     // A read of the device still running when it went says first that it failed (answered).
     XWindow start;
     for (int step = 0; step < 3 && !start.valid(); ++step) {
-        start = waitForWindow("^Load Configuration$", [](const QRect&) { return true; }, 20000);
+        start = waitForWindowThroughSilence("^Load Configuration$", 20000);
         if (!start.valid())
             Answer(kLastButton, "43a_read_failed", 1000);
     }
@@ -536,12 +576,14 @@ TEST_F(ShellProgram, AMenuOpeningTheCameraNeverAnswersKeepsTheWindowPaintingAndI
     // The pad's centre button: (70, 122) of the page's template, whose units are 1.49 by 1.633
     // pixels here, the page's corner at (322, 91) of the window.
     const QPoint centre = main.frame.topLeft() + QPoint(322 + int(70 * 1.49), 91 + int(122 * 1.633));
+    QElapsedTimer sent;
+    sent.start();
     xdo({"mousemove", QString::number(centre.x()), QString::number(centre.y()), "click", "1"});
     ASSERT_TRUE(device.WaitUntil([&] { return openings.load() >= 1; })) << "the centre press sent no opening";
     QElapsedTimer waiting;
     waiting.start();
 
-    expectPaintedWhileAwaited(main, waiting, log, logBefore, "45", [](const QImage& i) { return looksDrawn(i); });
+    expectPaintedWhileAwaited(main, sent, waiting, log, logBefore, "45", [](const QImage& i) { return looksDrawn(i); });
 }
 
 // A PTZ panel's command of a dome that takes it and never answers: the Tarn panel's AUX opens the
@@ -590,12 +632,14 @@ TEST_F(ShellProgram, AServiceMenuTheDomeNeverAnswersKeepsTheWindowPaintingAndIsR
     ASSERT_TRUE(waitFocused(menu)) << "the service menu never took the keyboard";
     clickItem(menu, kEnterMenu, 30, 26, 84, 14);
     xdo({"type", "--delay", "10", "1A"});
+    QElapsedTimer sent;
+    sent.start();
     xdo({"key", "Return"});
     ASSERT_TRUE(device.WaitUntil([&] { return openings.load() >= 1; })) << "Send sent no opening";
     QElapsedTimer waiting;
     waiting.start();
 
-    expectPaintedWhileAwaited(main, waiting, log, logBefore, "46", [](const QImage&) { return true; });
+    expectPaintedWhileAwaited(main, sent, waiting, log, logBefore, "46", [](const QImage&) { return true; });
 }
 
 // A service pack offered to a Tarn dome: the folder choice opens on the folder the profile holds;

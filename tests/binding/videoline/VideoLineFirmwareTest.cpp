@@ -181,11 +181,21 @@ protected:
     std::atomic<int> blocksArrived{0};
 };
 
+// The runs of a race repeated many times, in shards that run as tests of their own (in parallel
+// under ctest -j): the fields run at the line's pace, so thirty runs in one process take long.
+class VideoLineFirmwareRuns : public VideoLineFirmware, public ::testing::WithParamInterface<int>
+{
+public:
+    static constexpr int kShards = 6;
+    static constexpr int kRunsPerShard = 5;
+};
+
 } // namespace
 
-TEST_F(VideoLineFirmware, EveryEraseAfterTheReconnectionReachesTheCameraOrTheUploadStopsSayingSo)
+// Thirty runs in all (90 uploads), five a shard.
+TEST_P(VideoLineFirmwareRuns, EveryEraseAfterTheReconnectionReachesTheCameraOrTheUploadStopsSayingSo)
 {
-    constexpr int kRuns = 30;
+    constexpr int kRuns = kRunsPerShard;
     Start("fixedcam", true, false, true);
     side->Session().SetOnlineDeviceType(2);
     const Bytes image = pattern(5 * kBlockSize + 8, 1);
@@ -194,7 +204,7 @@ TEST_F(VideoLineFirmware, EveryEraseAfterTheReconnectionReachesTheCameraOrTheUpl
     int stopped = 0;
     int uploads = 0;
     for (int run = 0; run < kRuns; ++run) {
-        SCOPED_TRACE(::testing::Message() << "run " << run);
+        SCOPED_TRACE(::testing::Message() << "run " << GetParam() * kRunsPerShard + run);
         // Fresh.
         const Attempt fresh = FreshUpload(path);
         ++uploads;
@@ -236,6 +246,8 @@ TEST_F(VideoLineFirmware, EveryEraseAfterTheReconnectionReachesTheCameraOrTheUpl
     RecordProperty("uploads", uploads);
     RecordProperty("stopped_without_erase", stopped);
 }
+
+INSTANTIATE_TEST_SUITE_P(Shards, VideoLineFirmwareRuns, ::testing::Range(0, VideoLineFirmwareRuns::kShards));
 
 TEST_F(VideoLineFirmware, AnEraseTakenAsTheLinkRestartsReachesTheCameraOrIsReportedNotSent)
 {
