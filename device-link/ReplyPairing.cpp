@@ -247,6 +247,8 @@ int CReplyPairing::FenceGroup(int group) const
     return SameOrder(group, kSystemGroup) ? kSystemGroup : -1;
 }
 
+void CReplyPairing::SentAgain(int, const BYTE*, int) {}
+
 void CReplyPairing::LineRestarted()
 {
     std::lock_guard lock(m_mutex);
