@@ -10,6 +10,9 @@ VideoLineCamera::VideoLineCamera(VideoCable& cable) : cable_(cable), box_(&cable
     box_.passive = true;
     z_.box.factory = box_.Factory();
     z_.gen.print = [](const char*) {};
+    // A camera resets both buffers of a channel that closes: a message it had not got through is
+    // lost, never sent a second time (the program's side must not take an answer twice).
+    z_.tp.takeBack = [](BYTE, const BYTE*, int) { return false; };
     // The camera keeps no trace: the state folder its library would write it to is the program's.
     ZG_SetTraceLevel(z_, 100);
 }
