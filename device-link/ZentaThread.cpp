@@ -45,7 +45,7 @@ CZentaThread::CZentaThread(const CServices& services, CMessageQueue* queue, IVid
             ZG_WriteLog(m_z, text);
     };
     m_z.tp.takeBack = [this](BYTE socket, const BYTE* data, int length) { return OnTakeBack(socket, data, length); };
-    m_z.tp.dropped = [this](BYTE socket, const BYTE*, int) { OnDropped(socket); };
+    m_z.tp.dropped = [this](BYTE socket, const BYTE*, int length) { OnDropped(socket, length); };
     for (int i = 0; i < kServerCount; ++i)
         m_servers[i].group = kGroups[i];
 }
@@ -270,10 +270,11 @@ bool CZentaThread::OnTakeBack(BYTE socket, const BYTE* data, int length)
     return true;
 }
 
-void CZentaThread::OnDropped(BYTE socket)
+void CZentaThread::OnDropped(BYTE socket, int length)
 {
-    // The own server's answers are not requests of the program.
-    if (m_serverSocket == kNoSocket || socket != m_serverSocket)
+    // The own server's answers are not requests of the program, nor is the one-byte signal with
+    // which the library opens a connection.
+    if (length >= kHeaderLength && (m_serverSocket == kNoSocket || socket != m_serverSocket))
         ++m_droppedTaken;
 }
 

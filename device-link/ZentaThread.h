@@ -111,7 +111,7 @@ private:
     bool LibraryHoldsUnsent() const;
     int GroupOfSocket(BYTE socket) const;
     bool OnTakeBack(BYTE socket, const BYTE* data, int length);
-    void OnDropped(BYTE socket);
+    void OnDropped(BYTE socket, int length);
     void ReportDropped();
     bool Draining();
     void DropRequest(const CString& why);

@@ -51,6 +51,14 @@ public:
     // asked after it waits behind it, as a device that works through its requests in order.
     std::atomic<int> delayNextReadMs{0};
 
+    // The arbiter takes the lines of the camera's channels to the PC away now, as a reallocation
+    // does: the camera's end closes at once (a frame it has just taken is never acknowledged), the
+    // PC's when the adjustment reaches it, fields later; the allocation then gives the pair lines
+    // again. Only on the cable's thread: from the responder or afterServe.
+    void TakeLinesAwayNow();
+    // Times TakeLinesAwayNow found a channel to take away.
+    int LinesTakenAway() const { return linesTakenAway_.load(); }
+
     void WithRegisters(const std::function<void(RegisterTable&)>& fn);
     // Register messages it answered, per group and register.
     int ExecutedCount(int group, int reg) const;
@@ -80,6 +88,7 @@ private:
     RegisterTable table_;
     std::vector<std::pair<int, int>> executed_;
     bool started_ = false;
+    std::atomic<int> linesTakenAway_{0};
 };
 
 } // namespace sim
