@@ -157,17 +157,47 @@ bool CAppAdapter::Queue(int group, const BYTE* request, int length)
     return m_pQueue->Send(group, request, length);
 }
 
-CAppAdapter::Ticket CAppAdapter::QueueAwaited(int group, const BYTE* request, int length, bool* taken)
+CAppAdapter::Ticket CAppAdapter::QueueAwaited(int group, const BYTE* request, int length, bool* taken,
+                                              CReplyPairing::Sending sending)
 {
     if (taken)
         *taken = false;
     if (!m_pQueue || length < kRegisterHeaderSize)
         return 0;
+    SettleSilent(GetReplyRegister(request), group);
     Ticket ticket = 0;
-    const bool sent = m_pQueue->Send(group, request, length, false, &ticket);
+    const bool sent = m_pQueue->Send(group, request, length, false, &ticket, sending);
     if (taken)
         *taken = sent;
     return ticket;
+}
+
+void CAppAdapter::SettleSilent(int reg, int group)
+{
+    // A request of this register that the device may leave unanswered (a command, data sent
+    // without waiting) is still out: a reply of the register could be its or the next request's.
+    // A request whose answer can be told, answered, says where the line of answers stands: the
+    // silent one has been answered by then, or never will be.
+    CReplyPairing& pairing = m_pQueue->Pairing();
+    if (!pairing.SilentOutstanding(group, reg))
+        return;
+    // A device that has not answered the last such read yet answers nothing now: it is not
+    // waited for twice.
+    if (const Ticket last = m_lastSettle.load(); last && pairing.MayStillBeAnswered(last))
+        return;
+    int fenceGroup = 0, fenceReg = 0;
+    if (!pairing.FenceFor(group, reg, &fenceGroup, &fenceReg))
+        return;
+    BYTE request[kRegisterHeaderSize];
+    const int length = BuildRequest(fenceReg, RequestType::Read, request);
+    Ticket ticket = 0;
+    m_pQueue->Send(fenceGroup, request, length, false, &ticket);
+    const TicketHold fence(m_pQueue, ticket);
+    if (!fence.ticket)
+        return;
+    m_lastSettle = fence.ticket;
+    CReplyPairing::Reply got;
+    AwaitOwn(fence.ticket, fenceReg, fenceGroup, false, got);
 }
 
 // --- Requests without a reply ------------------------------------------------------------------
@@ -184,7 +214,18 @@ bool CAppAdapter::SendData(int reg, int group, const BYTE* bytes, int count, int
 {
     BYTE request[kRegisterBufferSize];
     const int length = BuildDataRequest(reg, type, bytes, count, request);
-    return Done(Queue(group, request, length) ? RequestOutcome::Ok : RequestOutcome::NotQueued);
+    if (!m_pQueue || length < kRegisterHeaderSize)
+        return Done(RequestOutcome::NotQueued);
+    // Its answer, if the device gives one, is taken by ReceiveData: the data sent before it of the
+    // register is nobody's to wait for any more.
+    CReplyPairing& pairing = m_pQueue->Pairing();
+    if (const Ticket before = pairing.LastKept(group, reg))
+        pairing.Release(before);
+    bool taken = false;
+    const Ticket ticket = QueueAwaited(group, request, length, &taken, CReplyPairing::Sending::Kept);
+    if (ticket && !taken)
+        pairing.Release(ticket);
+    return Done(taken ? RequestOutcome::Ok : RequestOutcome::NotQueued);
 }
 
 // --- Writes ------------------------------------------------------------------------------------
@@ -210,7 +251,7 @@ bool CAppAdapter::WriteAndWait(int reg, int group, const BYTE* request, int leng
     const bool readBack = request[2] == RequestType::Write && writtenLength > 0;
     CReplyPairing::Reply got;
     const Await how = AwaitOwn(write.ticket, reg, group, true, got);
-    if (how == Await::Own) {
+    if (how == Await::Own && !(readBack && DoubtedSuccess(got.bytes, written, writtenLength))) {
         int code = 0;
         const RequestOutcome outcome = OutcomeOf(got.bytes, reg, group, 0, code);
         SetLastDeviceError(Services().Failures(), code);
@@ -236,7 +277,7 @@ RequestOutcome CAppAdapter::SettleByReadBack(int reg, int group, Ticket write, c
     // The write's own reply, once the pairing knows it beyond doubt, decides.
     auto ownReply = [&](RequestOutcome& outcome) {
         const CReplyPairing::Reply w = pairing.Look(write);
-        if (w.state != CReplyPairing::State::Answered || !w.certain)
+        if (w.state != CReplyPairing::State::Answered || !w.certain || DoubtedSuccess(w.bytes, written, writtenLength))
             return false;
         int code = 0;
         outcome = OutcomeOf(w.bytes, reg, group, 0, code);
@@ -282,15 +323,34 @@ RequestOutcome CAppAdapter::SettleByReadBack(int reg, int group, Ticket write, c
     return code >= 0 ? RequestOutcome::DeviceError : RequestOutcome::NoReply;
 }
 
+bool CAppAdapter::DoubtedSuccess(const std::vector<BYTE>& reply, const BYTE* written, int writtenLength)
+{
+    // Only a success that carries a value can be doubted so.
+    if (reply.size() <= std::size_t(kRegisterHeaderSize) || GetReplyStatus(reply.data()) == kReplyStatusError ||
+        writtenLength <= 0)
+        return false;
+    CReplyPairing& pairing = m_pQueue->Pairing();
+    if (HoldsWritten(reply.data() + kRegisterHeaderSize, int(reply.size()) - kRegisterHeaderSize, written,
+                     writtenLength)) {
+        pairing.NoteWriteReplyCarriedValue();
+        return false;
+    }
+    // A device whose write replies carry the value written answered another value: this is not
+    // the write's success (another request's reply, or the device holds something else). What the
+    // device holds decides.
+    return pairing.WriteRepliesCarryValue();
+}
+
 CAppAdapter::Ticket CAppAdapter::SendFence(int reg, int group)
 {
-    const int fenceGroup = m_pQueue->Pairing().FenceGroup(group);
-    if (fenceGroup < 0)
+    int fenceGroup = 0, fenceReg = 0;
+    if (!m_pQueue->Pairing().FenceFor(group, reg, &fenceGroup, &fenceReg))
         return 0;
     BYTE request[kRegisterHeaderSize];
-    const int fenceReg = group == fenceGroup && reg == kRegFence ? kRegFenceOther : kRegFence;
     const int length = BuildRequest(fenceReg, RequestType::Read, request);
-    return QueueAwaited(fenceGroup, request, length);
+    Ticket ticket = 0;
+    m_pQueue->Send(fenceGroup, request, length, false, &ticket);
+    return ticket;
 }
 
 CAppAdapter::Await CAppAdapter::AwaitOwn(Ticket ticket, int reg, int group, bool fence, CReplyPairing::Reply& got,
@@ -420,36 +480,12 @@ bool CAppAdapter::ReceiveData(int reg, int group, BYTE* buffer, int count)
 {
     if (!m_pQueue)
         return Done(RequestOutcome::NoReply);
-    // The data went out without a ticket: its reply is the first of the register that no awaited
-    // request takes. The answer is awaited, not slept for: it ends the wait the moment it comes,
-    // and a slow link or device has the link's whole reply limit to give it.
-    BYTE reply[kRegisterBufferSize];
-    const DWORD start = GetTickCount();
-    for (;;) {
-        while (m_pQueue->HasEntries(CMessageQueue::KindReply)) {
-            int replyGroup = 0, replyLength = 0;
-            if (!m_pQueue->Receive(replyGroup, reply, sizeof reply, replyLength, false, false, 0))
-                break;
-            const ReplyCheck check = CheckReply(reply, replyLength, replyGroup, reg, group, 0);
-            if (check.status == ReplyStatus::Stale || replyLength < kRegisterHeaderSize) {
-                m_pQueue->Pairing().NoteDropped();
-                ReportIfLateError(reply, replyLength, replyGroup, m_pLateErrorSink.load());
-                continue;
-            }
-            if (check.status == ReplyStatus::DeviceError) {
-                SetLastDeviceError(Services().Failures(), check.errorCode);
-                return Done(RequestOutcome::DeviceError);
-            }
-            GetReplyData(reply, replyLength, buffer, count);
-            return Done(RequestOutcome::Ok);
-        }
-        const DWORD elapsed = GetTickCount() - start;
-        if (elapsed >= kReplyLimitMs || m_pQueue->IsRefused())
-            return Done(RequestOutcome::NoReply);
-        const DWORD left = kReplyLimitMs - elapsed;
-        platform::CurrentClock().WaitNotified(left < CMessageQueue::kPollMs ? left : CMessageQueue::kPollMs);
-        platform::WaitHook::Call(GetTickCount() - start);
-    }
+    // The answer to the data sent last of the register (SendData), awaited, not slept for: it ends
+    // the wait the moment it comes, and a slow link or device has the link's whole reply limit.
+    const TicketHold data(m_pQueue, m_pQueue->Pairing().LastKept(group, reg));
+    if (!data.ticket)
+        return Done(RequestOutcome::NoReply);
+    return takeDataReply(data.ticket, reg, group, buffer, count, nullptr);
 }
 
 bool CAppAdapter::takeDataReply(Ticket ticket, int reg, int group, BYTE* out, int outSize, int* outLength)
@@ -472,10 +508,13 @@ bool CAppAdapter::takeDataReply(Ticket ticket, int reg, int group, BYTE* out, in
 // --- Reads -------------------------------------------------------------------------------------
 
 RequestOutcome CAppAdapter::ReadValue(int reg, int group, const BYTE* request, int length, int valueBytes,
-                                      BYTE* reply, int& replyLength)
+                                      BYTE* reply, int& replyLength, bool repeatable)
 {
     replyLength = 0;
-    for (int attempt = 0; attempt < kConfirmingReads; ++attempt) {
+    // A read that moves the device on (the next tour record, the next log entry) is never asked
+    // again: a second answer would be another record.
+    const int attempts = repeatable ? kConfirmingReads : 1;
+    for (int attempt = 0; attempt < attempts; ++attempt) {
         bool taken = false;
         const TicketHold read(m_pQueue, QueueAwaited(group, request, length, &taken));
         if (!read.ticket)
@@ -501,7 +540,7 @@ RequestOutcome CAppAdapter::ReadValue(int reg, int group, const BYTE* request, i
 }
 
 bool CAppAdapter::ReadCycle(int reg, int group, const BYTE* request, int length, int valueBytes, BYTE* reply,
-                            int& replyLength)
+                            int& replyLength, bool repeatable)
 {
     replyLength = 0;
     SetLastDeviceError(Services().Failures(), 0);
@@ -509,7 +548,7 @@ bool CAppAdapter::ReadCycle(int reg, int group, const BYTE* request, int length,
         CountReadFailure(Services().Failures());
         return Done(RequestOutcome::NotQueued);
     }
-    const RequestOutcome outcome = ReadValue(reg, group, request, length, valueBytes, reply, replyLength);
+    const RequestOutcome outcome = ReadValue(reg, group, request, length, valueBytes, reply, replyLength, repeatable);
     switch (outcome) {
     case RequestOutcome::Ok:
         ResetReadFailures(Services().Failures());
@@ -528,19 +567,20 @@ bool CAppAdapter::ReadCycle(int reg, int group, const BYTE* request, int length,
     }
 }
 
-bool CAppAdapter::ReadPlain(int reg, int group, int type, int valueBytes, BYTE* reply, int& replyLength)
+bool CAppAdapter::ReadPlain(int reg, int group, int type, int valueBytes, BYTE* reply, int& replyLength,
+                            bool repeatable)
 {
     BYTE request[kRegisterHeaderSize];
     const int length = BuildRequest(reg, type, request);
-    return ReadCycle(reg, group, request, length, valueBytes, reply, replyLength);
+    return ReadCycle(reg, group, request, length, valueBytes, reply, replyLength, repeatable);
 }
 
 bool CAppAdapter::ReadWithArgument(int reg, int group, int type, int argument, int valueBytes, BYTE* reply,
-                                   int& replyLength)
+                                   int& replyLength, bool repeatable)
 {
     BYTE request[8];
     const int length = BuildWordRequest(reg, type, argument, request);
-    return ReadCycle(reg, group, request, length, valueBytes, reply, replyLength);
+    return ReadCycle(reg, group, request, length, valueBytes, reply, replyLength, repeatable);
 }
 
 bool CAppAdapter::ReadRegister(int reg, int group, int* out, int type)
@@ -599,11 +639,21 @@ bool CAppAdapter::ReadText(int reg, int group, char* buffer, int size, int type)
 
 bool CAppAdapter::ReadData(int reg, int group, BYTE* buffer, int size, int type, int* count)
 {
+    return readData(reg, group, buffer, size, type, count, true);
+}
+
+bool CAppAdapter::ReadNextData(int reg, int group, BYTE* buffer, int size, int type, int* count)
+{
+    return readData(reg, group, buffer, size, type, count, false);
+}
+
+bool CAppAdapter::readData(int reg, int group, BYTE* buffer, int size, int type, int* count, bool repeatable)
+{
     if (count)
         *count = 0;
     BYTE reply[kRegisterBufferSize];
     int replyLength = 0;
-    if (!ReadPlain(reg, group, type, 0, reply, replyLength))
+    if (!ReadPlain(reg, group, type, 0, reply, replyLength, repeatable))
         return false;
     const int n = GetReplyData(reply, replyLength, buffer, size);
     if (count)
@@ -643,7 +693,7 @@ bool CAppAdapter::ReadIndexedData(BYTE* buffer, int index, int size)
 {
     BYTE reply[kRegisterBufferSize];
     int replyLength = 0;
-    if (!ReadWithArgument(kRegLogEntry, RegisterGroup::System, RequestType::Read, index, 0, reply, replyLength))
+    if (!ReadWithArgument(kRegLogEntry, RegisterGroup::System, RequestType::Read, index, 0, reply, replyLength, false))
         return false;
     GetReplyData(reply, replyLength, buffer, size);
     return true;
@@ -655,7 +705,7 @@ bool CAppAdapter::ReadTourSlot(int* value)
         return false;
     BYTE reply[kRegisterBufferSize];
     int replyLength = 0;
-    if (!ReadWithArgument(kRegTourSlot, RegisterGroup::Ptz, RequestType::Read, *value, 2, reply, replyLength))
+    if (!ReadWithArgument(kRegTourSlot, RegisterGroup::Ptz, RequestType::Read, *value, 2, reply, replyLength, false))
         return false;
     *value = GetReplyWord(reply);
     return true;

@@ -17,7 +17,14 @@
 // order, so a write answered late holds its read-back's answer back too: while the link is up, a
 // read-back that nothing answers is sent again, kLateReplyReadBacks times at most, and a write is
 // so never waited for longer than 2 + kLateReplyReadBacks limits. A read whose reply cannot be
-// told is sent again once the device has answered a request that orders everything before it.
+// told is sent again once the device has answered a request that orders everything before it
+// (a read that moves the device on, the next tour record, is never sent again).
+//
+// Requests sent without waiting (commands, data, firmware blocks) have their place in the pairing
+// too: the device may answer them, late, or not at all. Before a request whose reply is taken goes
+// out while such a request of its register is still out, the line is settled first (SettleSilent):
+// a read whose answer orders it. A device whose write replies have carried the value written and
+// now carry another has not given that write's success: what it holds decides.
 #pragma once
 
 #include "adapters/RegisterMessage.h"
@@ -87,10 +94,6 @@ public:
     static constexpr int kRegCableComp = 0x1A1;
     static constexpr int kRegLogEntry = 0x222;
     static constexpr int kRegTourSlot = 0x185;         // of group 0x60
-    // The hardware code and firmware version of group 0x20, which every device answers: one of
-    // them is read to order the replies (the other where the first is the register waited on).
-    static constexpr int kRegFence = 0x100;
-    static constexpr int kRegFenceOther = 0x110;
 
     // Binds the adapter to the session's message queue; it does not own it.
     explicit CAppAdapter(CMessageQueue* queue);
@@ -103,6 +106,8 @@ public:
     static RequestOutcome LastOutcome();
 
     // --- Requests that await no reply -------------------------------------------------------
+    // They have their place in the pairing all the same, so that an answer the device gives them
+    // is never taken by a later request.
     bool SendCommand(int reg, int group, int type);
     // LastDeviceError is left alone.
     bool SendData(int reg, int group, const BYTE* bytes, int count, int type);
@@ -123,8 +128,8 @@ public:
     // group; hands over its data bytes (at most outSize). An error reply stores the device error.
     bool ExchangeData(int reg, int group, const BYTE* bytes, int count, BYTE* out, int outSize, int* outLength,
                       int type = RequestType::RawExchange);
-    // Waits in the same way for the reply of reg in group to data sent before (SendData); copies
-    // at most count data bytes.
+    // Waits in the same way for the reply to the data sent last of reg in group (SendData: its
+    // place in the pairing is kept for this); copies at most count data bytes.
     bool ReceiveData(int reg, int group, BYTE* buffer, int count);
 
     // --- Reads: flush stale replies, queue, wait for the reply of this request ----------------
@@ -138,6 +143,9 @@ public:
     bool ReadText(int reg, int group, std::string& out, int type = RequestType::Read);
     // Copies at most size data bytes; count (when given) receives the number copied.
     bool ReadData(int reg, int group, BYTE* buffer, int size, int type = RequestType::Read, int* count = nullptr);
+    // The same for a register that moves on with each read (the next tour record): never asked
+    // again when its answer cannot be told, which would skip a record.
+    bool ReadNextData(int reg, int group, BYTE* buffer, int size, int type = RequestType::Read, int* count = nullptr);
     bool ReadIndexed(int reg, int group, int* out, int argument, int type = RequestType::Read);
     // Register 0x1A1 of group 0x20 with the link's device address; false without counting a
     // failure while the device has no result yet.
@@ -209,6 +217,8 @@ public:
 protected:
     CMessageQueue* m_pQueue;
     std::atomic<ILateErrorSink*> m_pLateErrorSink{nullptr};
+    // The ordering read SettleSilent sent last.
+    std::atomic<CReplyPairing::Ticket> m_lastSettle{0};
     // Clears LastDeviceError, queues and waits for the reply of reg/group: true only when it came
     // with a success status (NoReply, Garbled or DeviceError otherwise). A plain write whose reply
     // cannot be told from an earlier request's, or does not come within the limit (the link still
@@ -223,7 +233,15 @@ private:
     bool Queue(int group, const BYTE* request, int length);
     // Queues a built request whose reply is awaited: its ticket, 0 when it was refused. A request
     // the transport did not take in time (taken false) keeps its ticket: it may still go out.
-    Ticket QueueAwaited(int group, const BYTE* request, int length, bool* taken = nullptr);
+    Ticket QueueAwaited(int group, const BYTE* request, int length, bool* taken = nullptr,
+                        CReplyPairing::Sending sending = CReplyPairing::Sending::Awaited);
+    // Before a request of reg whose reply will be taken: when a request of the register that the
+    // device may leave unanswered is still out, asks the device something whose answer orders it
+    // (up to the reply limit), so the new request's reply can be told from the silent one's.
+    void SettleSilent(int reg, int group);
+    // A write's success reply that carries another value than the one written, from a device whose
+    // write replies carry the value: not taken as the write's own success.
+    bool DoubtedSuccess(const std::vector<BYTE>& reply, const BYTE* written, int writtenLength);
 
     // How the wait for a request's own reply ended.
     enum class Await {
@@ -251,18 +269,20 @@ private:
     // decides; else Ok when the device holds what was written, DeviceError when a reply that may
     // be the write's refused it, else NoReply.
     RequestOutcome SettleByReadBack(int reg, int group, Ticket write, const BYTE* written, int writtenLength);
-    // A read whose answer is its own: repeated (at most kConfirmingReads times) while its reply
-    // cannot be told from another request's. Leaves LastDeviceError and ReadFailureCount alone.
+    // A read whose answer is its own: repeated (at most kConfirmingReads times, once when not
+    // repeatable) while its reply cannot be told from another request's. Leaves LastDeviceError and ReadFailureCount alone.
     RequestOutcome ReadValue(int reg, int group, const BYTE* request, int length, int valueBytes, BYTE* reply,
-                             int& replyLength);
+                             int& replyLength, bool repeatable);
     static constexpr int kConfirmingReads = 3;
     // The read cycle; on a match copies the reply into reply/replyLength.
     bool ReadCycle(int reg, int group, const BYTE* request, int length, int valueBytes, BYTE* reply,
-                   int& replyLength);
+                   int& replyLength, bool repeatable = true);
     // The read cycle of a plain request, or of one that carries a word argument.
-    bool ReadPlain(int reg, int group, int type, int valueBytes, BYTE* reply, int& replyLength);
+    // repeatable false: a read that moves the device on (ReadNextData, log entries, tour slots).
+    bool ReadPlain(int reg, int group, int type, int valueBytes, BYTE* reply, int& replyLength, bool repeatable = true);
     bool ReadWithArgument(int reg, int group, int type, int argument, int valueBytes, BYTE* reply,
-                          int& replyLength);
+                          int& replyLength, bool repeatable = true);
+    bool readData(int reg, int group, BYTE* buffer, int size, int type, int* count, bool repeatable);
     bool WaitLoader(int polls);
     // The hand-over of ExchangeData's own reply.
     bool takeDataReply(Ticket ticket, int reg, int group, BYTE* out, int outSize, int* outLength);

@@ -360,7 +360,7 @@ std::vector<RangedFields> version1Ranges(const TARN_SETTINGS_STRUCT& b, int scen
         {b.SceneInTour, scenes, kOnOff, "Preposition in Tour"},
         {b.SectorBlanking, tarn::kSectors, kOnOff, "Sector Blanking"},
         {&b.CustomTourPeriod, 1, kPeriod, "Custom Tour Period"},
-        {b.CustomTourSlot, tarn::kCustomTourSlots, {0, scenes}, "Custom Tour"},
+        {b.CustomTourSlot, tarn::kCustomTourSlots, {1, scenes}, "Custom Tour"},
         {b.InputAlarmType, tarn::kAlarmInputs, {0, 16}, "Alarm Input Type"},
         {b.OutputAlarmType, tarn::kAlarmInputs, {0, 10}, "Alarm Output Type"},
         {b.AlarmRuleEnabled, tarn::kAlarmRules, kOnOff, "Alarm Rule Enabled"},
@@ -377,14 +377,17 @@ std::vector<RangedFields> version1Ranges(const TARN_SETTINGS_STRUCT& b, int scen
     return out;
 }
 
-// Walks the fields a layout holds, as the reader and the writer do, and finds the first value
-// outside its setting's range.
+// Walks the fields a layout holds, as the reader and the writer do, and finds the first field a
+// dome cannot hold: a value outside its setting's range, a custom-tour slot that repeats a scene,
+// a title that is not text (printable characters, then the zero that ends it, zeros to the end of
+// its field).
 class RangeWalk
 {
 public:
     static constexpr bool kReading = false;
 
-    RangeWalk(const TARN_SETTINGS_STRUCT& b, const ConfigFileLayout& file) : m_ranges(version1Ranges(b, sceneCount(file)))
+    RangeWalk(const TARN_SETTINGS_STRUCT& b, const ConfigFileLayout& file)
+        : m_block(b), m_ranges(version1Ranges(b, sceneCount(file)))
     {
     }
 
@@ -402,8 +405,31 @@ public:
             if (values[i] < range.minimum || values[i] > range.maximum)
                 m_outside.Format("%s %d", r ? r->name : "a setting", int(values[i]));
         }
+        if (values == m_block.CustomTourSlot && m_outside.IsEmpty()) {
+            for (int i = 0; i < count && m_outside.IsEmpty(); ++i)
+                for (int j = 0; j < i; ++j)
+                    if (values[i] == values[j]) {
+                        m_outside.Format("the custom tour's scene %d twice", int(values[i]));
+                        break;
+                    }
+        }
     }
-    void Raw(const void*, std::size_t) {}
+    void Raw(const void* data, std::size_t size)
+    {
+        const auto* bytes = static_cast<const unsigned char*>(data);
+        const auto* scenes = reinterpret_cast<const unsigned char*>(m_block.SceneTitle);
+        const auto* sectors = reinterpret_cast<const unsigned char*>(m_block.SectorTitle);
+        const bool scene = bytes >= scenes && bytes < scenes + sizeof m_block.SceneTitle;
+        const bool sector = bytes >= sectors && bytes < sectors + sizeof m_block.SectorTitle;
+        const bool language = data == m_block.CustomLanguageName;
+        if (!m_outside.IsEmpty() || !(scene || sector || language) || IsText(bytes, size))
+            return;
+        if (language)
+            m_outside = "a custom language name that is no text";
+        else
+            m_outside.Format("a %s title (%d) that is no text", scene ? "preposition" : "sector",
+                             int((bytes - (scene ? scenes : sectors)) / tarn::kTitleSize) + 1);
+    }
     bool Ok() const { return true; }
 
     bool AllWithin() const { return m_outside.IsEmpty(); }
@@ -411,6 +437,24 @@ public:
     const CString& Outside() const { return m_outside; }
 
 private:
+    // Printable characters, the zero that ends them, zeros to the end of the field.
+    static bool IsText(const unsigned char* bytes, std::size_t size)
+    {
+        std::size_t end = 0;
+        while (end < size && bytes[end] != 0) {
+            const unsigned char c = bytes[end];
+            if (c < 0x20 || c == 0x7F || (c >= 0x80 && c < 0xA0))
+                return false;
+            ++end;
+        }
+        if (end == size)
+            return false;
+        for (std::size_t i = end; i < size; ++i)
+            if (bytes[i] != 0)
+                return false;
+        return true;
+    }
+
     const RangedFields* rangeOf(const std::int32_t* field) const
     {
         for (const RangedFields& r : m_ranges)
@@ -419,6 +463,7 @@ private:
         return nullptr;
     }
 
+    const TARN_SETTINGS_STRUCT& m_block;
     std::vector<RangedFields> m_ranges;
     CString m_outside;
 };
@@ -452,18 +497,33 @@ bool readVersion1Dome(CConfigFileReader& in, TARN_SETTINGS_STRUCT& block, const 
         CConfigFileReader end;
     };
     std::vector<Reading> whole;
+    CString lengths;  // what each layout would have read: the file's length by its own counts
+    const std::size_t blockStart = file.fileLength - in.Remaining();
     for (TarnVersion1Layout layout : {TarnVersion1Layout::A, TarnVersion1Layout::B, TarnVersion1Layout::C,
                                       TarnVersion1Layout::D}) {
         CConfigFileReader trial = in;
         auto candidate = std::make_unique<TARN_SETTINGS_STRUCT>(block);
         domeFields(trial, *candidate, file, rowsOf(layout));
-        if (trial.Ok() && trial.Remaining() == 0)
+        if (trial.Ok() && trial.Remaining() == 0) {
             whole.push_back({layout, std::move(candidate), trial});
+            continue;
+        }
+        if (!lengths.IsEmpty())
+            lengths += "; ";
+        if (!trial.Ok() && trial.Error().Find("custom tour") >= 0) {
+            lengths.AppendFormat("layout %s: %s", layoutName(layout), static_cast<const char*>(trial.Error()));
+            continue;
+        }
+        // The length the layout needs with the slot count it read.
+        CConfigFileWriter expected;
+        domeFields(expected, *candidate, file, rowsOf(layout));
+        lengths.AppendFormat("layout %s expects %u bytes with the %d custom-tour slots it reads", layoutName(layout),
+                             unsigned(blockStart + expected.Data().size()), int(candidate->CustomTourCount));
     }
     if (whole.empty()) {
         CString reason;
-        reason.Format("a version-1 Tarn file of %u bytes has no known layout", unsigned(file.fileLength));
-        in.Fail(reason);
+        reason.Format("a version-1 Tarn file of %u bytes has no known layout (", unsigned(file.fileLength));
+        in.Fail(reason + lengths + "); nothing was loaded");
         return false;
     }
     std::vector<Reading> sound;

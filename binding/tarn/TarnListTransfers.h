@@ -87,7 +87,7 @@ private:
     bool uploadTour(int tour);
     bool downloadTour(int tour);
     bool uploadTourData(int tour, Pass& pass, bool* recordsOk);
-    bool downloadTourData(int tour, Pass& pass, bool* sizeOk);
+    bool downloadTourData(int tour, Pass& pass, bool* whole);
     bool downloadTourSize(int tour, int* size);
     bool masks(const TarnMaskList& list, bool upload, bool all);
     bool maskStep(const TarnOptionRecord& record, bool upload, TARN_SETTINGS_STRUCT& block, int index);

@@ -175,40 +175,49 @@ bool CTarnListTransfers::uploadTour(int tour)
     return started && recordsOk;
 }
 
-bool CTarnListTransfers::downloadTourData(int tour, Pass& pass, bool* sizeOk)
+bool CTarnListTransfers::downloadTourData(int tour, Pass& pass, bool* whole)
 {
     const TourInfo& t = kTours[tour];
     CTarnAdapter* tarn = adapter();
-    if (!tarn) {
-        *sizeOk = false;
+    *whole = false;
+    if (!tarn)
         return true;
-    }
     tarn->BeginTourRead(t.records);
     TARN_SETTINGS_STRUCT& b = current();
     int size = 0;
-    *sizeOk = downloadTourSize(tour, &size);
-    if (*sizeOk)
-        b.*t.sizeField = size;
+    const bool sizeOk = downloadTourSize(tour, &size);
     // The dome's count bounds the read: a dome that kept answering would otherwise grow the list
-    // without end. Without a count the records already held stay as they are.
-    if (*sizeOk) {
-        if (tour == 0)
-            m_image.ClearBlobListA();
-        else
-            m_image.ClearBlobListB();
-    }
-    std::vector<BYTE*>& list = tour == 0 ? m_image.BlobListA() : m_image.BlobListB();
-    const int bound = *sizeOk ? std::max(size, 0) : 0;
+    // without end. Every record up to the count must come: the dome moves on to the next record
+    // with each read, so a record whose read failed (no answer, a late one, an error reply) is
+    // gone from this pass, and a tour without it is another tour. Only a whole tour replaces the
+    // records and the count the image held.
+    std::vector<std::unique_ptr<BYTE[]>> records;
+    bool complete = sizeOk;
+    const int bound = sizeOk ? std::max(size, 0) : 0;
     for (int n = 0; n < bound; ++n) {
         auto record = std::make_unique<BYTE[]>(CTarnAdapter::kTourRecordSize);
-        if (!tarn->GetData(t.records, 0, record.get()))
+        if (!tarn->GetData(t.records, 0, record.get())) {
+            m_image.ReportStepResult(kFamilyType, t.recordCaption, StepDownloadFailed, n + 1);
+            complete = false;
             break;
+        }
         m_image.ReportStepResult(kFamilyType, t.recordCaption, StepDownloaded, n + 1);
-        list.push_back(record.release());
+        records.push_back(std::move(record));
         if ((n + 1) % kTourRecordsPerStep == 0 && !pass.Check())
             return false;
     }
     tarn->EndTourTransfer(t.records);
+    if (complete) {
+        b.*t.sizeField = size;
+        if (tour == 0)
+            m_image.ClearBlobListA();
+        else
+            m_image.ClearBlobListB();
+        std::vector<BYTE*>& list = tour == 0 ? m_image.BlobListA() : m_image.BlobListB();
+        for (auto& record : records)
+            list.push_back(record.release());
+    }
+    *whole = complete;
     return true;
 }
 
@@ -221,15 +230,15 @@ bool CTarnListTransfers::downloadTour(int tour)
     TARN_SETTINGS_STRUCT& b = current();
     const bool started = tour == 0 ? DownloadTarnTourAStartingPosition(b.TourAStartingPosition)
                                    : DownloadTarnTourBStartingPosition(b.TourBStartingPosition);
-    bool sizeOk = false;
-    if (!downloadTourData(tour, pass, &sizeOk))
+    bool whole = false;
+    if (!downloadTourData(tour, pass, &whole))
         return false;
     if (pass.Exceeded()) {
         pass.Stop();
         return false;
     }
     pass.Progress().Step();
-    return started && sizeOk;
+    return started && whole;
 }
 
 bool CTarnListTransfers::UploadTarnTourAData()

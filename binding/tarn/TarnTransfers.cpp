@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <cstring>
 #include <functional>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -132,6 +133,25 @@ struct DomeClass
         }
         return true;
     }
+};
+
+// The settings the dome models' upload writes by hand in its alarm section, ahead of the alarm
+// lines: the illuminator set-up (it decides how the dome counts its lines), then the multi-alarm
+// support, which only a set-up of 1 takes. The upload and the question of what a loaded file lacks
+// both walk this one list, so the question names what the upload would write.
+struct AlarmSectionSetting
+{
+    int flag;
+    tarn::Key key;
+    bool (*writes)(int illuminatorSetup);
+    bool (CTarnSteps::*upload)(int value);
+    std::int32_t TARN_SETTINGS_STRUCT::*field;
+};
+const AlarmSectionSetting kAlarmSectionSettings[] = {
+    {TarnFlag::IlluminatorSetup, tarn::Key::IlluminatorSetup, [](int) { return true; },
+     &CTarnSteps::UploadTarnIlluminatorSetup, &TARN_SETTINGS_STRUCT::IlluminatorSetup},
+    {TarnFlag::MultiAlarmIOSupprt, tarn::Key::MultiAlarmIOSupprt, [](int setup) { return setup == 1; },
+     &CTarnSteps::UploadTarnMultiAlarmIOSupprt, &TARN_SETTINGS_STRUCT::MultiAlarmIOSupprt},
 };
 
 // The sections of the dome's transfers, in their order.
@@ -503,11 +523,9 @@ bool CTarnTransfers::uploadAlarmSection(Run& r, TARN_SETTINGS_STRUCT& b)
     // it is part of the upload (a selective upload writes nothing that was not selected).
     if (!r.Block([&] {
             bool ok = true;
-            if (r.Selected(TarnFlag::IlluminatorSetup, r.Takes(&tarn::Record(tarn::Key::IlluminatorSetup))))
-                ok = UploadTarnIlluminatorSetup(b.IlluminatorSetup);
-            if (b.IlluminatorSetup == 1 &&
-                r.Selected(TarnFlag::MultiAlarmIOSupprt, r.Takes(&tarn::Record(tarn::Key::MultiAlarmIOSupprt))))
-                ok = UploadTarnMultiAlarmIOSupprt(b.MultiAlarmIOSupprt) && ok;
+            for (const AlarmSectionSetting& a : kAlarmSectionSettings)
+                if (a.writes(b.IlluminatorSetup) && r.Selected(a.flag, r.Takes(&tarn::Record(a.key))))
+                    ok = (this->*a.upload)(b.*a.field) && ok;
             ok = DownloadTarnAlarmInputOutputNumber(&b.AlarmInputOutputNumber) && ok;
             block(true).AlarmInputOutputNumber = b.AlarmInputOutputNumber;
             return ok;
@@ -1063,8 +1081,9 @@ bool CTarnTransfers::DownloadTarnSectors(bool all)
 
 bool TarnOfflineModelTakes(CConfigImage& image, int, int flag)
 {
-    // What an upload of the offline configuration would send to its model: the places its
-    // transfers walk for that model, whose model table does not switch the setting off.
+    // What an upload of the offline configuration would write to its model: the places its upload
+    // walks for that model whose step would run there (the model table and the board of the dome
+    // last identified, as the step itself checks them), and the alarm section's own settings.
     CDeviceSession* s = image.GetSession();
     const bool z41 = s && s->IsHolmZ41(false);
     const bool z17 = s && s->IsHolmZ17(false);
@@ -1075,23 +1094,44 @@ bool TarnOfflineModelTakes(CConfigImage& image, int, int flag)
     const bool onlineView = s && s->IsCurrentViewOnline();
     if (s)
         s->FindModel(false);
+    const CTarnSteps steps(image);
     bool placed = false, takes = false;
     for (const BulkPlace& p : kBulk) {
         if (p.select != flag)
             continue;
         placed = true;
-        const bool walked = fixed ? p.fixed > 0
-                                  : (p.upload > 0 || p.download > 0) && (p.section == Section::CamTrk || dome.Holds(p.when));
-        takes = takes || (walked && (!p.record || ModelTableAllows(image, p.record->key)));
+        const bool walked = fixed ? p.fixed > 0 && p.up
+                                  : p.upload > 0 && (p.section == Section::CamTrk || dome.Holds(p.when));
+        takes = takes || (walked && (!p.record || steps.Allows(*p.record, -1, true)));
     }
     if (s && onlineView)
         s->FindModel(true);
     if (placed)
         return takes;
-    // Settings no whole transfer carries: those of the Holm models' own pages.
-    for (int holmOnly : {TarnFlag::WiperWasher, TarnFlag::Washer, TarnFlag::IlluminatorSetup, TarnFlag::MultiAlarmIOSupprt})
-        if (flag == holmOnly)
-            return !fixed && dome.holm;
+    for (const AlarmSectionSetting& a : kAlarmSectionSettings) {
+        if (flag != a.flag)
+            continue;
+        // The dome models' alarm section, on a model that serves the alarm group, with the value
+        // of the illuminator set-up the saved file will hold: the configuration's, or the
+        // default a save gives it when the file lacked it too.
+        if (fixed || !(s && s->IsServerAvailable(kGroupAlarm, false)) || !steps.Allows(tarn::Record(a.key), -1, true))
+            return false;
+        int setup = image.SettingsArea(false).Tarn.IlluminatorSetup;
+        for (const ConfigFileGap& gap : image.FileGaps()) {
+            if (gap.flag != TarnFlag::IlluminatorSetup)
+                continue;
+            auto defaults = std::make_unique<CONFIG_SETTINGS_AREA>();
+            std::memset(defaults.get(), 0, sizeof *defaults);
+            if (image.OfflineFactoryDefaults(*defaults))
+                setup = defaults->Tarn.IlluminatorSetup;
+        }
+        return a.writes(setup);
+    }
+    // Settings no upload writes: those of the Holm models' own pages, and the alarm counts, which
+    // the upload reads from the dome.
+    for (int unwritten : {TarnFlag::WiperWasher, TarnFlag::Washer, TarnFlag::AlarmInputOutputNumberGap})
+        if (flag == unwritten)
+            return false;
     return true;
 }
 

@@ -1,6 +1,8 @@
 // The faults of single requests that both simulated serial devices (VexolDevice, MultipointDevice)
-// know, beside their own line faults: a device that answers a write or a read seconds late, takes
-// a write and never answers it, refuses a write, or answers text writes with 0 instead of the text.
+// know, beside their own line faults: a device that answers a write, a read or a command seconds
+// late, takes a write and never answers it, refuses a write, answers text writes with 0 instead of
+// the text, leaves commands unanswered, answers success with the status 1 instead of the request's
+// type, or whose boot loader stays busy for a while after an erase.
 // The device answers in the order it was asked: a late reply holds back those after it.
 #pragma once
 
@@ -32,5 +34,11 @@ extern const int kRequestFaultCount;
 std::vector<BYTE> ExecuteWithRequestFaults(std::map<std::string, int>& faults, const RegisterTable& registers,
                                            int group, const BYTE* message, int length,
                                            const std::function<std::vector<BYTE>()>& execute, DWORD& extraDelayMs);
+
+// Called by a device's own answer (a responder running inside ExecuteWithRequestFaults on the
+// device's thread): the reply it is giving goes out ms later than usual. For a device that knows
+// which of its requests is late (the n-th record of a tour), where the faults above know only "the
+// next".
+void DelayThisReply(DWORD ms);
 
 } // namespace sim

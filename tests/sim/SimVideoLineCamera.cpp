@@ -109,8 +109,11 @@ void VideoLineCamera::Serve(Server& s)
             s.reply = table_.Execute(s.group, buffer, length);
         if (length >= 2)
             executed_.push_back({s.group, (buffer[0] << 8) | buffer[1]});
-        if (length >= 3 && buffer[2] == 0x01 && !s.reply.empty()) {
-            if (const int late = delayNextReadMs.exchange(0); late > 0) {
+        if (statusOne && s.reply.size() >= 3 && s.reply[2] != RegisterTable::kErrorStatus)
+            s.reply[2] = 1;
+        const bool command = length >= 3 && buffer[2] >= 0x80 && buffer[2] != 0x82;
+        if (length >= 3 && (buffer[2] == 0x01 || command) && !s.reply.empty()) {
+            if (const int late = (command ? delayNextCommandMs : delayNextReadMs).exchange(0); late > 0) {
                 s.due = GetTickCount() + DWORD(late);
                 s.held = true;
             }

@@ -50,6 +50,10 @@ public:
     // The next read is answered this many milliseconds late (program time); what its group is
     // asked after it waits behind it, as a device that works through its requests in order.
     std::atomic<int> delayNextReadMs{0};
+    // The same for the next command (type 0x80 and up, but status reads).
+    std::atomic<int> delayNextCommandMs{0};
+    // Success replies carry the status 1 instead of the request's type.
+    std::atomic<bool> statusOne{false};
 
     // The arbiter takes the lines of the camera's channels to the PC away now, as a reallocation
     // does: the camera's end closes at once (a frame it has just taken is never acknowledged), the

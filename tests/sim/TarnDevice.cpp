@@ -2,6 +2,7 @@
 
 #include "adapters/TarnAdapter.h"
 #include "tests/sim/IdentityRegisters.h"
+#include "tests/sim/RequestFaults.h"
 
 #include <cstdio>
 
@@ -386,10 +387,68 @@ bool TarnDevice::HandleMask(int group, int reg, int type, const std::uint8_t* pa
     }
 }
 
+void TarnDevice::FaultTourRecordRead(int tour, int record, ReadFault fault, int value)
+{
+    std::lock_guard lock(m_mutex);
+    m_tourFaults[{tour & 1, record}] = Fault{fault, value};
+}
+
+void TarnDevice::FaultLogEntryRead(int entry, ReadFault fault, int value)
+{
+    std::lock_guard lock(m_mutex);
+    m_logFaults[entry] = Fault{fault, value};
+}
+
+std::optional<TarnDevice::Fault> TarnDevice::TakeReadFault(int group, const std::uint8_t* request, int length)
+{
+    std::lock_guard lock(m_mutex);
+    const int reg = (request[0] << 8) | request[1];
+    if (request[2] != 0x01)
+        return std::nullopt;
+    for (int t = 0; t < 2; ++t) {
+        if (group != kTourRows[t]->group || reg != kTourRows[t]->reg)
+            continue;
+        const auto it = m_tourFaults.find({t, int(m_tourCursor[t]) + 1});
+        if (it == m_tourFaults.end())
+            return std::nullopt;
+        const Fault fault = it->second;
+        m_tourFaults.erase(it);
+        return fault;
+    }
+    if (group == kSystem && reg == 0x222 && length >= 5) {
+        const auto it = m_logFaults.find((request[3] << 8) | request[4]);
+        if (it == m_logFaults.end())
+            return std::nullopt;
+        const Fault fault = it->second;
+        m_logFaults.erase(it);
+        return fault;
+    }
+    return std::nullopt;
+}
+
 bool TarnDevice::Handle(int group, const std::uint8_t* request, int length, Bytes& reply)
 {
     if (length < 3)
         return false;
+    const std::optional<Fault> fault = TakeReadFault(group, request, length);
+    if (fault && fault->kind == ReadFault::LostRequest) {
+        reply.clear();
+        return true;
+    }
+    const bool answered = Answer(group, request, length, reply);
+    if (!fault)
+        return answered;
+    switch (fault->kind) {
+    case ReadFault::LostAnswer: reply.clear(); return true;
+    case ReadFault::Refused: reply = ErrorReply((request[0] << 8) | request[1], fault->value); return true;
+    case ReadFault::LateAnswer: DelayThisReply(DWORD(fault->value)); break;
+    case ReadFault::LostRequest: break;
+    }
+    return answered;
+}
+
+bool TarnDevice::Answer(int group, const std::uint8_t* request, int length, Bytes& reply)
+{
     std::unique_lock lock(m_mutex);
     const int reg = (request[0] << 8) | request[1];
     const int type = request[2];

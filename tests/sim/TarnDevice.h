@@ -8,6 +8,7 @@
 
 #include <array>
 #include <map>
+#include <optional>
 #include <set>
 #include <string>
 #include <tuple>
@@ -64,6 +65,15 @@ public:
     void SetCustomTourSlots(const std::vector<int>& slots);
     std::vector<int> CustomTourSlots() const;
     int CustomTourResets() const;
+    // A fault of one read, taken off when it fired: answered late (value: milliseconds; on the
+    // serial devices, sim::DelayThisReply), its request lost (the dome never executes it: a tour
+    // stays at its record), its answer lost (executed: the tour moves on to the next record) or
+    // refused with the error code value.
+    enum class ReadFault { LateAnswer, LostRequest, LostAnswer, Refused };
+    // Of record 1.. of a tour's read (the n-th read after the begin-read command).
+    void FaultTourRecordRead(int tour, int record, ReadFault fault, int value = 0);
+    // Of log entry 0.. of the selected sub-component.
+    void FaultLogEntryRead(int entry, ReadFault fault, int value = 0);
     // The answer to the analytics exchange (register 0x18A, type 3).
     void SetVCAAnswer(const Bytes& data);
 
@@ -80,6 +90,14 @@ public:
 
 private:
     using Key = std::tuple<int, int, int>;  // component, group, register
+    struct Fault
+    {
+        ReadFault kind;
+        int value;
+    };
+    bool Answer(int group, const std::uint8_t* request, int length, Bytes& reply);
+    // The fault set for this request, taken off (nullopt: none).
+    std::optional<Fault> TakeReadFault(int group, const std::uint8_t* request, int length);
     bool HandleComponent(int reg, int type, const std::uint8_t* payload, int count, Bytes& reply);
     bool HandleTour(int group, int reg, int type, const std::uint8_t* payload, int count, Bytes& reply);
     bool HandleMask(int group, int reg, int type, const std::uint8_t* payload, int count, Bytes& reply);
@@ -102,6 +120,8 @@ private:
     Bytes m_vcaAnswer;
     std::vector<Command> m_vcaRequests;
     std::vector<Command> m_commands;
+    std::map<std::pair<int, int>, Fault> m_tourFaults;  // (tour, record from 1)
+    std::map<int, Fault> m_logFaults;                   // entry from 0
 };
 
 } // namespace sim

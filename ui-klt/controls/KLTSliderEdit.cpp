@@ -115,8 +115,14 @@ void CKLTSliderEdit::Refresh()
 BOOL CKLTSliderEdit::SetPos(int pos)
 {
     const BOOL accepted = m_slider.SetPos(pos);
-    // The box always shows where the slider stands, a clamped position included.
-    ShowValue(GetPos());
+    // A value outside the range stays what it is: the slider stands at its nearest end and the box
+    // shows the value itself, so the owner's value is what the user sees; only a move or an entry of
+    // the user's replaces it. The texts of a value list have no place for it.
+    if (accepted || !m_values.empty())
+        m_held.reset();
+    else
+        m_held = pos;
+    ShowValue(ShownValue());
     return accepted;
 }
 
@@ -126,15 +132,22 @@ BOOL CKLTSliderEdit::SetRange(int min, int max)
         return FALSE;
     // A negative minimum lets the minus sign into the box.
     m_edit.SetNumericRange(min, max);
-    ShowValue(GetPos());
+    // A value held outside the old range takes its place in a range that holds it.
+    if (m_held && *m_held >= min && *m_held <= max) {
+        m_slider.SetPos(*m_held);
+        m_held.reset();
+    }
+    ShowValue(ShownValue());
     return TRUE;
 }
 
 BOOL CKLTSliderEdit::SetValueList(const std::vector<CString>& values)
 {
     m_values = values;
-    if (!m_values.empty())
+    if (!m_values.empty()) {
+        m_held.reset();
         m_slider.SetRange(0, int(m_values.size()) - 1);
+    }
     ApplyEditBoxEnabled();
     ShowValue(GetPos());
     return TRUE;
@@ -325,6 +338,7 @@ int CKLTSliderEdit::ReadEditValue()
 
 void CKLTSliderEdit::OnSliderMoved(int position)
 {
+    m_held.reset();
     ShowValue(position);
     NotifyValue(position);
 }
@@ -335,7 +349,8 @@ void CKLTSliderEdit::OnTyped()
     if (!m_edit.GetEnabled() || !m_values.empty())
         return;
     const int value = ReadEditValue();
-    const int current = GetPos();
+    // The value the box showed: a value held outside the range is the one the entry starts from.
+    const int current = ShownValue();
     if (m_bEntryStart) {
         m_nValueAtEntryStart = current;
         m_bEntryStart = FALSE;
@@ -343,6 +358,7 @@ void CKLTSliderEdit::OnTyped()
     if (value == current)
         return;
     if (m_slider.SetPos(value)) {
+        m_held.reset();
         if (m_bTypingOnce)
             Send(WM_KLTSLIDEREDIT_TRACKING, value);  // the entry is not finished yet
         else
@@ -357,7 +373,7 @@ void CKLTSliderEdit::OnEntryFinished()
     if (!m_values.empty())
         return;
     const int value = ReadEditValue();
-    const int current = GetPos();
+    const int current = ShownValue();
     if (m_bTypingOnce) {
         if (m_bEntryStart)
             return;  // nothing typed since the entry last ended
@@ -365,16 +381,17 @@ void CKLTSliderEdit::OnEntryFinished()
         if (value < m_slider.GetRangeMin() || value > m_slider.GetRangeMax()) {
             // Refused: back to where the entry started, with the range the value must keep to.
             m_refusal.Format("%d ... %d", m_slider.GetRangeMin(), m_slider.GetRangeMax());
-            m_slider.SetPos(m_nValueAtEntryStart);
-            ShowValue(m_nValueAtEntryStart);
+            SetPos(m_nValueAtEntryStart);
             m_edit.SetToolTip(m_refusal.c_str());
             Send(WM_KLTSLIDEREDIT_REFUSED, value);
             return;
         }
         m_refusal.Empty();
-        if (value == m_nValueAtEntryStart)
+        if (value == m_nValueAtEntryStart) {
+            SetPos(value);  // a value held outside the range, typed again, is still held
             return;
-        m_slider.SetPos(value);
+        }
+        SetPos(value);
         m_bFromEdit = TRUE;
         NotifyValue(value);
         m_bFromEdit = FALSE;
@@ -384,12 +401,12 @@ void CKLTSliderEdit::OnEntryFinished()
     if (value == m_nValueAtEntryStart)
         return;
     if (m_slider.SetPos(value)) {
+        m_held.reset();
         m_bFromEdit = TRUE;
         NotifyValue(value);
         m_bFromEdit = FALSE;
     } else {
-        ShowValue(current);
-        m_slider.SetPos(current);
+        SetPos(current);
     }
 }
 

@@ -7,7 +7,8 @@
 //   WM_USER+123  after every WM_USER+120 and WM_USER+121,
 //   WM_USER+122  a typed entry ended (the box lost the focus) with a value other than at its start,
 //   WM_USER+124  a typed entry was refused (SetReportTypingOnce: outside the range).
-// Values set by the program send nothing. Typed values outside the range are refused: the slider
+// Values set by the program send nothing; one outside the range is shown as it is, the slider at
+// its nearest end, until the user replaces it. Typed values outside the range are refused: the slider
 // keeps the last accepted value and the box shows it again when the entry ends. The two child
 // windows appear at the control's first size. Application thread only.
 #pragma once
@@ -15,6 +16,7 @@
 #include "ui-klt/controls/KLTEditBox.h"
 #include "ui-klt/controls/KLTSlider.h"
 
+#include <optional>
 #include <vector>
 
 constexpr UINT WM_KLTSLIDEREDIT_CHANGED = WM_USER + 120;
@@ -40,8 +42,14 @@ public:
     void DoPropExchange(CPropExchange* px) override;
     void Refresh() override;
 
+    // A position outside the range puts the slider at its nearest end and the box shows pos
+    // itself (FALSE): the box shows the owner's value until the user moves the slider or enters a
+    // value; a range that takes pos puts the slider there.
     BOOL SetPos(int pos);
+    // Where the slider stands (within the range).
     int GetPos() const { return m_slider.GetPos(); }
+    // The number the box shows: a value held outside the range, else the position.
+    int ShownValue() const { return m_held ? *m_held : GetPos(); }
     BOOL SetRange(int min, int max);
     // Texts shown for the positions 0..count - 1; the range follows and the box is read-only
     // (disabled) while a list is set. An empty list gives the numeric box back.
@@ -148,6 +156,8 @@ private:
     BOOL m_bTypingOnce = FALSE;
     CString m_refusal;
     int m_nValueAtEntryStart = 0;
+    // The value SetPos gave that lies outside the range, shown until the user replaces it.
+    std::optional<int> m_held;
     std::vector<CString> m_values;
     int m_nEditBoxWidth = 70;
     int m_nDistance = 3;

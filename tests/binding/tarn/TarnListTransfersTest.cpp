@@ -3,10 +3,14 @@
 #include "TarnDomeRig.h"
 
 #include "binding/tarn/TarnListTransfers.h"
+#include "binding/tarn/TarnLogs.h"
 #include "binding/tarn/TarnMigration.h"
 #include "session/WorkerThread.h"
 
+#include <QFile>
+
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <cstring>
 #include <set>
@@ -373,6 +377,111 @@ TEST_F(TarnListsTest, ATourTheDomeDidNotTakeIsKeptForTheNextUpload)
     device.ClearRecords();
     EXPECT_TRUE(lists.UploadTarnTourA());
     ASSERT_TRUE(device.WaitUntil([&] { return device.ExecutedCount(0x60, 0x160) == 2; }));
+}
+
+// A migration download reads both tours whole or fails: the dome moves to its next record with
+// each read, so a record whose read failed before the dome's count is gone from the tour, and a
+// migration file without it would put another tour on the replacement dome. The main dialog saves
+// a migration file only when the download succeeded.
+TEST_F(TarnListsTest, AMigrationDownloadReadsEveryTourRecordOrFails)
+{
+    using Fault = sim::TarnDevice::ReadFault;
+    std::vector<sim::Bytes> tours[2];
+    for (int k = 0; k < 100; ++k)
+        tours[0].push_back(Record(16, k));
+    for (int k = 0; k < 60; ++k)
+        tours[1].push_back(Record(16, 1000 + k));
+    struct Case
+    {
+        const char* what;
+        int tour;
+        int record;  // from 1; 0: no fault
+        Fault fault;
+        int value;
+    };
+    const Case cases[] = {
+        {"every record answered", 0, 0, Fault::LostAnswer, 0},
+        {"record 40 of tour A answered 7 s late", 0, 40, Fault::LateAnswer, 7000},
+        {"the read of record 40 of tour A lost", 0, 40, Fault::LostRequest, 0},
+        {"the answer to record 40 of tour A lost", 0, 40, Fault::LostAnswer, 0},
+        {"record 40 of tour A refused", 0, 40, Fault::Refused, sim::TarnDevice::kErrorUnknownRegister},
+        {"the first record of tour B lost", 1, 1, Fault::LostAnswer, 0},
+        {"the last record of tour B refused", 1, 60, Fault::Refused, sim::TarnDevice::kErrorUnknownRegister},
+    };
+    const QString path = dir.path() + "/tours.qvm";
+    const CString cpath(path.toUtf8().constData());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        UseDome(3, "DeZ_26DN");
+        dome.SetTour(0, tours[0]);
+        dome.SetTour(1, tours[1]);
+        // What the image held before: a tour of another dome.
+        image.ClearBlobListA();
+        image.ClearBlobListB();
+        for (int k = 0; k < 3; ++k) {
+            BYTE* record = new BYTE[16];
+            std::memcpy(record, Record(16, 500 + k).data(), 16);
+            image.BlobListA().push_back(record);
+        }
+        if (c.record > 0)
+            dome.FaultTourRecordRead(c.tour, c.record, c.fault, c.value);
+
+        const bool downloaded = RunTarnMigration(image, session, false, true);
+        const std::vector<CString> posted = TakeLines();
+        if (c.record > 0) {
+            EXPECT_FALSE(downloaded) << "a tour without one of its records passed for the dome's";
+            char line[32];
+            std::snprintf(line, sizeof line, "%s(%d) download failed.", c.tour == 0 ? "TourA" : "TourB", c.record);
+            EXPECT_EQ(CountEndingWith(posted, line), 1) << "the status log names the record";
+            // The tour's list was not cut short: it holds what it held before.
+            if (c.tour == 0) {
+                ASSERT_EQ(image.BlobListA().size(), 3u);
+                EXPECT_EQ(std::memcmp(image.BlobListA()[0], Record(16, 500).data(), 16), 0);
+            } else {
+                EXPECT_TRUE(image.BlobListB().empty());
+            }
+            // The read was still ended on the dome.
+            EXPECT_TRUE(device.WaitUntil([&] {
+                const auto frame = RequestsTo(0x60, c.tour == 0 ? 0x160 : 0x170);
+                return !frame.empty() && Type(frame.back()) == 0x86;
+            }));
+            continue;
+        }
+        ASSERT_TRUE(downloaded);
+        ASSERT_TRUE(session.ConfigFile().SaveMigration(cpath, true)) << session.ConfigFile().LastError().c_str();
+        image.ClearBlobListA();
+        image.ClearBlobListB();
+        ASSERT_TRUE(session.ConfigFile().LoadMigration(cpath)) << session.ConfigFile().LastError().c_str();
+        for (int t = 0; t < 2; ++t) {
+            const std::vector<BYTE*>& list = t == 0 ? image.BlobListA() : image.BlobListB();
+            ASSERT_EQ(list.size(), tours[t].size()) << "tour " << t;
+            for (std::size_t k = 0; k < list.size(); ++k)
+                EXPECT_EQ(std::memcmp(list[k], tours[t][k].data(), 16), 0) << "tour " << t << " record " << k + 1;
+        }
+    }
+}
+
+// The log download names every entry the dome did not answer; the entries it did answer are kept
+// in their order.
+TEST_F(TarnListsTest, ALogEntryWithoutAnAnswerIsNamedInTheStatusLog)
+{
+    using Fault = sim::TarnDevice::ReadFault;
+    sim::TarnDevice::SubComponent main;
+    main.hardwareCode = 1;
+    for (int k = 0; k < 8; ++k) {
+        std::array<std::uint8_t, 16> entry{};
+        entry[0] = std::uint8_t(k + 1);
+        main.log.push_back(entry);
+    }
+    main.counters.assign(17, 3);
+    dome.AddSubComponent(0, main);
+    dome.FaultLogEntryRead(2, Fault::LostAnswer);
+    dome.FaultLogEntryRead(5, Fault::LostRequest);
+    EXPECT_TRUE(CTarnLogs(image).DownloadTarnSystemControllerLogs());
+    const std::vector<CString> posted = TakeLines();
+    EXPECT_EQ(CountEndingWith(posted, "(3) download failed."), 1) << "entry 3 (index 2)";
+    EXPECT_EQ(CountEndingWith(posted, "(6) download failed."), 1) << "entry 6 (index 5)";
+    EXPECT_EQ(image.m_tarnLogs.Events.size(), 6u);
 }
 
 // --- Auto-pan limits and sectors --------------------------------------------------------------------

@@ -19,6 +19,7 @@
 #include <cstring>
 #include <initializer_list>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -292,4 +293,83 @@ TEST_F(TarnVersion1Files, RealDomeFilesLoadInTheirOwnLayoutAndDamagedCopiesAreRe
         }
     }
     EXPECT_GT(damagedReadWhole, 4) << "damaged copies another layout reads whole";
+}
+
+// The Save question of a configuration loaded from a version-1 file names exactly the settings the
+// file lacked that an upload of the saved file writes: the file saved with the factory defaults
+// for them, loaded again and uploaded whole, writes the registers of the named settings and of no
+// other setting the first file lacked.
+TEST_F(TarnVersion1Files, TheSaveQuestionNamesWhatTheUploadOfTheSavedFileWrites)
+{
+    testsupport::WriteModelDatabase(
+        dir, "INSERT INTO Model VALUES ('z17', 'Holm Z17', 'Holm_Z17_36X_E_320', '', 'TDome', 0, 1);");
+    struct Case
+    {
+        const char* what;
+        int deviceType;
+        const char* model;
+        Layout layout;
+        int board;  // the board kind of the dome identified last: Pre-Comp on 1, Varrel/audio on 2
+    };
+    const Case cases[] = {
+        {"Tarn 26, 1C", 3, "Tn_26DN", Layout::C, 0},
+        {"Tarn 26, 1A, board 1", 3, "Tn_26DN", Layout::A, 1},
+        {"Tarn 26, 1A, board 2", 3, "Tn_26DN", Layout::A, 2},
+        {"Holm Z17, 1C", 23, "Holm_Z17_36X_E_320", Layout::C, 0},
+        {"Holm Z17, 1D", 23, "Holm_Z17_36X_E_320", Layout::D, 1},
+    };
+    const QString first = dir.path() + "/old.qv";
+    const QString saved = dir.path() + "/saved.qv";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SetDome(c.deviceType, c.model);
+        image.m_nTarnBoardKind = c.board;
+        const std::vector<unsigned char> bytes = tarnfiles::Version1File(*FileValues(), c.layout, c.model, c.deviceType, 1, {3, 1, 2});
+        {
+            QFile out(first);
+            ASSERT_TRUE(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            ASSERT_EQ(out.write(reinterpret_cast<const char*>(bytes.data()), qint64(bytes.size())), qint64(bytes.size()));
+        }
+        session.SetCurrentViewOnline(true);
+        image.SetDefaults(false);
+        ASSERT_TRUE(session.ConfigFile().Load(CString(first.toUtf8().constData())))
+            << session.ConfigFile().LastError().c_str();
+        session.SetCurrentViewOnline(false);
+        const std::vector<ConfigFileGap> lacked = image.FileGaps();
+        std::set<std::string> asked;
+        for (const ConfigFileGap& g : session.ConfigFile().UnheldSettings(false)) {
+            CString name = g.name;
+            name.Trim();
+            asked.insert(name.str());
+        }
+        ASSERT_FALSE(asked.empty());
+
+        ASSERT_TRUE(session.ConfigFile().Save(CString(saved.toUtf8().constData()), false, CConfigFile::Unheld::FactoryDefaults))
+            << session.ConfigFile().LastError().c_str();
+        ASSERT_TRUE(session.ConfigFile().Load(CString(saved.toUtf8().constData())))
+            << session.ConfigFile().LastError().c_str();
+        image.SetAllSelectFlags(true);
+        device.ClearRecords();
+        ASSERT_TRUE(image.UploadAll(false));
+
+        // The settings the first file lacked whose registers the upload wrote.
+        std::set<std::pair<int, int>> writes;
+        for (const auto& r : device.Executed())
+            if (r.message.size() >= 3 && r.message[2] == 2)
+                writes.insert({r.group, (r.message[0] << 8) | r.message[1]});
+        std::set<std::string> written, unwritten;
+        for (const ConfigFileGap& g : lacked) {
+            bool wrote = false;
+            for (const TarnRecord& rec : tarn::kSettings)
+                if (rec.select == g.flag && writes.count({rec.reg.group, rec.reg.reg}))
+                    wrote = true;
+            CString name = g.name;
+            name.Trim();
+            (wrote ? written : unwritten).insert(name.str());
+        }
+        EXPECT_EQ(asked, written) << "not written: " << ::testing::PrintToString(unwritten);
+        // The alarm section's own settings are written by every dome model's upload.
+        EXPECT_EQ(asked.count("Illuminator Setup"), 1u);
+        EXPECT_EQ(asked.count("Multi alarm"), 1u);
+    }
 }

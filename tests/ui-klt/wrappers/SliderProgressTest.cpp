@@ -455,3 +455,75 @@ TEST(SliderPainterTest, TicksFollowTheSpacingAndLabelsReplaceTheirStrokes)
     image = paint(KLT_SLIDER_TICKS_NEAR | KLT_SLIDER_AUTOTICKS | KLT_SLIDER_NO_TICKS, 50.0f, {});
     EXPECT_EQ(tickPixels(image, 0, 210), 0);
 }
+
+namespace {
+CString Num(int v)
+{
+    CString s;
+    s.Format("%d", v);
+    return s;
+}
+} // namespace
+
+// A value set outside the range (a configuration holds one no slider offers) is shown as it is,
+// the slider at its nearest end; nothing is sent, and only the user's own move or entry replaces
+// it. An entry that ends on it, or is refused, leaves it shown.
+TEST_F(SliderProgressTest, AValueOutsideTheRangeIsShownAsItIsUntilTheUserReplacesIt)
+{
+    struct Case
+    {
+        const char* what;
+        int held;
+        int end;  // where the slider stands
+    } cases[] = {{"below", 0, 1}, {"far below", -7, 1}, {"above", 16, 15}, {"far above", 300, 15}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        value.SetRange(1, 15);
+        value->SetPos(8);
+        Take();
+        EXPECT_FALSE(value->SetPos(c.held));
+        EXPECT_EQ(Shown(value), Num(c.held)) << "the box shows the value held";
+        EXPECT_EQ(value.GetPos(), c.end);
+        EXPECT_EQ(value->ShownValue(), c.held);
+        EXPECT_TRUE(Take().empty()) << "program changes send nothing";
+
+        // An entry that ends where it began changes nothing; one refused goes back to the value.
+        Type(value, "99");
+        Type(value, Num(c.held).c_str());
+        LeaveEntry(value);
+        EXPECT_EQ(Shown(value), Num(c.held));
+        for (const Note& n : Take())
+            EXPECT_NE(n.message, WM_KLTSLIDEREDIT_ENTERED);
+        Type(value, "40");
+        LeaveEntry(value);
+        EXPECT_EQ(Shown(value), Num(c.held)) << "a refused entry shows the value held again";
+        EXPECT_TRUE(Take().empty());
+
+        // A range that holds the value puts the slider on it.
+        value.SetRange(-10, 400);
+        EXPECT_EQ(value.GetPos(), c.held);
+        EXPECT_EQ(Shown(value), Num(c.held));
+        value.SetRange(1, 15);
+        EXPECT_EQ(Shown(value), Num(c.end)) << "now the value is the slider's, clamped by the range";
+
+        // The user's move replaces the value: the box follows the slider.
+        value->SetPos(c.held);
+        ::SendMessage(value->Slider().m_hWnd, WM_KEYDOWN, c.end == 1 ? VK_RIGHT : VK_LEFT, 1);
+        const int moved = c.end == 1 ? 2 : 14;
+        EXPECT_EQ(Shown(value), Num(moved));
+        EXPECT_EQ(value->ShownValue(), moved);
+        EXPECT_EQ(Take(), (std::vector<Note>{{WM_KLTSLIDEREDIT_CHANGED, kSliderEdit, moved},
+                                             {WM_KLTSLIDEREDIT_AFTER, kSliderEdit, moved}}));
+
+        // A typed value within the range replaces it too.
+        value->SetPos(c.held);
+        Type(value, "9");
+        LeaveEntry(value);
+        EXPECT_EQ(value.GetPos(), 9);
+        EXPECT_EQ(Shown(value), "9");
+        const auto notes = Take();
+        ASSERT_FALSE(notes.empty());
+        EXPECT_EQ(notes.back().message, WM_KLTSLIDEREDIT_ENTERED);
+        EXPECT_EQ(notes.back().value, 9);
+    }
+}

@@ -83,6 +83,41 @@ TEST_F(OfflinePtz, AutoPanSpeedIsStoredMarksTheConfigurationAndItsBoxSetsFlag32)
     EXPECT_EQ(block().AutoPanSpeed, 60) << "1 to 60";
 }
 
+// A configuration may hold a speed no slider offers (an old file's 0): the box shows the number
+// held, as the report does, the slider stands at its end, and showing the page writes nothing.
+TEST_F(OfflinePtz, ASpeedOutsideTheSlidersRangeIsShownAsHeld)
+{
+    struct Case
+    {
+        int autoPan, fixedSpeed;
+        int autoPanAt, fixedSpeedAt;  // where the sliders stand
+    } cases[] = {{0, 0, 1, 1}, {61, 16, 60, 15}, {-3, 200, 1, 15}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.autoPan);
+        block().AutoPanSpeed = c.autoPan;
+        block().PTZFixedSpeed = c.fixedSpeed;
+        session.SetOfflineModified(false);
+        const auto pageMade = MakePage("CTarnPTZ1Dlg", &host, "PTZ Setting Group 1");
+        CSettingsPage& page = *pageMade;
+        ASSERT_TRUE(Show(page, IDD_TARN_PTZ_OPTION_PAGES_299, host));
+        EXPECT_EQ(SliderText(page, IDC_TARN_AUTO_PAN), std::to_string(c.autoPan));
+        EXPECT_EQ(SliderText(page, IDC_TARN_FIXED_SPEED), std::to_string(c.fixedSpeed));
+        EXPECT_EQ(SliderPos(page, IDC_TARN_AUTO_PAN), c.autoPanAt);
+        EXPECT_EQ(SliderPos(page, IDC_TARN_FIXED_SPEED), c.fixedSpeedAt);
+        const std::string report = Report(page);
+        EXPECT_NE(report.find("$r(291)$t" + std::to_string(c.autoPan) + "$n"), std::string::npos) << report;
+        EXPECT_NE(report.find("$r(293)$t" + std::to_string(c.fixedSpeed) + "$n"), std::string::npos) << report;
+        EXPECT_EQ(block().AutoPanSpeed, c.autoPan) << "showing the page changes nothing";
+        EXPECT_EQ(block().PTZFixedSpeed, c.fixedSpeed);
+        EXPECT_FALSE(session.IsOfflineModified());
+        if (c.autoPan == 0)
+            SaveShot(Grab(page), "tarn_ptz1_speeds_outside");
+        // The user's move is a choice: it stores the slider's value.
+        MoveSlider(page, IDC_TARN_AUTO_PAN, 30);
+        EXPECT_EQ(block().AutoPanSpeed, 30);
+    }
+}
+
 TEST_F(OfflinePtz, EveryBoxOfBothPtzPagesSetsItsOwnFlag)
 {
     const std::pair<UINT, int> page1[] = {{IDC_TARN_AUTO_PAN_SELECT, 32},      {IDC_TARN_PTZ1_TOUR_PERIOD_SELECT, 33},
