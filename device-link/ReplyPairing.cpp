@@ -378,8 +378,6 @@ void CReplyPairing::NoteWriteReplyCarriedValue()
     m_writeValueEcho = true;
 }
 
-void CReplyPairing::SentAgain(int, const BYTE*, int) {}
-
 void CReplyPairing::LineRestarted()
 {
     std::lock_guard lock(m_mutex);

@@ -91,9 +91,6 @@ public:
     // A reply came from the device. True when it was paired with a request; false when it answers
     // no outstanding request (nobody's: the caller keeps it for a sender without a ticket, or drops it).
     bool Pair(int group, const BYTE* reply, int length);
-    // A request that went out may reach the device once more (the video line sent its frame
-    // again after its channel closed): its second answer is nobody's.
-    void SentAgain(int group, const BYTE* request, int length);
 
     Reply Look(Ticket ticket) const;
     // Whether the request is outstanding and may still be answered.
