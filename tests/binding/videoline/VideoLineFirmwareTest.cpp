@@ -395,7 +395,8 @@ TEST_P(VideoLineTakenTwice, TheNextRequestsOutcomeIsItsOwn)
         EXPECT_EQ(Word(kCameraGroup, kCameraRegister), 50);
     }
     ASSERT_GT(camera.LinesTakenAway(), 0) << "no channel to take away";
-    EXPECT_EQ(delivered.load(), 2) << "the camera took the request twice";
+    // The write twice; the first read twice, then the second read.
+    EXPECT_EQ(delivered.load(), GetParam() == TakenTwice::Write ? 2 : 3) << "the camera took the request twice";
 }
 
 INSTANTIATE_TEST_SUITE_P(Requests, VideoLineTakenTwice,
