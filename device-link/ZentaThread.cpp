@@ -24,6 +24,13 @@ namespace {
 
 constexpr int kCopyChunk = 8192;
 
+// A data block of the boot loader: register 0x0180 of group 0x20 written (type 2), without a
+// reply. The loader appends every block it gets, so none may reach it twice.
+bool IsLoaderDataBlock(int group, const BYTE* bytes, int length)
+{
+    return group == 0x20 && length >= 3 && bytes[0] == 0x01 && bytes[1] == 0x80 && bytes[2] == 0x02;
+}
+
 } // namespace
 
 CZentaThread::CZentaThread(const CServices& services, CMessageQueue* queue, IVideoLineSession* session,
@@ -37,6 +44,8 @@ CZentaThread::CZentaThread(const CServices& services, CMessageQueue* queue, IVid
         if (m_bTraceOn)
             ZG_WriteLog(m_z, text);
     };
+    m_z.tp.takeBack = [this](BYTE socket, const BYTE* data, int length) { return OnTakeBack(socket, data, length); };
+    m_z.tp.dropped = [this](BYTE socket, const BYTE*, int length) { OnDropped(socket, length); };
     for (int i = 0; i < kServerCount; ++i)
         m_servers[i].group = kGroups[i];
 }
@@ -85,6 +94,8 @@ void CZentaThread::Initialise()
         m_pQueue->Pairing().LineRestarted();
     }
     StartLibrary();
+    // What the library still held when it started anew is gone: its senders were told it was sent.
+    ReportDropped();
 }
 
 void CZentaThread::CloseAll()
@@ -209,9 +220,15 @@ int CZentaThread::Run()
         if (m_bPostPending)
             PostConnectionState();
         ZT_TxField(m_z);
+        ReportDropped();
+        if (m_pConnection)
+            m_pConnection->NoteTransportPass(LibraryHoldsUnsent());
     }
     CloseAll();
     ZI_CloseBox(m_z);
+    ReportDropped();
+    if (m_pConnection)
+        m_pConnection->NoteTransportPass(false); // nothing is held any more: a waiter learns so at once
     return 0;
 }
 
@@ -226,6 +243,56 @@ bool CZentaThread::LibraryHoldsUnsent() const
         if (m_z.dl.channel[ch].active && m_z.dl.tx[ch].frameLines)
             return true;
     return false;
+}
+
+int CZentaThread::GroupOfSocket(BYTE socket) const
+{
+    for (int i = 0; i < m_serversInUse.load(); ++i)
+        if (m_servers[i].connection == socket)
+            return m_servers[i].group;
+    return -1;
+}
+
+bool CZentaThread::OnTakeBack(BYTE socket, const BYTE* data, int length)
+{
+    // A frame whose channel closed before its acknowledgement goes again; if the device did take
+    // it (its acknowledgement under way), the device takes it twice, and nothing on its side tells
+    // the two apart. A request goes again with the pairing told, so its second answer is taken by
+    // nobody; a loader block never does, as a second copy would spoil the image: it is dropped
+    // and counted, and the upload learns that a block may be missing.
+    const int group = GroupOfSocket(socket);
+    if (group < 0)
+        return true; // the own server's answer to a peer
+    if (IsLoaderDataBlock(group, data, length))
+        return false;
+    if (m_pQueue)
+        m_pQueue->Pairing().SentAgain(group, data, length);
+    return true;
+}
+
+void CZentaThread::OnDropped(BYTE socket, int length)
+{
+    // The own server's answers are not requests of the program, nor is the one-byte signal with
+    // which the library opens a connection.
+    if (length >= kHeaderLength && (m_serverSocket == kNoSocket || socket != m_serverSocket))
+        ++m_droppedTaken;
+}
+
+void CZentaThread::ReportDropped()
+{
+    if (!m_droppedTaken)
+        return;
+    const int dropped = m_droppedTaken;
+    m_droppedTaken = 0;
+    if (m_pConnection)
+        m_pConnection->NoteUndelivered(unsigned(dropped));
+    CString text;
+    if (dropped == 1)
+        text = "A request the video line had taken was dropped before it was known to reach the device: it counts as not sent.";
+    else
+        text.Format("%d requests the video line had taken were dropped before they were known to reach the device: they count as not sent.",
+                    dropped);
+    m_services.PostStatusLine(text);
 }
 
 bool CZentaThread::Draining()

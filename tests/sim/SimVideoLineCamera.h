@@ -55,6 +55,14 @@ public:
     // Success replies carry the status 1 instead of the request's type.
     std::atomic<bool> statusOne{false};
 
+    // The arbiter takes the lines of the camera's channels to the PC away now, as a reallocation
+    // does: the camera's end closes at once (a frame it has just taken is never acknowledged), the
+    // PC's when the adjustment reaches it, fields later; the allocation then gives the pair lines
+    // again. Only on the cable's thread: from the responder or afterServe.
+    void TakeLinesAwayNow();
+    // Times TakeLinesAwayNow found a channel to take away.
+    int LinesTakenAway() const { return linesTakenAway_.load(); }
+
     void WithRegisters(const std::function<void(RegisterTable&)>& fn);
     // Register messages it answered, per group and register.
     int ExecutedCount(int group, int reg) const;
@@ -84,6 +92,7 @@ private:
     RegisterTable table_;
     std::vector<std::pair<int, int>> executed_;
     bool started_ = false;
+    std::atomic<int> linesTakenAway_{0};
 };
 
 } // namespace sim
