@@ -181,13 +181,16 @@ void CAppAdapter::SettleSilent(int reg, int group)
     CReplyPairing& pairing = m_pQueue->Pairing();
     if (!pairing.SilentOutstanding(group, reg))
         return;
-    // A device that has not answered the last such read yet answers nothing now: it is not
-    // waited for twice.
-    if (const Ticket last = m_lastSettle.load(); last && pairing.MayStillBeAnswered(last))
-        return;
+    // Where nothing can settle it (no ordering read for the group, or the device does not answer
+    // one: a boot loader answers its own registers only), the silent request has had a reply
+    // limit to be answered and is taken as never to be, as before it had a place of its own. A
+    // device that has not answered the last such read yet is not asked again.
     int fenceGroup = 0, fenceReg = 0;
-    if (!pairing.FenceFor(group, reg, &fenceGroup, &fenceReg))
+    const Ticket last = m_lastSettle.load();
+    if ((last && pairing.MayStillBeAnswered(last)) || !pairing.FenceFor(group, reg, &fenceGroup, &fenceReg)) {
+        pairing.GiveUpSilent(group, reg);
         return;
+    }
     BYTE request[kRegisterHeaderSize];
     const int length = BuildRequest(fenceReg, RequestType::Read, request);
     Ticket ticket = 0;
@@ -197,7 +200,8 @@ void CAppAdapter::SettleSilent(int reg, int group)
         return;
     m_lastSettle = fence.ticket;
     CReplyPairing::Reply got;
-    AwaitOwn(fence.ticket, fenceReg, fenceGroup, false, got);
+    if (AwaitOwn(fence.ticket, fenceReg, fenceGroup, false, got) != Await::Own)
+        pairing.GiveUpSilent(group, reg);
 }
 
 // --- Requests without a reply ------------------------------------------------------------------

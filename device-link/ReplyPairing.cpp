@@ -86,41 +86,18 @@ void CReplyPairing::Release(Ticket ticket)
         it->second.waited = false;
 }
 
-void CReplyPairing::SentAgain(int group, const BYTE* request, int length)
+void CReplyPairing::GiveUpSilent(int group, int reg)
 {
-    if (!request || length < 3)
-        return;
-    const std::vector<BYTE> bytes(request, request + std::min<std::size_t>(std::size_t(length), kRequestBytesKept));
     std::lock_guard lock(m_mutex);
-    // The newest request of these bytes that went out is the one sent again.
-    const Record* original = nullptr;
-    for (auto it = m_records.rbegin(); it != m_records.rend(); ++it) {
-        const Record& r = it->second;
-        if (r.group == group && r.sentOrder && r.request == bytes) {
-            original = &r;
-            break;
-        }
+    std::deque<Ticket> still;
+    for (Ticket t : m_outstanding) {
+        Record& r = m_records.at(t);
+        if (r.silent && r.group == group && r.reg == (reg & 0xFFFF))
+            r.state = State::Gone;
+        else
+            still.push_back(t);
     }
-    if (!original)
-        return;
-    // Its repetition reaches the device right after it, ahead of what its connection sent since:
-    // a request nobody waits for, which the device may answer or not.
-    Record again;
-    again.group = group;
-    again.reg = original->reg;
-    again.type = original->type;
-    again.request = bytes;
-    again.waited = false;
-    again.silent = true;
-    again.state = State::Outstanding;
-    std::uint64_t order = original->sentOrder + 1;
-    for (Ticket t : m_outstanding)
-        if (m_records.at(t).sentOrder == order)
-            ++order;
-    again.sentOrder = order;
-    const Ticket ticket = m_next++;
-    m_records.emplace(ticket, std::move(again));
-    InsertOutstanding(ticket, order);
+    m_outstanding.swap(still);
 }
 
 void CReplyPairing::NoteEcho(const Record& record, int status)

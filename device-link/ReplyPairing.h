@@ -84,9 +84,9 @@ public:
     // The sender stopped waiting: a reply that comes later is dropped (a refusal among them is kept
     // for LateErrors), and the ticket is forgotten once nothing can come for it.
     void Release(Ticket ticket);
-    // A request that went out may reach the device once more (the video line sent its frame
-    // again after its channel closed): its second answer is nobody's.
-    void SentAgain(int group, const BYTE* request, int length);
+    // The device was given a reply limit to answer the requests of group/reg sent without waiting,
+    // and no request after them could settle the line: they are taken as never to be answered.
+    void GiveUpSilent(int group, int reg);
 
     // A reply came from the device. True when it was paired with a request; false when it answers
     // no outstanding request (nobody's: the caller keeps it for a sender without a ticket, or drops it).

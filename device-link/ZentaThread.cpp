@@ -24,13 +24,6 @@ namespace {
 
 constexpr int kCopyChunk = 8192;
 
-// A data block of the boot loader: register 0x0180 of group 0x20 written (type 2), without a
-// reply. The loader appends every block it gets, so none may reach it twice.
-bool IsLoaderDataBlock(int group, const BYTE* bytes, int length)
-{
-    return group == 0x20 && length >= 3 && bytes[0] == 0x01 && bytes[1] == 0x80 && bytes[2] == 0x02;
-}
-
 } // namespace
 
 CZentaThread::CZentaThread(const CServices& services, CMessageQueue* queue, IVideoLineSession* session,
@@ -255,19 +248,16 @@ int CZentaThread::GroupOfSocket(BYTE socket) const
 
 bool CZentaThread::OnTakeBack(BYTE socket, const BYTE* data, int length)
 {
-    // A frame whose channel closed before its acknowledgement goes again; if the device did take
-    // it (its acknowledgement under way), the device takes it twice, and nothing on its side tells
-    // the two apart. A request goes again with the pairing told, so its second answer is taken by
-    // nobody; a loader block never does, as a second copy would spoil the image: it is dropped
-    // and counted, and the upload learns that a block may be missing.
-    const int group = GroupOfSocket(socket);
-    if (group < 0)
-        return true; // the own server's answer to a peer
-    if (IsLoaderDataBlock(group, data, length))
-        return false;
-    if (m_pQueue)
-        m_pQueue->Pairing().SentAgain(group, data, length);
-    return true;
+    // A frame whose channel closed before its acknowledgement may have reached the device (its
+    // acknowledgement under way) or not; sent again, the device might take it twice, and nothing on
+    // its side tells the two apart: a second answer could be taken by a later request, a second
+    // loader block would spoil the image. So a request of the program is never sent twice: it is
+    // dropped and counted (a status line says so, and the firmware upload stops on it), and its
+    // place in the pairing stays, as for any request the device may not have got: its answer, if
+    // it comes, is its own; without one, the sender hears of no answer.
+    (void)data;
+    (void)length;
+    return GroupOfSocket(socket) < 0; // the own server's answer to a peer goes again
 }
 
 void CZentaThread::OnDropped(BYTE socket, int length)

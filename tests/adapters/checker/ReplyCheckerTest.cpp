@@ -5,7 +5,7 @@
 // its answer, stops, reconnections, restarts of the video line) run through the real queue, pairing
 // and adapter against a model device behind a model of each link, in one thread on an event clock:
 // the device answers in order (per group's connection on the video line), late, or not at all; it
-// loses requests and replies, takes a frame twice, refuses writes, echoes the type or answers with
+// loses requests and replies, has its lines moved as it takes a frame, refuses writes, echoes the type or answers with
 // status 0 or 1, answers commands or leaves them unanswered, and another program changes its values
 // meanwhile. Every outcome is checked against the device's own history:
 // - a write reported written was applied by the device, and not refused;
@@ -55,7 +55,7 @@ struct Behaviour
     double late;          // a reply held back (the device works on; later replies wait behind it)
     double loseRequest;   // the device never sees the request
     double loseReply;     // its reply never arrives
-    double twice;         // video line: the lines move as the camera takes the frame: it goes again
+    double twice;         // video line: the lines move as the camera takes the frame: arrival unknown
     double refuse;        // a write refused
     double otherWriter;   // another program changes a value, per operation
 };
@@ -202,18 +202,11 @@ private:
             if (Chance(m_b.loseRequest))
                 continue;
             if (m_b.link == Link::VideoLine && Chance(m_b.twice)) {
-                // The lines move as the camera takes the frame: the program's end sends it again,
-                // and the camera takes it twice, or only the second time.
-                const bool first = Chance(0.5);
-                At(free, [this, a, first, epoch] {
-                    if (epoch != m_epoch)
-                        return;
-                    m_queue.Pairing().SentAgain(a.group, a.request.data(), int(a.request.size()));
-                    if (first)
-                        Deliver(a);
-                    Deliver(a);
-                });
-                continue;
+                // The lines move as the camera takes the frame: its channel closes before the
+                // acknowledgement, and the program's end drops it (arrival unknown) rather than send
+                // it twice. The camera took it, or not.
+                if (Chance(0.5))
+                    continue;
             }
             At(free, [this, a, epoch] {
                 if (epoch == m_epoch)
