@@ -182,13 +182,25 @@ void CAppAdapter::SettleSilent(int reg, int group)
     if (!pairing.SilentOutstanding(group, reg))
         return;
     // Where nothing can settle it (no ordering read for the group, or the device does not answer
-    // one: a boot loader answers its own registers only), the silent request has had a reply
-    // limit to be answered and is taken as never to be, as before it had a place of its own. A
-    // device that has not answered the last such read yet is not asked again.
+    // one), the silent request's own answer is waited for a reply limit more. A device that has not
+    // answered the last such read yet is not asked again.
     int fenceGroup = 0, fenceReg = 0;
     const Ticket last = m_lastSettle.load();
-    if ((last && pairing.MayStillBeAnswered(last)) || !pairing.FenceFor(group, reg, &fenceGroup, &fenceReg)) {
-        pairing.GiveUpSilent(group, reg);
+    if (last && pairing.MayStillBeAnswered(last))
+        return;
+    // Its own answer, where nothing answers an ordering read: waited for up to the reply limit,
+    // then it is taken as never to come.
+    auto awaitSilent = [&] {
+        platform::PollUntil([&] { return !pairing.SilentOutstanding(group, reg) || m_pQueue->IsRefused(); },
+                            CMessageQueue::kPollMs, CMessageQueue::kReceivePolls);
+        // Only the loader's erase and blocks are known to go unanswered (the loader answers its
+        // own registers only, and may not answer the ordering read): given up on then. Elsewhere
+        // the request stays, and a reply of its register that may be its stays uncertain.
+        if (group == RegisterGroup::System && reg == kRegLoaderErase)
+            pairing.GiveUpSilent(group, reg);
+    };
+    if (!pairing.FenceFor(group, reg, &fenceGroup, &fenceReg)) {
+        awaitSilent();
         return;
     }
     BYTE request[kRegisterHeaderSize];
@@ -201,7 +213,7 @@ void CAppAdapter::SettleSilent(int reg, int group)
     m_lastSettle = fence.ticket;
     CReplyPairing::Reply got;
     if (AwaitOwn(fence.ticket, fenceReg, fenceGroup, false, got) != Await::Own)
-        pairing.GiveUpSilent(group, reg);
+        awaitSilent();
 }
 
 // --- Requests without a reply ------------------------------------------------------------------
