@@ -175,10 +175,9 @@ TEST_F(Commands, ASavedConfigurationLoadsBackByteForByteAndAnInvalidFileIsRefuse
 
 // A version-1 Tarn dome file of layout 1B, written here byte by byte, whose one custom-tour slot
 // holds 0: it is as long as a 1C file without slots, and 1C reads it whole too, its tour count
-// falling on that slot. Neither reading's values lie within what the pages offer (every value is
-// 0), so nothing tells the layouts apart: the start choice refuses it with string 816 and the
-// reason, which names the file, and the configuration stays as it was.
-TEST_F(Commands, AnOldFileThatTwoLayoutsReadWholeIsRefusedWithItsReason)
+// falling on that slot. Scene 0 is no scene a dome has, so the 1B reading is not sound and only
+// the 1C reading is: the file loads as 1C, with no error.
+TEST_F(Commands, AnOldFileThatTwoLayoutsReadWholeLoadsItsOneSoundReading)
 {
     OfflineCamera();
     session.Image().CameraBlock(false).Mode[2].ALCLevel = 17;
@@ -213,16 +212,13 @@ TEST_F(Commands, AnOldFileThatTwoLayoutsReadWholeIsRefusedWithItsReason)
     ASSERT_TRUE(start.Create(IDD_START_CHOICE, nullptr));
     start.ShowWindow(SW_SHOW);
     start.OnContinue();
-    EXPECT_EQ(start.Result(), -1) << "the start choice stays open";
-    const CString reason = session.ConfigFile().LastError();
+    EXPECT_NE(start.Result(), -1) << "the start choice closed on the loaded file";
     bool shown = false;
     for (const MessageDialogRequest& r : RecordedMessageDialogs())
-        shown = shown || (r.captionId == 816 && r.kind == kMessageDialogError && r.text == reason);
-    EXPECT_TRUE(shown) << "string 816 with the reason under it";
-    EXPECT_GE(reason.Find(chosen), 0) << reason.c_str();
-    EXPECT_GE(reason.Find("matches more than one layout of an older version"), 0) << reason.c_str();
-    EXPECT_EQ(std::memcmp(before.get(), &session.Image().Offline(), sizeof *before), 0) << "nothing was loaded";
-    EXPECT_EQ(session.GetOfflineDeviceType(), 2);
+        shown = shown || (r.captionId == 816 && r.kind == kMessageDialogError);
+    EXPECT_FALSE(shown) << "no refusal";
+    EXPECT_NE(std::memcmp(before.get(), &session.Image().Offline(), sizeof *before), 0) << "the file was loaded";
+    EXPECT_EQ(session.GetOfflineDeviceType(), 3) << "a Tarn dome";
     start.DestroyWindow();
 }
 
@@ -286,11 +282,14 @@ TEST_F(Commands, ASaveAsksBeforeItWritesValuesForWhatALoadedFileLacked)
         ASSERT_EQ(request.captionId, kQuestion);
         EXPECT_EQ(request.buttons, 4) << "Yes and No";
         EXPECT_EQ(request.kind, 0) << "a question: the caption Information beside the information sign";
-        for (const char* name : {"Wide Dynamic Range", "Seekro Sensitivity", "Seekro Timeout Period", "R-Gain"})
+        // The alarm section's illuminator set-up and multi-alarm support are written by every
+        // dome's upload, so they are named too.
+        for (const char* name : {"Wide Dynamic Range", "Seekro Sensitivity", "Seekro Timeout Period", "R-Gain",
+                                 "Illuminator", "Multi alarm"})
             EXPECT_GE(request.text.Find(name), 0) << name << " in " << request.text.c_str();
         EXPECT_LT(request.text.Find("White Balance"), 0) << "the file held it";
-        // A Tarn 26 has neither wiper nor thermal camera nor the Holm models' alarm extension.
-        for (const char* name : {"Wiper", "Washer", "Thermal", "Illuminator", "Multi alarm", "Spot Meter"})
+        // A Tarn 26 has neither wiper nor thermal camera.
+        for (const char* name : {"Wiper", "Washer", "Thermal", "Spot Meter"})
             EXPECT_LT(request.text.Find(name), 0) << name << " in " << request.text.c_str();
         EXPECT_LT(request.text.Find(" ,"), 0) << request.text.c_str();
         EXPECT_FALSE(QFile::exists(saved));
