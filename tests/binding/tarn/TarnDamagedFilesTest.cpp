@@ -25,36 +25,13 @@ namespace {
 using Layout = TarnVersion1Layout;
 constexpr std::size_t kHeader = 428;
 
+// The settings a user sets on the pages, with the custom tour's period and another baud rate.
 std::unique_ptr<TARN_SETTINGS_STRUCT> HonestValues(int period)
 {
-    auto block = std::make_unique<TARN_SETTINGS_STRUCT>();
-    std::memset(block.get(), 0, sizeof *block);
-    TARN_SETTINGS_STRUCT& b = *block;
-    b.WhiteBalance = 3, b.GainControl = 1, b.MaxGainLevel = 5, b.Sharpness = 9, b.SyncMode = 1, b.LineLockDelay = 120;
-    b.ShutterMode = 3, b.Shutter = 250, b.NightMode = 2, b.NightModeThreshold = 35, b.NightModeColor = 1;
-    b.BackLightComp = 1, b.WideDynamicRange = 1, b.AutoSlowShutterMin = 12, b.PreComp = 4;
-    b.AutoFocus = 1, b.AutoIris = 1, b.AutoIrisLevel = 9, b.IrisSpeed = 6, b.FocusSpeed = 3, b.MaxZoomSpeed = 4;
-    b.ZoomPolarity = 1, b.IrisPolarity = 1, b.AutoPanSpeed = 25, b.TourPeriod = 3, b.PTZFixedSpeed = 7;
-    b.Inactivity = 1, b.InactivityPeriod = 6, b.Tracker = 1, b.CameraHeight = 20, b.SeekroSensitivity = 11;
-    b.FreezeFrame = 1, b.TitleOSD = 1, b.Language = 12, b.DisplayPosition = 4, b.OSDBrightness = 6, b.Orientation = 1;
-    for (int i = 0; i < tarn::kScenes; ++i) {
-        std::snprintf(b.SceneTitle[i], 17, "Scene %d", i + 1);
-        b.SceneInTour[i] = i % 2;
-    }
-    for (int i = 0; i < tarn::kSectors; ++i) {
-        std::snprintf(b.SectorTitle[i], 17, "Sector %d", i + 1);
-        b.SectorBlanking[i] = i % 3 == 0;
-    }
-    b.CustomTourPeriod = period;
-    for (int i = 0; i < 12; ++i) {
-        b.InputAlarmType[i] = i < 7 ? i + 1 : 0;
-        b.OutputAlarmType[i] = i < 4 ? i + 1 : 0;
-        b.AlarmRuleInputs[i] = 65535;
-        b.AlarmRuleOutputs[i] = 65535;
-        for (auto& p : b.AlarmRuleOutputPeriod[i])
-            p = tarn::kEmptyRulePeriod;
-    }
-    b.Password = 1234, b.Address = 7, b.BaudRate = 3, b.AutoBaud = 0, b.AudioVarrel = 1;
+    auto block = tarnfiles::PageValues();
+    block->CustomTourPeriod = period;
+    block->BaudRate = 3;
+    block->SeekroTimeout = 0, block->SeekroTimeoutPeriod = 0;
     return block;
 }
 

@@ -28,42 +28,6 @@ namespace {
 using tarnrig::TarnDomeRig;
 using Layout = TarnVersion1Layout;
 
-// A dome's settings as a user sets them on the pages, each value one the page offers.
-std::unique_ptr<TARN_SETTINGS_STRUCT> FileValues()
-{
-    auto block = std::make_unique<TARN_SETTINGS_STRUCT>();
-    std::memset(block.get(), 0, sizeof *block);
-    TARN_SETTINGS_STRUCT& b = *block;
-    b.WhiteBalance = 3, b.GainControl = 1, b.MaxGainLevel = 5, b.Sharpness = 9, b.SyncMode = 1, b.LineLockDelay = 120;
-    b.ShutterMode = 3;
-    b.Shutter = 250, b.NightMode = 2, b.NightModeThreshold = 35, b.NightModeColor = 1, b.Stabilization = 0;
-    b.BackLightComp = 1, b.WideDynamicRange = 1, b.AutoSlowShutterMin = 12, b.CropVideo = 0, b.PreComp = 4;
-    b.AutoFocus = 1, b.AutoIris = 1, b.AutoIrisLevel = 9, b.IrisSpeed = 6, b.FocusSpeed = 3, b.MaxZoomSpeed = 4;
-    b.DigitalZoom = 0, b.ZoomPolarity = 1, b.FocusPolarity = 0, b.IrisPolarity = 1, b.AutoPanSpeed = 25;
-    b.TourPeriod = 3, b.PTZFixedSpeed = 7, b.Inactivity = 1, b.InactivityPeriod = 6, b.Swivex = 0, b.Tracker = 1;
-    b.TrackerCommunication = 0, b.CameraHeight = 20, b.SeekroSensitivity = 11, b.FreezeFrame = 1;
-    b.TitleOSD = 1, b.CameraOSD = 0, b.Language = 12, b.DisplayPosition = 4, b.OSDBrightness = 6, b.Orientation = 1;
-    for (int i = 0; i < tarn::kScenes; ++i) {
-        std::snprintf(b.SceneTitle[i], 17, "Scene %d", i + 1);
-        b.SceneInTour[i] = i % 2;
-    }
-    for (int i = 0; i < tarn::kSectors; ++i) {
-        std::snprintf(b.SectorTitle[i], 17, "Sector %d", i + 1);
-        b.SectorBlanking[i] = i % 3 == 0;
-    }
-    b.CustomTourPeriod = 5;
-    for (int i = 0; i < 12; ++i) {
-        b.InputAlarmType[i] = i < 7 ? i + 1 : 0;
-        b.OutputAlarmType[i] = i < 4 ? i + 1 : 0;
-        b.AlarmRuleInputs[i] = 65535;
-        b.AlarmRuleOutputs[i] = 65535;
-        for (auto& period : b.AlarmRuleOutputPeriod[i])
-            period = tarn::kEmptyRulePeriod;
-    }
-    b.Password = 1234, b.Address = 7, b.BaudRate = 0, b.AutoBaud = 0, b.AudioVarrel = 1;
-    b.SeekroTimeout = 1, b.SeekroTimeoutPeriod = 4;
-    return block;
-}
 
 std::vector<unsigned char> Version1File(const TARN_SETTINGS_STRUCT& b, Layout layout, const std::vector<std::int32_t>& tour)
 {
@@ -143,7 +107,7 @@ TEST_F(TarnVersion1Files, AFileThatTwoLayoutsReadWholeIsReadInItsOwnOrRefused)
     const CString cpath(path.toUtf8().constData());
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        auto values = FileValues();
+        auto values = tarnfiles::PageValues();
         values->AutoPanSpeed = c.autoPanSpeed;
         const std::vector<unsigned char> bytes = Version1File(*values, c.layout, c.tour);
         {
@@ -235,7 +199,7 @@ TEST_F(TarnVersion1Files, RealDomeFilesLoadInTheirOwnLayoutAndDamagedCopiesAreRe
     int damagedReadWhole = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        auto values = FileValues();
+        auto values = tarnfiles::PageValues();
         values->Language = c.language;
         values->MaxZoomSpeed = c.maxZoomSpeed;
         values->AutoSlowShutterMin = c.slowShutter;
@@ -324,7 +288,7 @@ TEST_F(TarnVersion1Files, TheSaveQuestionNamesWhatTheUploadOfTheSavedFileWrites)
         SCOPED_TRACE(c.what);
         SetDome(c.deviceType, c.model);
         image.m_nTarnBoardKind = c.board;
-        const std::vector<unsigned char> bytes = tarnfiles::Version1File(*FileValues(), c.layout, c.model, c.deviceType, 1, {3, 1, 2});
+        const std::vector<unsigned char> bytes = tarnfiles::Version1File(*tarnfiles::PageValues(), c.layout, c.model, c.deviceType, 1, {3, 1, 2});
         {
             QFile out(first);
             ASSERT_TRUE(out.open(QIODevice::WriteOnly | QIODevice::Truncate));

@@ -128,6 +128,30 @@ void ShowWithFocusOnSecond(OwnerDlg& owner, HWND& second)
     ASSERT_EQ(::GetFocus(), second);
 }
 
+// The Error box and over it the Exit question, a chain of two message dialogs over the owner.
+struct ErrorThenExit
+{
+    CMsgDlg* error = nullptr;
+    HWND errorWindow = nullptr;
+    HWND errorButton = nullptr;  // the Error box's control that had the keyboard
+    CMsgDlg* exit = nullptr;
+    HWND exitWindow = nullptr;
+};
+
+// Opens the chain, each dialog with the keyboard once it shows.
+void OpenErrorThenExitQuestion(OwnerDlg& owner, ErrorThenExit& chain)
+{
+    chain.error = KLTCreateMessageDialog(&owner, 2, 0, 829, CString("Error"), 1);
+    ASSERT_NE(chain.error, nullptr);
+    chain.errorWindow = chain.error->m_hWnd;
+    ASSERT_TRUE(PumpUntil([&] { return ::IsChild(chain.errorWindow, ::GetFocus()); }));
+    chain.errorButton = ::GetFocus();
+    chain.exit = KLTCreateMessageDialog(&owner, 1, 4, 829, CString("Exit?"), 2);
+    ASSERT_NE(chain.exit, nullptr);
+    chain.exitWindow = chain.exit->m_hWnd;
+    ASSERT_TRUE(PumpUntil([&] { return ::IsChild(chain.exitWindow, ::GetFocus()); }));
+}
+
 struct KeyboardReturnCase
 {
     const char* what;
@@ -227,16 +251,10 @@ TEST_F(KeyboardReturnTest, AnErrorBoxUnderTheExitQuestionTakesKeysAgainWhenTheQu
     HWND second = nullptr;
     ASSERT_NO_FATAL_FAILURE(ShowWithFocusOnSecond(owner, second));
 
-    CMsgDlg* error = KLTCreateMessageDialog(&owner, 2, 0, 829, CString("Error"), 1);
-    ASSERT_NE(error, nullptr);
-    const HWND errorWindow = error->m_hWnd;
-    ASSERT_TRUE(PumpUntil([&] { return ::IsChild(errorWindow, ::GetFocus()); }));
-    const HWND errorButton = ::GetFocus();
-
-    CMsgDlg* exit = KLTCreateMessageDialog(&owner, 1, 4, 829, CString("Exit?"), 2);
-    ASSERT_NE(exit, nullptr);
-    const HWND exitWindow = exit->m_hWnd;
-    ASSERT_TRUE(PumpUntil([&] { return ::IsChild(exitWindow, ::GetFocus()); }));
+    ErrorThenExit chain;
+    ASSERT_NO_FATAL_FAILURE(OpenErrorThenExitQuestion(owner, chain));
+    CMsgDlg* exit = chain.exit;
+    const HWND errorWindow = chain.errorWindow, errorButton = chain.errorButton, exitWindow = chain.exitWindow;
     exit->EndWithResult(IDNO);
     ASSERT_TRUE(PumpUntil([&] { return !::IsWindow(exitWindow); }));
     Pump();
@@ -262,14 +280,11 @@ TEST_F(KeyboardReturnTest, AChainClosedOutOfOrderGivesTheKeyboardBackToTheContro
     HWND second = nullptr;
     ASSERT_NO_FATAL_FAILURE(ShowWithFocusOnSecond(owner, second));
 
-    CMsgDlg* error = KLTCreateMessageDialog(&owner, 2, 0, 829, CString("Error"), 1);
-    ASSERT_NE(error, nullptr);
-    const HWND errorWindow = error->m_hWnd;
-    ASSERT_TRUE(PumpUntil([&] { return ::IsChild(errorWindow, ::GetFocus()); }));
-    CMsgDlg* exit = KLTCreateMessageDialog(&owner, 1, 4, 829, CString("Exit?"), 2);
-    ASSERT_NE(exit, nullptr);
-    const HWND exitWindow = exit->m_hWnd;
-    ASSERT_TRUE(PumpUntil([&] { return ::IsChild(exitWindow, ::GetFocus()); }));
+    ErrorThenExit chain;
+    ASSERT_NO_FATAL_FAILURE(OpenErrorThenExitQuestion(owner, chain));
+    CMsgDlg* error = chain.error;
+    CMsgDlg* exit = chain.exit;
+    const HWND errorWindow = chain.errorWindow, exitWindow = chain.exitWindow;
 
     error->EndWithResult(IDOK);
     ASSERT_TRUE(PumpUntil([&] { return !::IsWindow(errorWindow); }));
