@@ -164,7 +164,11 @@ CAppAdapter::Ticket CAppAdapter::QueueAwaited(int group, const BYTE* request, in
         *taken = false;
     if (!m_pQueue || length < kRegisterHeaderSize)
         return 0;
-    SettleSilent(GetReplyRegister(request), group);
+    // Data sent without waiting (a PTZ speed, a query whose answer is received later) goes as it
+    // is: a stream of them must stay one request each. Should its answer be taken later and not be
+    // told from a silent request's before it, the taker hears of no answer.
+    if (sending == CReplyPairing::Sending::Awaited)
+        SettleSilent(GetReplyRegister(request), group);
     Ticket ticket = 0;
     const bool sent = m_pQueue->Send(group, request, length, false, &ticket, sending);
     if (taken)
@@ -267,7 +271,7 @@ bool CAppAdapter::WriteAndWait(int reg, int group, const BYTE* request, int leng
     const bool readBack = request[2] == RequestType::Write && writtenLength > 0;
     CReplyPairing::Reply got;
     const Await how = AwaitOwn(write.ticket, reg, group, true, got);
-    if (how == Await::Own && !(readBack && DoubtedSuccess(got.bytes, written, writtenLength))) {
+    if (how == Await::Own && !(readBack && DoubtedSuccess(got.bytes, reg, group, written, writtenLength))) {
         int code = 0;
         const RequestOutcome outcome = OutcomeOf(got.bytes, reg, group, 0, code);
         SetLastDeviceError(Services().Failures(), code);
@@ -293,7 +297,7 @@ RequestOutcome CAppAdapter::SettleByReadBack(int reg, int group, Ticket write, c
     // The write's own reply, once the pairing knows it beyond doubt, decides.
     auto ownReply = [&](RequestOutcome& outcome) {
         const CReplyPairing::Reply w = pairing.Look(write);
-        if (w.state != CReplyPairing::State::Answered || !w.certain || DoubtedSuccess(w.bytes, written, writtenLength))
+        if (w.state != CReplyPairing::State::Answered || !w.certain || DoubtedSuccess(w.bytes, reg, group, written, writtenLength))
             return false;
         int code = 0;
         outcome = OutcomeOf(w.bytes, reg, group, 0, code);
@@ -339,7 +343,8 @@ RequestOutcome CAppAdapter::SettleByReadBack(int reg, int group, Ticket write, c
     return code >= 0 ? RequestOutcome::DeviceError : RequestOutcome::NoReply;
 }
 
-bool CAppAdapter::DoubtedSuccess(const std::vector<BYTE>& reply, const BYTE* written, int writtenLength)
+bool CAppAdapter::DoubtedSuccess(const std::vector<BYTE>& reply, int reg, int group, const BYTE* written,
+                                 int writtenLength)
 {
     // Only a success that carries a value can be doubted so.
     if (reply.size() <= std::size_t(kRegisterHeaderSize) || GetReplyStatus(reply.data()) == kReplyStatusError ||
@@ -348,13 +353,13 @@ bool CAppAdapter::DoubtedSuccess(const std::vector<BYTE>& reply, const BYTE* wri
     CReplyPairing& pairing = m_pQueue->Pairing();
     if (HoldsWritten(reply.data() + kRegisterHeaderSize, int(reply.size()) - kRegisterHeaderSize, written,
                      writtenLength)) {
-        pairing.NoteWriteReplyCarriedValue();
+        pairing.NoteWriteReplyCarriedValue(group, reg);
         return false;
     }
-    // A device whose write replies carry the value written answered another value: this is not
+    // A register whose write replies carry the value written answered another value: this is not
     // the write's success (another request's reply, or the device holds something else). What the
     // device holds decides.
-    return pairing.WriteRepliesCarryValue();
+    return pairing.WriteRepliesCarryValue(group, reg);
 }
 
 CAppAdapter::Ticket CAppAdapter::SendFence(int reg, int group)

@@ -241,7 +241,7 @@ private:
     void SettleSilent(int reg, int group);
     // A write's success reply that carries another value than the one written, from a device whose
     // write replies carry the value: not taken as the write's own success.
-    bool DoubtedSuccess(const std::vector<BYTE>& reply, const BYTE* written, int writtenLength);
+    bool DoubtedSuccess(const std::vector<BYTE>& reply, int reg, int group, const BYTE* written, int writtenLength);
 
     // How the wait for a request's own reply ended.
     enum class Await {

@@ -1,6 +1,9 @@
 #include "ReplyPairing.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+static bool Tr(){static bool t=std::getenv("PAIR_TRACE")!=nullptr;return t;}
 
 namespace {
 
@@ -66,6 +69,7 @@ void CReplyPairing::Sent(Ticket ticket)
     if (it == m_records.end() || it->second.state != State::Queued)
         return;
     it->second.state = State::Outstanding;
+    if(Tr())fprintf(stderr,"SENT t%llu %02x:%04x type %02x silent %d\n",(unsigned long long)ticket,it->second.group,it->second.reg,it->second.type,int(it->second.silent));
     it->second.sentOrder = ++m_sendOrder << kOrderShift;
     InsertOutstanding(ticket, it->second.sentOrder);
 }
@@ -138,6 +142,7 @@ bool CReplyPairing::Pair(int group, const BYTE* reply, int length)
         if (named ? (r.group == group && r.reg == reg) : SameOrder(r.group, group))
             candidates.push_back(t);
     }
+    if(Tr())fprintf(stderr,"REPLY %02x:%04x st %d len %d cands %zu\n",group,reg,status,length,candidates.size());
     if (!named && candidates.size() != 1)
         return false;
     if (candidates.empty())
@@ -343,16 +348,16 @@ bool CReplyPairing::FenceFor(int group, int avoidReg, int* fenceGroup, int* fenc
     return false;
 }
 
-bool CReplyPairing::WriteRepliesCarryValue() const
+bool CReplyPairing::WriteRepliesCarryValue(int group, int reg) const
 {
     std::lock_guard lock(m_mutex);
-    return m_writeValueEcho;
+    return m_writeValueEchoes.count((long(group) << 16) | (reg & 0xFFFF)) != 0;
 }
 
-void CReplyPairing::NoteWriteReplyCarriedValue()
+void CReplyPairing::NoteWriteReplyCarriedValue(int group, int reg)
 {
     std::lock_guard lock(m_mutex);
-    m_writeValueEcho = true;
+    m_writeValueEchoes.insert((long(group) << 16) | (reg & 0xFFFF));
 }
 
 void CReplyPairing::LineRestarted()
@@ -370,7 +375,7 @@ void CReplyPairing::Clear()
     m_outstanding.clear();
     m_echoedTypes.clear();
     m_echoDisproved = false;
-    m_writeValueEcho = false;
+    m_writeValueEchoes.clear();
     m_wordRegisters.clear();
     m_lateErrors.clear();
 }

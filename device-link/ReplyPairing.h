@@ -120,10 +120,11 @@ public:
     // has answered a plain read of with a 16-bit value (a setting, which a read does not move).
     // False when none is known.
     bool FenceFor(int group, int avoidReg, int* fenceGroup, int* fenceReg) const;
-    // Whether the device's write replies have been seen to carry the value written: then a write
-    // reply carrying another value is not that write's success.
-    bool WriteRepliesCarryValue() const;
-    void NoteWriteReplyCarriedValue();
+    // Whether the device's write replies of group/reg have been seen to carry the value written:
+    // then a write reply carrying another value is not that write's success. (Per register: a
+    // loader answers some writes with the value and others, the load address, with 0.)
+    bool WriteRepliesCarryValue(int group, int reg) const;
+    void NoteWriteReplyCarriedValue(int group, int reg);
 
     // The line started anew and nothing sent before can be answered any more (the video line's
     // connections were opened again): every outstanding request is gone.
@@ -175,7 +176,7 @@ private:
     // own type, and no certain reply another.
     std::set<int> m_echoedTypes;
     bool m_echoDisproved = false;
-    bool m_writeValueEcho = false;
+    std::set<long> m_writeValueEchoes;  // group << 16 | register
     // Per group, registers answered with a 16-bit value to a plain read (newest last).
     std::map<int, std::deque<int>> m_wordRegisters;
     long long m_dropped = 0;
