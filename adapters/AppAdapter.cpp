@@ -180,44 +180,27 @@ void CAppAdapter::SettleSilent(int reg, int group)
 {
     // A request of this register that the device may leave unanswered (a command, data sent
     // without waiting) is still out: a reply of the register could be its or the next request's.
-    // A request whose answer can be told, answered, says where the line of answers stands: the
-    // silent one has been answered by then, or never will be.
+    // A read whose answer can be told goes out first, without waiting for it: the device answers
+    // in order, so once that read is answered the silent request has been answered or never will
+    // be, and the new request's reply, which comes after, is its own. It costs one request on the
+    // wire, not a round trip.
     CReplyPairing& pairing = m_pQueue->Pairing();
     if (!pairing.SilentOutstanding(group, reg))
         return;
-    // Where nothing can settle it (no ordering read for the group, or the device does not answer
-    // one), the silent request's own answer is waited for a reply limit more. A device that has not
-    // answered the last such read yet is not asked again.
     int fenceGroup = 0, fenceReg = 0;
-    const Ticket last = m_lastSettle.load();
-    if (last && pairing.MayStillBeAnswered(last))
-        return;
-    // Its own answer, where nothing answers an ordering read: waited for up to the reply limit,
-    // then it is taken as never to come.
-    auto awaitSilent = [&] {
+    if (!pairing.FenceFor(group, reg, &fenceGroup, &fenceReg)) {
+        // Nothing known orders this group yet: the silent request's own answer is waited for, up
+        // to the reply limit; a reply of the register that may be its stays uncertain after it.
         platform::PollUntil([&] { return !pairing.SilentOutstanding(group, reg) || m_pQueue->IsRefused(); },
                             CMessageQueue::kPollMs, CMessageQueue::kReceivePolls);
-        // Only the loader's erase and blocks are known to go unanswered (the loader answers its
-        // own registers only, and may not answer the ordering read): given up on then. Elsewhere
-        // the request stays, and a reply of its register that may be its stays uncertain.
-        if (group == RegisterGroup::System && reg == kRegLoaderErase)
-            pairing.GiveUpSilent(group, reg);
-    };
-    if (!pairing.FenceFor(group, reg, &fenceGroup, &fenceReg)) {
-        awaitSilent();
         return;
     }
     BYTE request[kRegisterHeaderSize];
     const int length = BuildRequest(fenceReg, RequestType::Read, request);
     Ticket ticket = 0;
     m_pQueue->Send(fenceGroup, request, length, false, &ticket);
+    // Nobody waits for its reply: dropped and counted when it comes.
     const TicketHold fence(m_pQueue, ticket);
-    if (!fence.ticket)
-        return;
-    m_lastSettle = fence.ticket;
-    CReplyPairing::Reply got;
-    if (AwaitOwn(fence.ticket, fenceReg, fenceGroup, false, got) != Await::Own)
-        awaitSilent();
 }
 
 // --- Requests without a reply ------------------------------------------------------------------
@@ -232,6 +215,16 @@ bool CAppAdapter::SendCommand(int reg, int group, int type)
 
 bool CAppAdapter::SendData(int reg, int group, const BYTE* bytes, int count, int type)
 {
+    return sendKept(reg, group, bytes, count, type, false);
+}
+
+bool CAppAdapter::SendQuery(int reg, int group, const BYTE* bytes, int count, int type)
+{
+    return sendKept(reg, group, bytes, count, type, true);
+}
+
+bool CAppAdapter::sendKept(int reg, int group, const BYTE* bytes, int count, int type, bool settle)
+{
     BYTE request[kRegisterBufferSize];
     const int length = BuildDataRequest(reg, type, bytes, count, request);
     if (!m_pQueue || length < kRegisterHeaderSize)
@@ -241,6 +234,8 @@ bool CAppAdapter::SendData(int reg, int group, const BYTE* bytes, int count, int
     CReplyPairing& pairing = m_pQueue->Pairing();
     if (const Ticket before = pairing.LastKept(group, reg))
         pairing.Release(before);
+    if (settle)
+        SettleSilent(reg, group);
     bool taken = false;
     const Ticket ticket = QueueAwaited(group, request, length, &taken, CReplyPairing::Sending::Kept);
     if (ticket && !taken)

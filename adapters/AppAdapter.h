@@ -111,6 +111,9 @@ public:
     bool SendCommand(int reg, int group, int type);
     // LastDeviceError is left alone.
     bool SendData(int reg, int group, const BYTE* bytes, int count, int type);
+    // Data whose answer ReceiveData takes afterwards (a query): a silent request of the register
+    // still out is ordered first, as before an awaited request, so the answer can be told.
+    bool SendQuery(int reg, int group, const BYTE* bytes, int count, int type);
 
     // --- Writes: queue, then wait for the reply of this request --------------------------------
     bool WriteRegister(int reg, int group, int value, int type = RequestType::Write);
@@ -217,8 +220,6 @@ public:
 protected:
     CMessageQueue* m_pQueue;
     std::atomic<ILateErrorSink*> m_pLateErrorSink{nullptr};
-    // The ordering read SettleSilent sent last.
-    std::atomic<CReplyPairing::Ticket> m_lastSettle{0};
     // Clears LastDeviceError, queues and waits for the reply of reg/group: true only when it came
     // with a success status (NoReply, Garbled or DeviceError otherwise). A plain write whose reply
     // cannot be told from an earlier request's, or does not come within the limit (the link still
@@ -236,9 +237,10 @@ private:
     Ticket QueueAwaited(int group, const BYTE* request, int length, bool* taken = nullptr,
                         CReplyPairing::Sending sending = CReplyPairing::Sending::Awaited);
     // Before a request of reg whose reply will be taken: when a request of the register that the
-    // device may leave unanswered is still out, asks the device something whose answer orders it
-    // (up to the reply limit), so the new request's reply can be told from the silent one's.
+    // device may leave unanswered is still out, sends a read whose answer orders it first, so the
+    // new request's reply can be told from the silent one's.
     void SettleSilent(int reg, int group);
+    bool sendKept(int reg, int group, const BYTE* bytes, int count, int type, bool settle);
     // A write's success reply that carries another value than the one written, from a device whose
     // write replies carry the value: not taken as the write's own success.
     bool DoubtedSuccess(const std::vector<BYTE>& reply, int reg, int group, const BYTE* written, int writtenLength);

@@ -330,6 +330,13 @@ void CReplyPairing::SetOrderedPerGroup(bool perGroup)
 bool CReplyPairing::FenceFor(int group, int avoidReg, int* fenceGroup, int* fenceReg) const
 {
     std::lock_guard lock(m_mutex);
+    if (group == kSystemGroup && avoidReg >= kRegLoaderFirst && avoidReg <= kRegLoaderLast) {
+        // The boot loader answers its own registers only: its load address, which a read leaves
+        // as it is, orders its erase and blocks.
+        *fenceGroup = kSystemGroup;
+        *fenceReg = avoidReg == kRegLoadAddress ? kRegLoaderSelect : kRegLoadAddress;
+        return true;
+    }
     if (SameOrder(group, kSystemGroup)) {
         *fenceGroup = kSystemGroup;
         *fenceReg = group == kSystemGroup && avoidReg == kRegHardwareCode ? kRegFirmwareVersion : kRegHardwareCode;

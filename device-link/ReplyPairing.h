@@ -19,8 +19,8 @@
 //
 // A request sent without waiting (a command, the erase, a firmware block) may never be answered.
 // Before a sender waits for a request of a register where such a request is still outstanding, it
-// settles the line first (SilentOutstanding, FenceFor): a request whose answer can be told, answered,
-// proves the silent one answered or never to be.
+// settles the line first (SilentOutstanding, FenceFor): a request whose answer can be told, sent
+// between the two and answered, proves the silent one answered or never to be.
 //
 // Every reply costs time linear in the requests outstanding and kept: a confirmation travels once
 // along each recorded rivalry, and no reply waits on a sender.
@@ -116,7 +116,7 @@ public:
     // A plain read whose answer orders the requests of group: answered, it proves every request of
     // group sent before it answered or never to be. On a serial line (or for the system group) a
     // read of the system group's hardware code (firmware version where avoidReg is that one), which
-    // every device answers; on the video line for another group, a register of that group the device
+    // every device answers, or for the boot loader's registers its load address; on the video line for another group, a register of that group the device
     // has answered a plain read of with a 16-bit value (a setting, which a read does not move).
     // False when none is known.
     bool FenceFor(int group, int avoidReg, int* fenceGroup, int* fenceReg) const;
@@ -136,6 +136,11 @@ public:
     static constexpr int kSystemGroup = 0x20;
     static constexpr int kRegHardwareCode = 0x100;
     static constexpr int kRegFirmwareVersion = 0x110;
+    // The boot loader's registers (erase and data, load address, ..., sub-component selection).
+    static constexpr int kRegLoaderFirst = 0x180;
+    static constexpr int kRegLoadAddress = 0x181;
+    static constexpr int kRegLoaderSelect = 0x187;
+    static constexpr int kRegLoaderLast = 0x187;
 
 private:
     struct Record
