@@ -108,10 +108,9 @@ void CReplyPairing::NoteEcho(const Record& record, int status)
 {
     if (status == kErrorStatus || status < 0)
         return;
-    if (status == record.type)
-        m_echoedTypes.insert(status);
-    else
-        m_echoDisproved = true;
+    const auto [at, first] = m_typeStatus.try_emplace(record.type, TypeStatus{status, false});
+    if (!first && at->second.status != status)
+        at->second.mixed = true;
 }
 
 void CReplyPairing::NoteFenceCandidate(const Record& record, int replyLength, int status)
@@ -148,15 +147,18 @@ bool CReplyPairing::Pair(int group, const BYTE* reply, int length)
     if (candidates.empty())
         return false;
 
-    // Byte 2 of a success reply is the request's type on devices that echo it; a status of 1 is
-    // also every device's plain success, so only replies of two types that each carried their own,
-    // and none that carried another, prove it. Then a reply is only a request's of its type.
-    const bool echoes = !m_echoDisproved && m_echoedTypes.size() >= 2;
-    if (echoes && status >= 0 && status != kErrorStatus) {
+    // Byte 2 of a success reply is the request's type on devices that echo it, a fixed status on
+    // others (1, the plain success, which is also a read's type; or 0). Each request type's
+    // success status is learnt from its certain replies: a reply that carries another status than
+    // the one a type's replies always carried is not a reply of that type. A type whose replies
+    // have differed, or are not known yet, keeps every reply possible.
+    if (status >= 0 && status != kErrorStatus) {
         std::vector<Ticket> typed;
-        for (Ticket t : candidates)
-            if (m_records.at(t).type == status)
+        for (Ticket t : candidates) {
+            const auto known = m_typeStatus.find(m_records.at(t).type);
+            if (known == m_typeStatus.end() || known->second.mixed || known->second.status == status)
                 typed.push_back(t);
+        }
         if (typed.empty())
             return false;
         candidates = std::move(typed);
@@ -200,9 +202,16 @@ bool CReplyPairing::Pair(int group, const BYTE* reply, int length)
     if (!record.waited) {
         ++m_dropped;
         // A refusal of a request given up on: the one who sent it may still name it, once it is
-        // sure to be that request's.
-        if (status == kErrorStatus && length >= 5)
-            record.lateRefusal = true;
+        // sure to be that request's. Where it may be another's of the register, but nobody waits
+        // for any of them, it is the register's refusal all the same.
+        if (status == kErrorStatus && length >= 5) {
+            const bool anyWaiting = std::any_of(candidates.begin(), candidates.end(),
+                                                [&](Ticket t) { return m_records.at(t).waited; });
+            if (certain)
+                record.lateRefusal = true;
+            else if (!anyWaiting)
+                PushLateError(record);
+        }
     }
     if (certain)
         Confirm(chosen);
@@ -380,8 +389,7 @@ void CReplyPairing::Clear()
     std::lock_guard lock(m_mutex);
     m_records.clear();
     m_outstanding.clear();
-    m_echoedTypes.clear();
-    m_echoDisproved = false;
+    m_typeStatus.clear();
     m_writeValueEchoes.clear();
     m_wordRegisters.clear();
     m_lateErrors.clear();

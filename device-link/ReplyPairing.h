@@ -12,9 +12,9 @@
 // request of its register. A request is outstanding from the moment the transport takes it off the
 // queue (it went out) until a reply is paired with it, or a later request is answered (it will
 // never be). A request flushed before it went out is unsent. A reply is paired certainly when it
-// can be no other request's: it is the only outstanding request of its register (of the echoed
-// type, where the device has shown that it echoes), or every other request it could have answered
-// has been answered since. Otherwise the pairing is uncertain, and the request whose reply it may
+// can be no other request's: it is the only outstanding request of its register (among those
+// whose type's success status, as the device has always given it, the reply carries), or every
+// other request it could have answered has been answered since. Otherwise the pairing is uncertain, and the request whose reply it may
 // be learns so (MaybeReply): its own reply then cannot be told.
 //
 // A request sent without waiting (a command, the erase, a firmware block) may never be answered.
@@ -177,10 +177,13 @@ private:
     std::map<Ticket, Record> m_records;
     // Outstanding tickets in the order they went out.
     std::deque<Ticket> m_outstanding;
-    // The device echoes the request's type in byte 2 once replies of two types have carried their
-    // own type, and no certain reply another.
-    std::set<int> m_echoedTypes;
-    bool m_echoDisproved = false;
+    // Per request type, the success status its certain replies carried (mixed: not always the same).
+    struct TypeStatus
+    {
+        int status = 0;
+        bool mixed = false;
+    };
+    std::map<int, TypeStatus> m_typeStatus;
     std::set<long> m_writeValueEchoes;  // group << 16 | register
     // Per group, registers answered with a 16-bit value to a plain read (newest last).
     std::map<int, std::deque<int>> m_wordRegisters;
