@@ -342,8 +342,9 @@ protected:
 } // namespace
 
 // The arbiter takes the lines away just as the camera takes a request: the camera never
-// acknowledges it, the program sends it again once its own end closes, and the camera takes it a
-// second time. The next request's outcome is its own; a data block is not sent again at all.
+// acknowledges it, and the program, not knowing whether it arrived, does not send it again (a
+// second copy would be answered twice). The next request's outcome is its own; a data block that
+// may be missing stops the upload.
 TEST_P(VideoLineTakenTwice, TheNextRequestsOutcomeIsItsOwn)
 {
     camera.responder = [this, loaderResponder = camera.responder](int group, const BYTE* m, int length, std::vector<BYTE>& reply) {
@@ -356,8 +357,8 @@ TEST_P(VideoLineTakenTwice, TheNextRequestsOutcomeIsItsOwn)
                                (GetParam() == TakenTwice::Read && m[2] == 0x01);
             if (taken && ++delivered == 1)
                 camera.TakeLinesAwayNow();
-            // Another program sets 50 once the camera has answered the read's second copy.
-            if (GetParam() == TakenTwice::Read && taken && delivered == 2)
+            // Another program sets 50 once the camera has answered the first read.
+            if (GetParam() == TakenTwice::Read && taken && delivered == 1)
                 setFifty = true;
             return false; // the register table answers
         }
@@ -407,8 +408,8 @@ TEST_P(VideoLineTakenTwice, TheNextRequestsOutcomeIsItsOwn)
         EXPECT_EQ(Word(kCameraGroup, kCameraRegister), 50);
     }
     ASSERT_GT(camera.LinesTakenAway(), 0) << "no channel to take away";
-    // The write twice; the first read twice, then the second read.
-    EXPECT_EQ(delivered.load(), GetParam() == TakenTwice::Write ? 2 : 3) << "the camera took the request twice";
+    // The write once; the first read once, then the second read.
+    EXPECT_EQ(delivered.load(), GetParam() == TakenTwice::Write ? 1 : 2) << "a request went to the camera twice";
 }
 
 INSTANTIATE_TEST_SUITE_P(Requests, VideoLineTakenTwice,
