@@ -1,9 +1,6 @@
 #include "ReplyPairing.h"
 
 #include <algorithm>
-#include <cstdio>
-#include <cstdlib>
-static bool Tr(){static bool t=std::getenv("PAIR_TRACE")!=nullptr;return t;}
 
 namespace {
 
@@ -69,7 +66,6 @@ void CReplyPairing::Sent(Ticket ticket)
     if (it == m_records.end() || it->second.state != State::Queued)
         return;
     it->second.state = State::Outstanding;
-    if(Tr())fprintf(stderr,"SENT t%llu %02x:%04x type %02x silent %d\n",(unsigned long long)ticket,it->second.group,it->second.reg,it->second.type,int(it->second.silent));
     it->second.sentOrder = ++m_sendOrder << kOrderShift;
     InsertOutstanding(ticket, it->second.sentOrder);
 }
@@ -108,7 +104,7 @@ void CReplyPairing::NoteEcho(const Record& record, int status)
 {
     if (status == kErrorStatus || status < 0)
         return;
-    const auto [at, first] = m_typeStatus.try_emplace(record.type, TypeStatus{status, false});
+    const auto [at, first] = m_typeStatus.try_emplace(StatusKey(record), TypeStatus{status, false});
     if (!first && at->second.status != status)
         at->second.mixed = true;
 }
@@ -141,21 +137,20 @@ bool CReplyPairing::Pair(int group, const BYTE* reply, int length)
         if (named ? (r.group == group && r.reg == reg) : SameOrder(r.group, group))
             candidates.push_back(t);
     }
-    if(Tr())fprintf(stderr,"REPLY %02x:%04x st %d len %d cands %zu\n",group,reg,status,length,candidates.size());
     if (!named && candidates.size() != 1)
         return false;
     if (candidates.empty())
         return false;
 
     // Byte 2 of a success reply is the request's type on devices that echo it, a fixed status on
-    // others (1, the plain success, which is also a read's type; or 0). Each request type's
-    // success status is learnt from its certain replies: a reply that carries another status than
-    // the one a type's replies always carried is not a reply of that type. A type whose replies
-    // have differed, or are not known yet, keeps every reply possible.
+    // others (1, the plain success, which is also a read's type; or 0). The success status of each
+    // request type of a register is learnt from its certain replies: a reply that carries another
+    // status than the one they always carried is not a reply of that type. Where they have
+    // differed, or none is known yet, every reply stays possible.
     if (status >= 0 && status != kErrorStatus) {
         std::vector<Ticket> typed;
         for (Ticket t : candidates) {
-            const auto known = m_typeStatus.find(m_records.at(t).type);
+            const auto known = m_typeStatus.find(StatusKey(m_records.at(t)));
             if (known == m_typeStatus.end() || known->second.mixed || known->second.status == status)
                 typed.push_back(t);
         }
@@ -207,9 +202,8 @@ bool CReplyPairing::Pair(int group, const BYTE* reply, int length)
         if (status == kErrorStatus && length >= 5) {
             const bool anyWaiting = std::any_of(candidates.begin(), candidates.end(),
                                                 [&](Ticket t) { return m_records.at(t).waited; });
-            if (certain)
-                record.lateRefusal = true;
-            else if (!anyWaiting)
+            record.lateRefusal = certain || anyWaiting;
+            if (!record.lateRefusal)
                 PushLateError(record);
         }
     }

@@ -13,9 +13,10 @@
 // queue (it went out) until a reply is paired with it, or a later request is answered (it will
 // never be). A request flushed before it went out is unsent. A reply is paired certainly when it
 // can be no other request's: it is the only outstanding request of its register (among those
-// whose type's success status, as the device has always given it, the reply carries), or every
-// other request it could have answered has been answered since. Otherwise the pairing is uncertain, and the request whose reply it may
-// be learns so (MaybeReply): its own reply then cannot be told.
+// whose type's success status on the register, as the device has always given it, the reply
+// carries), or every other request it could have answered has been answered since. Otherwise the
+// pairing is uncertain, and the request whose reply it may be learns so (MaybeReply): its own
+// reply then cannot be told.
 //
 // A request sent without waiting (a command, the erase, a firmware block) may never be answered.
 // Before a sender waits for a request of a register where such a request is still outstanding, it
@@ -177,13 +178,15 @@ private:
     std::map<Ticket, Record> m_records;
     // Outstanding tickets in the order they went out.
     std::deque<Ticket> m_outstanding;
-    // Per request type, the success status its certain replies carried (mixed: not always the same).
+    // Per register and request type, the success status its certain replies carried (mixed: not
+    // always the same).
+    static long long StatusKey(const Record& r) { return (static_cast<long long>(r.group) << 24) | (r.reg << 8) | r.type; }
     struct TypeStatus
     {
         int status = 0;
         bool mixed = false;
     };
-    std::map<int, TypeStatus> m_typeStatus;
+    std::map<long long, TypeStatus> m_typeStatus;
     std::set<long> m_writeValueEchoes;  // group << 16 | register
     // Per group, registers answered with a 16-bit value to a plain read (newest last).
     std::map<int, std::deque<int>> m_wordRegisters;

@@ -379,8 +379,10 @@ TEST_F(CalyxAdapterTest, UploadPreparationWritesTheLoadAddressThreeTimes)
 {
     std::vector<unsigned long> addressTicks;
     ASSERT_TRUE(adapter.PrepareUpload(21, 300, 0));
+    // The writes of the address (a read of it orders the unanswered erase before the loader's
+    // status is asked).
     for (const auto& m : pump->Sent())
-        if (m.Register() == 0x181)
+        if (m.Register() == 0x181 && m.Type() == 0x02)
             addressTicks.push_back(m.tick);
     ASSERT_EQ(addressTicks.size(), 3u);
     EXPECT_GE(addressTicks[1] - addressTicks[0], 1000u);
