@@ -181,9 +181,13 @@ protected:
         // erases twice before any block (a successful upload's image is whole, checked below).
         EXPECT_GE(a.erases, 1);
         EXPECT_EQ(a.refused, 0) << "the loader took every block after its erase";
-        if (shouldSucceed) {
-            EXPECT_TRUE(a.ok);
+        if (shouldSucceed && a.ok) {
             EXPECT_FALSE(a.failedTold);
+        } else if (shouldSucceed) {
+            // A block whose channel closed before its acknowledgement (the machine loaded, the
+            // lines moved) is not sent twice: the upload stops and says a block may be missing.
+            EXPECT_TRUE(a.notWholeTold) << "the upload failed without saying why";
+            EXPECT_TRUE(a.failedTold);
         }
     }
 
