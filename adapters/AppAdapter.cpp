@@ -157,17 +157,50 @@ bool CAppAdapter::Queue(int group, const BYTE* request, int length)
     return m_pQueue->Send(group, request, length);
 }
 
-CAppAdapter::Ticket CAppAdapter::QueueAwaited(int group, const BYTE* request, int length, bool* taken)
+CAppAdapter::Ticket CAppAdapter::QueueAwaited(int group, const BYTE* request, int length, bool* taken,
+                                              CReplyPairing::Sending sending)
 {
     if (taken)
         *taken = false;
     if (!m_pQueue || length < kRegisterHeaderSize)
         return 0;
+    // Data sent without waiting (a PTZ speed, a query whose answer is received later) goes as it
+    // is: a stream of them must stay one request each. Should its answer be taken later and not be
+    // told from a silent request's before it, the taker hears of no answer.
+    if (sending == CReplyPairing::Sending::Awaited)
+        SettleSilent(GetReplyRegister(request), group);
     Ticket ticket = 0;
-    const bool sent = m_pQueue->Send(group, request, length, false, &ticket);
+    const bool sent = m_pQueue->Send(group, request, length, false, &ticket, sending);
     if (taken)
         *taken = sent;
     return ticket;
+}
+
+void CAppAdapter::SettleSilent(int reg, int group)
+{
+    // A request of this register that the device may leave unanswered (a command, data sent
+    // without waiting) is still out: a reply of the register could be its or the next request's.
+    // A read whose answer can be told goes out first, without waiting for it: the device answers
+    // in order, so once that read is answered the silent request has been answered or never will
+    // be, and the new request's reply, which comes after, is its own. It costs one request on the
+    // wire, not a round trip.
+    CReplyPairing& pairing = m_pQueue->Pairing();
+    if (!pairing.SilentOutstanding(group, reg))
+        return;
+    int fenceGroup = 0, fenceReg = 0;
+    if (!pairing.FenceFor(group, reg, &fenceGroup, &fenceReg)) {
+        // Nothing known orders this group yet: the silent request's own answer is waited for, up
+        // to the reply limit; a reply of the register that may be its stays uncertain after it.
+        platform::PollUntil([&] { return !pairing.SilentOutstanding(group, reg) || m_pQueue->IsRefused(); },
+                            CMessageQueue::kPollMs, CMessageQueue::kReceivePolls);
+        return;
+    }
+    BYTE request[kRegisterHeaderSize];
+    const int length = BuildRequest(fenceReg, RequestType::Read, request);
+    Ticket ticket = 0;
+    m_pQueue->Send(fenceGroup, request, length, false, &ticket);
+    // Nobody waits for its reply: dropped and counted when it comes.
+    const TicketHold fence(m_pQueue, ticket);
 }
 
 // --- Requests without a reply ------------------------------------------------------------------
@@ -182,9 +215,32 @@ bool CAppAdapter::SendCommand(int reg, int group, int type)
 
 bool CAppAdapter::SendData(int reg, int group, const BYTE* bytes, int count, int type)
 {
+    return sendKept(reg, group, bytes, count, type, false);
+}
+
+bool CAppAdapter::SendQuery(int reg, int group, const BYTE* bytes, int count, int type)
+{
+    return sendKept(reg, group, bytes, count, type, true);
+}
+
+bool CAppAdapter::sendKept(int reg, int group, const BYTE* bytes, int count, int type, bool settle)
+{
     BYTE request[kRegisterBufferSize];
     const int length = BuildDataRequest(reg, type, bytes, count, request);
-    return Done(Queue(group, request, length) ? RequestOutcome::Ok : RequestOutcome::NotQueued);
+    if (!m_pQueue || length < kRegisterHeaderSize)
+        return Done(RequestOutcome::NotQueued);
+    // Its answer, if the device gives one, is taken by ReceiveData: the data sent before it of the
+    // register is nobody's to wait for any more.
+    CReplyPairing& pairing = m_pQueue->Pairing();
+    if (const Ticket before = pairing.LastKept(group, reg))
+        pairing.Release(before);
+    if (settle)
+        SettleSilent(reg, group);
+    bool taken = false;
+    const Ticket ticket = QueueAwaited(group, request, length, &taken, CReplyPairing::Sending::Kept);
+    if (ticket && !taken)
+        pairing.Release(ticket);
+    return Done(taken ? RequestOutcome::Ok : RequestOutcome::NotQueued);
 }
 
 // --- Writes ------------------------------------------------------------------------------------
@@ -210,7 +266,7 @@ bool CAppAdapter::WriteAndWait(int reg, int group, const BYTE* request, int leng
     const bool readBack = request[2] == RequestType::Write && writtenLength > 0;
     CReplyPairing::Reply got;
     const Await how = AwaitOwn(write.ticket, reg, group, true, got);
-    if (how == Await::Own) {
+    if (how == Await::Own && !(readBack && DoubtedSuccess(got.bytes, reg, group, written, writtenLength))) {
         int code = 0;
         const RequestOutcome outcome = OutcomeOf(got.bytes, reg, group, 0, code);
         SetLastDeviceError(Services().Failures(), code);
@@ -236,7 +292,7 @@ RequestOutcome CAppAdapter::SettleByReadBack(int reg, int group, Ticket write, c
     // The write's own reply, once the pairing knows it beyond doubt, decides.
     auto ownReply = [&](RequestOutcome& outcome) {
         const CReplyPairing::Reply w = pairing.Look(write);
-        if (w.state != CReplyPairing::State::Answered || !w.certain)
+        if (w.state != CReplyPairing::State::Answered || !w.certain || DoubtedSuccess(w.bytes, reg, group, written, writtenLength))
             return false;
         int code = 0;
         outcome = OutcomeOf(w.bytes, reg, group, 0, code);
@@ -282,15 +338,35 @@ RequestOutcome CAppAdapter::SettleByReadBack(int reg, int group, Ticket write, c
     return code >= 0 ? RequestOutcome::DeviceError : RequestOutcome::NoReply;
 }
 
+bool CAppAdapter::DoubtedSuccess(const std::vector<BYTE>& reply, int reg, int group, const BYTE* written,
+                                 int writtenLength)
+{
+    // Only a success that carries a value can be doubted so.
+    if (reply.size() <= std::size_t(kRegisterHeaderSize) || GetReplyStatus(reply.data()) == kReplyStatusError ||
+        writtenLength <= 0)
+        return false;
+    CReplyPairing& pairing = m_pQueue->Pairing();
+    if (HoldsWritten(reply.data() + kRegisterHeaderSize, int(reply.size()) - kRegisterHeaderSize, written,
+                     writtenLength)) {
+        pairing.NoteWriteReplyCarriedValue(group, reg);
+        return false;
+    }
+    // A register whose write replies carry the value written answered another value: this is not
+    // the write's success (another request's reply, or the device holds something else). What the
+    // device holds decides.
+    return pairing.WriteRepliesCarryValue(group, reg);
+}
+
 CAppAdapter::Ticket CAppAdapter::SendFence(int reg, int group)
 {
-    const int fenceGroup = m_pQueue->Pairing().FenceGroup(group);
-    if (fenceGroup < 0)
+    int fenceGroup = 0, fenceReg = 0;
+    if (!m_pQueue->Pairing().FenceFor(group, reg, &fenceGroup, &fenceReg))
         return 0;
     BYTE request[kRegisterHeaderSize];
-    const int fenceReg = group == fenceGroup && reg == kRegFence ? kRegFenceOther : kRegFence;
     const int length = BuildRequest(fenceReg, RequestType::Read, request);
-    return QueueAwaited(fenceGroup, request, length);
+    Ticket ticket = 0;
+    m_pQueue->Send(fenceGroup, request, length, false, &ticket);
+    return ticket;
 }
 
 CAppAdapter::Await CAppAdapter::AwaitOwn(Ticket ticket, int reg, int group, bool fence, CReplyPairing::Reply& got,
@@ -420,36 +496,12 @@ bool CAppAdapter::ReceiveData(int reg, int group, BYTE* buffer, int count)
 {
     if (!m_pQueue)
         return Done(RequestOutcome::NoReply);
-    // The data went out without a ticket: its reply is the first of the register that no awaited
-    // request takes. The answer is awaited, not slept for: it ends the wait the moment it comes,
-    // and a slow link or device has the link's whole reply limit to give it.
-    BYTE reply[kRegisterBufferSize];
-    const DWORD start = GetTickCount();
-    for (;;) {
-        while (m_pQueue->HasEntries(CMessageQueue::KindReply)) {
-            int replyGroup = 0, replyLength = 0;
-            if (!m_pQueue->Receive(replyGroup, reply, sizeof reply, replyLength, false, false, 0))
-                break;
-            const ReplyCheck check = CheckReply(reply, replyLength, replyGroup, reg, group, 0);
-            if (check.status == ReplyStatus::Stale || replyLength < kRegisterHeaderSize) {
-                m_pQueue->Pairing().NoteDropped();
-                ReportIfLateError(reply, replyLength, replyGroup, m_pLateErrorSink.load());
-                continue;
-            }
-            if (check.status == ReplyStatus::DeviceError) {
-                SetLastDeviceError(Services().Failures(), check.errorCode);
-                return Done(RequestOutcome::DeviceError);
-            }
-            GetReplyData(reply, replyLength, buffer, count);
-            return Done(RequestOutcome::Ok);
-        }
-        const DWORD elapsed = GetTickCount() - start;
-        if (elapsed >= kReplyLimitMs || m_pQueue->IsRefused())
-            return Done(RequestOutcome::NoReply);
-        const DWORD left = kReplyLimitMs - elapsed;
-        platform::CurrentClock().WaitNotified(left < CMessageQueue::kPollMs ? left : CMessageQueue::kPollMs);
-        platform::WaitHook::Call(GetTickCount() - start);
-    }
+    // The answer to the data sent last of the register (SendData), awaited, not slept for: it ends
+    // the wait the moment it comes, and a slow link or device has the link's whole reply limit.
+    const TicketHold data(m_pQueue, m_pQueue->Pairing().LastKept(group, reg));
+    if (!data.ticket)
+        return Done(RequestOutcome::NoReply);
+    return takeDataReply(data.ticket, reg, group, buffer, count, nullptr);
 }
 
 bool CAppAdapter::takeDataReply(Ticket ticket, int reg, int group, BYTE* out, int outSize, int* outLength)
@@ -472,10 +524,13 @@ bool CAppAdapter::takeDataReply(Ticket ticket, int reg, int group, BYTE* out, in
 // --- Reads -------------------------------------------------------------------------------------
 
 RequestOutcome CAppAdapter::ReadValue(int reg, int group, const BYTE* request, int length, int valueBytes,
-                                      BYTE* reply, int& replyLength)
+                                      BYTE* reply, int& replyLength, bool repeatable)
 {
     replyLength = 0;
-    for (int attempt = 0; attempt < kConfirmingReads; ++attempt) {
+    // A read that moves the device on (the next tour record, the next log entry) is never asked
+    // again: a second answer would be another record.
+    const int attempts = repeatable ? kConfirmingReads : 1;
+    for (int attempt = 0; attempt < attempts; ++attempt) {
         bool taken = false;
         const TicketHold read(m_pQueue, QueueAwaited(group, request, length, &taken));
         if (!read.ticket)
@@ -501,7 +556,7 @@ RequestOutcome CAppAdapter::ReadValue(int reg, int group, const BYTE* request, i
 }
 
 bool CAppAdapter::ReadCycle(int reg, int group, const BYTE* request, int length, int valueBytes, BYTE* reply,
-                            int& replyLength)
+                            int& replyLength, bool repeatable)
 {
     replyLength = 0;
     SetLastDeviceError(Services().Failures(), 0);
@@ -509,7 +564,7 @@ bool CAppAdapter::ReadCycle(int reg, int group, const BYTE* request, int length,
         CountReadFailure(Services().Failures());
         return Done(RequestOutcome::NotQueued);
     }
-    const RequestOutcome outcome = ReadValue(reg, group, request, length, valueBytes, reply, replyLength);
+    const RequestOutcome outcome = ReadValue(reg, group, request, length, valueBytes, reply, replyLength, repeatable);
     switch (outcome) {
     case RequestOutcome::Ok:
         ResetReadFailures(Services().Failures());
@@ -528,19 +583,20 @@ bool CAppAdapter::ReadCycle(int reg, int group, const BYTE* request, int length,
     }
 }
 
-bool CAppAdapter::ReadPlain(int reg, int group, int type, int valueBytes, BYTE* reply, int& replyLength)
+bool CAppAdapter::ReadPlain(int reg, int group, int type, int valueBytes, BYTE* reply, int& replyLength,
+                            bool repeatable)
 {
     BYTE request[kRegisterHeaderSize];
     const int length = BuildRequest(reg, type, request);
-    return ReadCycle(reg, group, request, length, valueBytes, reply, replyLength);
+    return ReadCycle(reg, group, request, length, valueBytes, reply, replyLength, repeatable);
 }
 
 bool CAppAdapter::ReadWithArgument(int reg, int group, int type, int argument, int valueBytes, BYTE* reply,
-                                   int& replyLength)
+                                   int& replyLength, bool repeatable)
 {
     BYTE request[8];
     const int length = BuildWordRequest(reg, type, argument, request);
-    return ReadCycle(reg, group, request, length, valueBytes, reply, replyLength);
+    return ReadCycle(reg, group, request, length, valueBytes, reply, replyLength, repeatable);
 }
 
 bool CAppAdapter::ReadRegister(int reg, int group, int* out, int type)
@@ -599,11 +655,21 @@ bool CAppAdapter::ReadText(int reg, int group, char* buffer, int size, int type)
 
 bool CAppAdapter::ReadData(int reg, int group, BYTE* buffer, int size, int type, int* count)
 {
+    return readData(reg, group, buffer, size, type, count, true);
+}
+
+bool CAppAdapter::ReadNextData(int reg, int group, BYTE* buffer, int size, int type, int* count)
+{
+    return readData(reg, group, buffer, size, type, count, false);
+}
+
+bool CAppAdapter::readData(int reg, int group, BYTE* buffer, int size, int type, int* count, bool repeatable)
+{
     if (count)
         *count = 0;
     BYTE reply[kRegisterBufferSize];
     int replyLength = 0;
-    if (!ReadPlain(reg, group, type, 0, reply, replyLength))
+    if (!ReadPlain(reg, group, type, 0, reply, replyLength, repeatable))
         return false;
     const int n = GetReplyData(reply, replyLength, buffer, size);
     if (count)

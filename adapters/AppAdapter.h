@@ -17,7 +17,14 @@
 // order, so a write answered late holds its read-back's answer back too: while the link is up, a
 // read-back that nothing answers is sent again, kLateReplyReadBacks times at most, and a write is
 // so never waited for longer than 2 + kLateReplyReadBacks limits. A read whose reply cannot be
-// told is sent again once the device has answered a request that orders everything before it.
+// told is sent again once the device has answered a request that orders everything before it
+// (a read that moves the device on, the next tour record, is never sent again).
+//
+// Requests sent without waiting (commands, data, firmware blocks) have their place in the pairing
+// too: the device may answer them, late, or not at all. Before a request whose reply is taken goes
+// out while such a request of its register is still out, the line is settled first (SettleSilent):
+// a read whose answer orders it. A device whose write replies have carried the value written and
+// now carry another has not given that write's success: what it holds decides.
 #pragma once
 
 #include "adapters/RegisterMessage.h"
@@ -87,10 +94,6 @@ public:
     static constexpr int kRegCableComp = 0x1A1;
     static constexpr int kRegLogEntry = 0x222;
     static constexpr int kRegTourSlot = 0x185;         // of group 0x60
-    // The hardware code and firmware version of group 0x20, which every device answers: one of
-    // them is read to order the replies (the other where the first is the register waited on).
-    static constexpr int kRegFence = 0x100;
-    static constexpr int kRegFenceOther = 0x110;
 
     // Binds the adapter to the session's message queue; it does not own it.
     explicit CAppAdapter(CMessageQueue* queue);
@@ -103,9 +106,14 @@ public:
     static RequestOutcome LastOutcome();
 
     // --- Requests that await no reply -------------------------------------------------------
+    // They have their place in the pairing all the same, so that an answer the device gives them
+    // is never taken by a later request.
     bool SendCommand(int reg, int group, int type);
     // LastDeviceError is left alone.
     bool SendData(int reg, int group, const BYTE* bytes, int count, int type);
+    // Data whose answer ReceiveData takes afterwards (a query): a silent request of the register
+    // still out is ordered first, as before an awaited request, so the answer can be told.
+    bool SendQuery(int reg, int group, const BYTE* bytes, int count, int type);
 
     // --- Writes: queue, then wait for the reply of this request --------------------------------
     bool WriteRegister(int reg, int group, int value, int type = RequestType::Write);
@@ -123,8 +131,8 @@ public:
     // group; hands over its data bytes (at most outSize). An error reply stores the device error.
     bool ExchangeData(int reg, int group, const BYTE* bytes, int count, BYTE* out, int outSize, int* outLength,
                       int type = RequestType::RawExchange);
-    // Waits in the same way for the reply of reg in group to data sent before (SendData); copies
-    // at most count data bytes.
+    // Waits in the same way for the reply to the data sent last of reg in group (SendData: its
+    // place in the pairing is kept for this); copies at most count data bytes.
     bool ReceiveData(int reg, int group, BYTE* buffer, int count);
 
     // --- Reads: flush stale replies, queue, wait for the reply of this request ----------------
@@ -138,6 +146,9 @@ public:
     bool ReadText(int reg, int group, std::string& out, int type = RequestType::Read);
     // Copies at most size data bytes; count (when given) receives the number copied.
     bool ReadData(int reg, int group, BYTE* buffer, int size, int type = RequestType::Read, int* count = nullptr);
+    // The same for a register that moves on with each read (the next tour record): never asked
+    // again when its answer cannot be told, which would skip a record.
+    bool ReadNextData(int reg, int group, BYTE* buffer, int size, int type = RequestType::Read, int* count = nullptr);
     bool ReadIndexed(int reg, int group, int* out, int argument, int type = RequestType::Read);
     // Register 0x1A1 of group 0x20 with the link's device address; false without counting a
     // failure while the device has no result yet.
@@ -223,7 +234,16 @@ private:
     bool Queue(int group, const BYTE* request, int length);
     // Queues a built request whose reply is awaited: its ticket, 0 when it was refused. A request
     // the transport did not take in time (taken false) keeps its ticket: it may still go out.
-    Ticket QueueAwaited(int group, const BYTE* request, int length, bool* taken = nullptr);
+    Ticket QueueAwaited(int group, const BYTE* request, int length, bool* taken = nullptr,
+                        CReplyPairing::Sending sending = CReplyPairing::Sending::Awaited);
+    // Before a request of reg whose reply will be taken: when a request of the register that the
+    // device may leave unanswered is still out, sends a read whose answer orders it first, so the
+    // new request's reply can be told from the silent one's.
+    void SettleSilent(int reg, int group);
+    bool sendKept(int reg, int group, const BYTE* bytes, int count, int type, bool settle);
+    // A write's success reply that carries another value than the one written, from a device whose
+    // write replies carry the value: not taken as the write's own success.
+    bool DoubtedSuccess(const std::vector<BYTE>& reply, int reg, int group, const BYTE* written, int writtenLength);
 
     // How the wait for a request's own reply ended.
     enum class Await {
@@ -251,18 +271,21 @@ private:
     // decides; else Ok when the device holds what was written, DeviceError when a reply that may
     // be the write's refused it, else NoReply.
     RequestOutcome SettleByReadBack(int reg, int group, Ticket write, const BYTE* written, int writtenLength);
-    // A read whose answer is its own: repeated (at most kConfirmingReads times) while its reply
-    // cannot be told from another request's. Leaves LastDeviceError and ReadFailureCount alone.
+    // A read whose answer is its own: repeated (at most kConfirmingReads times, once when not
+    // repeatable) while its reply cannot be told from another request's. Leaves LastDeviceError and ReadFailureCount alone.
     RequestOutcome ReadValue(int reg, int group, const BYTE* request, int length, int valueBytes, BYTE* reply,
-                             int& replyLength);
+                             int& replyLength, bool repeatable);
     static constexpr int kConfirmingReads = 3;
     // The read cycle; on a match copies the reply into reply/replyLength.
     bool ReadCycle(int reg, int group, const BYTE* request, int length, int valueBytes, BYTE* reply,
-                   int& replyLength);
+                   int& replyLength, bool repeatable = true);
     // The read cycle of a plain request, or of one that carries a word argument.
-    bool ReadPlain(int reg, int group, int type, int valueBytes, BYTE* reply, int& replyLength);
+    // repeatable false: a read that moves the device on (ReadNextData). A read that names what it
+    // asks for (a log entry by its index) is asked again safely.
+    bool ReadPlain(int reg, int group, int type, int valueBytes, BYTE* reply, int& replyLength, bool repeatable = true);
     bool ReadWithArgument(int reg, int group, int type, int argument, int valueBytes, BYTE* reply,
-                          int& replyLength);
+                          int& replyLength, bool repeatable = true);
+    bool readData(int reg, int group, BYTE* buffer, int size, int type, int* count, bool repeatable);
     bool WaitLoader(int polls);
     // The hand-over of ExchangeData's own reply.
     bool takeDataReply(Ticket ticket, int reg, int group, BYTE* out, int outSize, int* outLength);

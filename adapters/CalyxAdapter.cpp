@@ -324,6 +324,12 @@ bool CCalyxAdapter::sendModuleMessage(const BYTE* bytes)
     return SendData(kRegModuleChannel, kSystemGroup, bytes, kModuleMessageSize, RequestType::Command);
 }
 
+bool CCalyxAdapter::sendModuleQuery(const BYTE* bytes)
+{
+    // The unlock before it may go unanswered: the query's answer must be told from its.
+    return SendQuery(kRegModuleChannel, kSystemGroup, bytes, kModuleMessageSize, RequestType::Command);
+}
+
 bool CCalyxAdapter::takeModuleAnswer(int* answer)
 {
     // Waited for, not slept for: it ends when the answer comes, up to the link's reply limit.
@@ -338,9 +344,9 @@ bool CCalyxAdapter::takeModuleAnswer(int* answer)
 bool CCalyxAdapter::QueryModuleFirmwareType(int* type)
 {
     int high = 0, low = 0;
-    if (!sendModuleMessage(kCameraModuleUnlock) || !sendModuleMessage(kQueryTypeHigh) || !takeModuleAnswer(&high))
+    if (!sendModuleMessage(kCameraModuleUnlock) || !sendModuleQuery(kQueryTypeHigh) || !takeModuleAnswer(&high))
         return false;
-    if (!sendModuleMessage(kQueryTypeLow) || !takeModuleAnswer(&low))
+    if (!sendModuleQuery(kQueryTypeLow) || !takeModuleAnswer(&low))
         return false;
     if (type)
         *type = (high << 8) | low;
@@ -350,7 +356,7 @@ bool CCalyxAdapter::QueryModuleFirmwareType(int* type)
 bool CCalyxAdapter::AdjustInternalSetting()
 {
     int answer = 0;
-    if (!sendModuleMessage(kCameraModuleUnlock) || !sendModuleMessage(kQueryTypeLow) || !takeModuleAnswer(&answer))
+    if (!sendModuleMessage(kCameraModuleUnlock) || !sendModuleQuery(kQueryTypeLow) || !takeModuleAnswer(&answer))
         return false;
     if (answer == kAdjustNeeded && !sendModuleMessage(kAdjustSetting))
         return false;

@@ -166,6 +166,7 @@ private:
     bool autoSelect(int mode, int group);
     bool readFour(int firstReg, int group, int* e0, int* e1, int* e2, int* e3);
     bool sendModuleMessage(const BYTE* bytes);
+    bool sendModuleQuery(const BYTE* bytes);
     bool takeModuleAnswer(int* answer);
     bool readTypeRegister(int* value);
     CDeviceEventSink& sink() const;

@@ -495,12 +495,12 @@ bool CCameraAdapter::QueryFirmwareType(int* type)
     // Each answer is waited for (ReceiveData), not slept for: a slow link has its whole reply limit.
     BYTE reply[16] = {};
     if (!SendData(kRegFirmwareQuery, kSystemGroup, kOpen, 7, RequestType::Command) ||
-        !SendData(kRegFirmwareQuery, kSystemGroup, kHigh, 7, RequestType::Command))
+        !SendQuery(kRegFirmwareQuery, kSystemGroup, kHigh, 7, RequestType::Command))
         return false;
     if (!ReceiveData(kRegFirmwareQuery, kSystemGroup, reply, sizeof reply))
         return false;
     const int high = reply[6];
-    if (!SendData(kRegFirmwareQuery, kSystemGroup, kLow, 7, RequestType::Command))
+    if (!SendQuery(kRegFirmwareQuery, kSystemGroup, kLow, 7, RequestType::Command))
         return false;
     BYTE replyLow[16] = {};
     if (!ReceiveData(kRegFirmwareQuery, kSystemGroup, replyLow, sizeof replyLow))

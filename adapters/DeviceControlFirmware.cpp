@@ -116,6 +116,11 @@ bool runTransfer(const CServices& services, CMessageQueue* queue, CConnection* c
     CProgressNotifier progress(services);
     bool ok = false;
     int total = 0;
+    // The erase and the blocks go without a reply, and the loader appends every block it gets: a
+    // request the link dropped on the way (or would not send twice) leaves the image short, and
+    // the upload stops before the loader is asked to verify it and left.
+    const unsigned long long undelivered = transferlink::Undelivered(connection);
+    bool lost = false;
     if (prepare()) {
         total = count();
         progress.SetRange(total);
@@ -124,6 +129,8 @@ bool runTransfer(const CServices& services, CMessageQueue* queue, CConnection* c
         ok = true;
         for (int i = 0; i < total && ok; ++i) {
             ok = send(i);
+            lost = transferlink::Undelivered(connection) != undelivered;
+            ok = ok && !lost;
             if (ok)
                 progress.Step();
         }
@@ -132,6 +139,12 @@ bool runTransfer(const CServices& services, CMessageQueue* queue, CConnection* c
     // No payload is a failure too: the flash was erased and must not be reported as written.
     if (total <= 0)
         ok = false;
+    if (ok && !transferlink::AllDelivered(connection, undelivered, CAppAdapter::kReplyLimitMs)) {
+        ok = false;
+        lost = true;
+    }
+    if (lost)
+        services.PostStatusLine(transferlink::kImageNotWhole);
     if (ok)
         ok = finish();
     progress.Show(false);

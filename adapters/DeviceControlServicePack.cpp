@@ -158,6 +158,10 @@ bool CDeviceControl::TransferComponent(int component)
     CProgressNotifier progress(Services());
     bool ok = false;
     int total = 0;
+    // As for a firmware upload: a block the link dropped on the way leaves the image short, and
+    // the component stops before its checksum.
+    const unsigned long long undelivered = transferlink::Undelivered(m_pConnection);
+    bool lost = false;
     if (up.PrepareUpload()) {
         total = up.GetBlockCount();
         progress.SetRange(total);
@@ -169,11 +173,19 @@ bool CDeviceControl::TransferComponent(int component)
         ok = true;
         for (int i = 0; i < total && ok; ++i) {
             ok = up.SendBlock(i);
+            lost = transferlink::Undelivered(m_pConnection) != undelivered;
+            ok = ok && !lost;
             if (ok)
                 progress.Step();
         }
     }
     transferlink::SetThrottle(linkQueue(), false);
+    if (ok && total > 0 && !transferlink::AllDelivered(m_pConnection, undelivered, CAppAdapter::kReplyLimitMs)) {
+        ok = false;
+        lost = true;
+    }
+    if (lost)
+        Services().PostStatusLine(transferlink::kImageNotWhole);
     // No payload is no upload: the flash was erased and nothing written.
     ok = ok && total > 0 && up.SendComponentChecksum();
     progress.Show(false);

@@ -58,6 +58,9 @@ bool CTarnAdapter::GetData(TarnReg reg, int index, BYTE* record)
     if (!record)
         return false;
     const int at = RegisterAt(row, index);
+    // A tour's record register hands out the next record with each read.
+    if (reg == TarnReg::TourARecord || reg == TarnReg::TourBRecord)
+        return ReadNextData(at, row.group, record, row.dataSize);
     if (!row.isIndexed)
         return ReadData(at, row.group, record, row.dataSize);
     const bool first = ReadData(at, row.group, record, kMaskFirstChunk, RequestType::Command);

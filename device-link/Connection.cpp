@@ -117,6 +117,35 @@ void CConnection::StopDeviceServer()
     m_pDeviceServer = nullptr;
 }
 
+void CConnection::NoteUndelivered(unsigned count)
+{
+    m_undelivered += count;
+}
+
+void CConnection::NoteTransportPass(bool holdsTaken)
+{
+    const unsigned long long pass = ++m_passes;
+    if (holdsTaken)
+        return;
+    m_settledPass.store(pass);
+    if (m_settleWaiters.load())
+        platform::CurrentClock().Notify();
+}
+
+bool CConnection::WaitTakenSettled(DWORD limitMs) const
+{
+    if (!WithTransport([](CVimcoCommThread* t) { return t && t->KeepsTakenRequests(); }))
+        return true;
+    // A pass still under way may have taken a request before this call: only one that ends
+    // later shows it.
+    const unsigned long long start = m_passes.load();
+    ++m_settleWaiters;
+    const bool settled = platform::PollUntil([&] { return m_settledPass.load() > start; }, kSettlePollMs,
+                                             int(limitMs / kSettlePollMs) + 1);
+    --m_settleWaiters;
+    return settled;
+}
+
 bool CConnection::IsRunning() const
 {
     return WithTransport([](CVimcoCommThread* t) { return t != nullptr; });

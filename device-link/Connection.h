@@ -30,6 +30,8 @@ public:
     static constexpr int kDefaultBaudRate = 9600;
     // The device server gets this long to end before the stop waits on for it.
     static constexpr DWORD kDeviceServerStopMs = 2000;
+    // How often WaitTakenSettled looks, unless a pass of the transport wakes it first.
+    static constexpr DWORD kSettlePollMs = 10;
 
     // services: what the transports it starts use of the application (status lines, the main
     // dialog, the connection settings); queue: the message queue the transport serves (SetQueue).
@@ -91,6 +93,21 @@ public:
     enum class Refusal { ProcessPriority, TransportPriority, Count };
     bool FirstRefusal(Refusal kind) { return !m_refusalTold[int(kind)].exchange(true); }
 
+    // ---- What the transport took and did not deliver (any thread) ----------------------------------
+    // Requests the transport had taken from the queue (their senders were told they were sent) and
+    // then dropped, unsent or without knowing whether they arrived: the video line's restart, a
+    // connection that closed, a firmware block it would not send twice. It only grows: a transfer
+    // compares it with what it was at its start.
+    unsigned long long Undelivered() const { return m_undelivered.load(); }
+    void NoteUndelivered(unsigned count);
+    // A transport that keeps what it took until the device has it (KeepsTakenRequests) ends every
+    // pass of its loop telling whether it still holds any.
+    void NoteTransportPass(bool holdsTaken);
+    // Waits until a pass of the transport that ended after this call held nothing it took: every
+    // request taken before the call has then reached the device or is counted in Undelivered.
+    // True at once for a transport that keeps nothing; false when limitMs passed first.
+    bool WaitTakenSettled(DWORD limitMs) const;
+
     // ---- The running transport (any thread) ------------------------------------------------------
     // Each answers as if no transport ran once a stop has begun.
     bool IsConnected() const;
@@ -126,4 +143,9 @@ private:
     CVexolLink m_serialLink;
     CPacketLog m_packetLog;
     std::atomic<bool> m_refusalTold[int(Refusal::Count)] = {};
+
+    std::atomic<unsigned long long> m_undelivered{0};
+    std::atomic<unsigned long long> m_passes{0};
+    std::atomic<unsigned long long> m_settledPass{0};
+    mutable std::atomic<int> m_settleWaiters{0};
 };

@@ -83,7 +83,8 @@ bool CMessageQueue::IsRefused() const
     return !probe || !probe();
 }
 
-bool CMessageQueue::Send(int group, const BYTE* bytes, int length, bool server, CReplyPairing::Ticket* ticket)
+bool CMessageQueue::Send(int group, const BYTE* bytes, int length, bool server, CReplyPairing::Ticket* ticket,
+                         CReplyPairing::Sending sending)
 {
     if (ticket)
         *ticket = 0;
@@ -96,8 +97,13 @@ bool CMessageQueue::Send(int group, const BYTE* bytes, int length, bool server, 
     if (!server) {
         fate = std::make_shared<std::atomic<int>>(QueueEntry::Queued);
         entry->fate = fate;
+        // Every request that goes out has its place in the pairing, awaited or not: its reply
+        // must never be taken for a later request's.
+        if (!ticket)
+            sending = CReplyPairing::Sending::Unawaited;
+        entry->ticket = m_pairing.Issue(group, bytes, length, sending);
         if (ticket)
-            entry->ticket = *ticket = m_pairing.Issue(group, bytes, length);
+            *ticket = entry->ticket;
     }
     if (!Append(entry, server ? KindServerReply : KindRequest)) {
         if (entry->ticket)

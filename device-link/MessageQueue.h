@@ -29,7 +29,7 @@ struct QueueEntry
     // leaves nothing dangling.
     enum Fate : int { Queued = 0, Taken = 1, Dropped = 2 };
     std::shared_ptr<std::atomic<int>> fate;
-    // The pairing's ticket of a host request whose sender waits for its reply (0: none).
+    // The pairing's ticket of a host request (0: none, a server reply).
     CReplyPairing::Ticket ticket = 0;
 };
 
@@ -70,9 +70,11 @@ public:
     // one until at most kThrottlePending are pending (true either way, but false when the request
     // was flushed unsent or the link is down by then), a server reply not at all. Refused (false,
     // no list touched) while shutting down or when the transport's link is down, unless server.
-    // With ticket, a host request's sender waits for its reply: the ticket (0 when refused before
-    // it was queued) is the pairing's, and the sender releases it when done.
-    bool Send(int group, const BYTE* bytes, int length, bool server = false, CReplyPairing::Ticket* ticket = nullptr);
+    // Every host request gets its place in the pairing. With ticket, its sender takes its reply
+    // (sending says how): the ticket (0 when refused before it was queued) is the pairing's, and the
+    // sender releases it when done; without, nobody waits for the reply.
+    bool Send(int group, const BYTE* bytes, int length, bool server = false, CReplyPairing::Ticket* ticket = nullptr,
+              CReplyPairing::Sending sending = CReplyPairing::Sending::Awaited);
 
     // Takes the oldest entry of kind 2 (events), else kind 4 (server), else kind 1, polling at most
     // maxPolls times 10 ms. Copies at most bufferSize bytes; length is the number copied (0 when
@@ -81,9 +83,9 @@ public:
                  int maxPolls = kReceivePolls);
 
     // Appends an entry at the tail of a list and wakes waiting pollers; false for a kind outside
-    // 0..4 (the caller keeps the entry). A device reply (kind 1) that answers a request with a
-    // ticket goes to the pairing instead, and the entry is freed; only replies nobody's ticket
-    // awaits (those of requests sent without one) stay on the list.
+    // 0..4 (the caller keeps the entry). A device reply (kind 1) that answers an outstanding
+    // request goes to the pairing instead, and the entry is freed; only replies that answer no
+    // request still outstanding stay on the list (their takers drop and count them).
     bool Append(QueueEntry* entry, int kind);
     // Builds an entry from the bytes and appends it; false when the kind is wrong or memory is short.
     bool AppendMessage(int kind, int group, const BYTE* bytes, int length);
@@ -109,7 +111,7 @@ public:
     // Removes and frees every entry of one list (but an entry another thread has peeked).
     void Flush(int kind);
     // Flushes kinds 0, 1, 2 and 3 (kind 4 is left alone): requests that never went out, replies
-    // nobody's ticket awaits, events. Requests that went out keep their place in the pairing: a
+    // that answered no outstanding request, events. Requests that went out keep their place in the pairing: a
     // stop or a reconnection does not stop the device answering them.
     void FlushAll();
 

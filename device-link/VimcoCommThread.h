@@ -31,6 +31,9 @@ public:
     virtual bool IsServerOpen(int group) { return true; }
     // Can firmware be uploaded over this transport.
     virtual bool CanUploadFirmware() { return false; }
+    // Does it keep requests it took from the queue until the device has them, reporting each
+    // pass of its loop to the connection (CConnection::NoteTransportPass).
+    virtual bool KeepsTakenRequests() const { return false; }
 
     bool IsConnected() const { return m_connected->load(); }
     // The connected flag as a cell that outlives the thread object (for the queue's refusal rule).

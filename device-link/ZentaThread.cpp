@@ -37,6 +37,8 @@ CZentaThread::CZentaThread(const CServices& services, CMessageQueue* queue, IVid
         if (m_bTraceOn)
             ZG_WriteLog(m_z, text);
     };
+    m_z.tp.takeBack = [this](BYTE socket, const BYTE* data, int length) { return OnTakeBack(socket, data, length); };
+    m_z.tp.dropped = [this](BYTE socket, const BYTE*, int length) { OnDropped(socket, length); };
     for (int i = 0; i < kServerCount; ++i)
         m_servers[i].group = kGroups[i];
 }
@@ -85,6 +87,8 @@ void CZentaThread::Initialise()
         m_pQueue->Pairing().LineRestarted();
     }
     StartLibrary();
+    // What the library still held when it started anew is gone: its senders were told it was sent.
+    ReportDropped();
 }
 
 void CZentaThread::CloseAll()
@@ -209,9 +213,15 @@ int CZentaThread::Run()
         if (m_bPostPending)
             PostConnectionState();
         ZT_TxField(m_z);
+        ReportDropped();
+        if (m_pConnection)
+            m_pConnection->NoteTransportPass(LibraryHoldsUnsent());
     }
     CloseAll();
     ZI_CloseBox(m_z);
+    ReportDropped();
+    if (m_pConnection)
+        m_pConnection->NoteTransportPass(false); // nothing is held any more: a waiter learns so at once
     return 0;
 }
 
@@ -226,6 +236,53 @@ bool CZentaThread::LibraryHoldsUnsent() const
         if (m_z.dl.channel[ch].active && m_z.dl.tx[ch].frameLines)
             return true;
     return false;
+}
+
+int CZentaThread::GroupOfSocket(BYTE socket) const
+{
+    for (int i = 0; i < m_serversInUse.load(); ++i)
+        if (m_servers[i].connection == socket)
+            return m_servers[i].group;
+    return -1;
+}
+
+bool CZentaThread::OnTakeBack(BYTE socket, const BYTE* data, int length)
+{
+    // A frame whose channel closed before its acknowledgement may have reached the device (its
+    // acknowledgement under way) or not; sent again, the device might take it twice, and nothing on
+    // its side tells the two apart: a second answer could be taken by a later request, a second
+    // loader block would spoil the image. So a request of the program is never sent twice: it is
+    // dropped and counted (a status line says so, and the firmware upload stops on it), and its
+    // place in the pairing stays, as for any request the device may not have got: its answer, if
+    // it comes, is its own; without one, the sender hears of no answer.
+    (void)data;
+    (void)length;
+    return GroupOfSocket(socket) < 0; // the own server's answer to a peer goes again
+}
+
+void CZentaThread::OnDropped(BYTE socket, int length)
+{
+    // The own server's answers are not requests of the program, nor is the one-byte signal with
+    // which the library opens a connection.
+    if (length >= kHeaderLength && (m_serverSocket == kNoSocket || socket != m_serverSocket))
+        ++m_droppedTaken;
+}
+
+void CZentaThread::ReportDropped()
+{
+    if (!m_droppedTaken)
+        return;
+    const int dropped = m_droppedTaken;
+    m_droppedTaken = 0;
+    if (m_pConnection)
+        m_pConnection->NoteUndelivered(unsigned(dropped));
+    CString text;
+    if (dropped == 1)
+        text = "A request the video line had taken was dropped before it was known to reach the device: it counts as not sent.";
+    else
+        text.Format("%d requests the video line had taken were dropped before they were known to reach the device: they count as not sent.",
+                    dropped);
+    m_services.PostStatusLine(text);
 }
 
 bool CZentaThread::Draining()

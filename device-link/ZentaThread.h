@@ -77,6 +77,7 @@ public:
     bool IsDeviceReady(int deviceType) override;
     bool IsServerOpen(int group) override;
     bool CanUploadFirmware() override { return true; }
+    bool KeepsTakenRequests() const override { return true; }
 
     // Server messages dropped because nobody took the earlier ones.
     unsigned DroppedServerRequests() const { return m_droppedServerRequests.load(); }
@@ -108,6 +109,10 @@ private:
     void SendServerReply();
     void SendRequest();
     bool LibraryHoldsUnsent() const;
+    int GroupOfSocket(BYTE socket) const;
+    bool OnTakeBack(BYTE socket, const BYTE* data, int length);
+    void OnDropped(BYTE socket, int length);
+    void ReportDropped();
     bool Draining();
     void DropRequest(const CString& why);
     void SetOptions(BYTE socket);
@@ -130,6 +135,8 @@ private:
     bool m_bStarted = false;
     bool m_bBoxFailed = false;
     int m_drainFields = 0;
+    // Requests the library dropped since the last report (transport thread only).
+    int m_droppedTaken = 0;
     bool m_bWasConnected = false;
     std::string m_boxErrorTold;
     std::atomic<unsigned> m_droppedServerRequests{0};

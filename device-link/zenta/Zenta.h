@@ -187,7 +187,8 @@ void ZT_PeerDemand(ZentaNode& z, BYTE peer, WORD* timeout, unsigned* speedSum,
 void ZT_Reset(ZentaNode& z, bool fromInit);
 BYTE ZT_DeliverFrame(ZentaNode& z, bool hasPort, int length, const BYTE* payload, BYTE channel);
 // The data link closes a channel: a message its transmit buffer still holds and that is not known
-// to have arrived goes back to the front of its socket's messages, to go again another way.
+// to have arrived goes back to the front of its socket's messages, to go again another way, unless
+// the program's takeBack hook keeps it back (then it is told dropped).
 void ZT_TakeBackFrame(ZentaNode& z, BYTE channel);
 BYTE ZT_SendFrame(ZentaNode& z, const ZTFrame& frame);
 BYTE ZT_Demux(ZentaNode& z, const ZTFrame& frame, bool deliver);

@@ -223,6 +223,16 @@ struct ZTransportState
     BYTE lastChannel0Destination = 0xFF;
     WORD ttlFields = 0;
     ZDlcPeer dlc[ZD_CHANNELS];
+    // What the program learns of the messages of its sockets (2 and up) that the library gave up
+    // before they were known to have arrived; their senders were told they were sent.
+    // takeBack: a data-link channel closed holding the socket's message: true, the message goes
+    // again ahead of what the socket sent since (one that did arrive then arrives twice); false, it
+    // is dropped. Empty: every such message goes again.
+    // dropped: a message is dropped unsent, or without knowing whether it arrived (its socket
+    // closed, was aborted or reset, or its channel closed and it did not go again); the socket is
+    // ZT_SOCKETS when the socket it came from has gone.
+    std::function<bool(BYTE socket, const BYTE* data, int length)> takeBack;
+    std::function<void(BYTE socket, const BYTE* data, int length)> dropped;
 };
 
 // The arbiter client's connection table and logon state.

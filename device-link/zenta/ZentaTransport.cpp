@@ -21,6 +21,22 @@ bool InUse(const ZSocket& k)
     return k.state != ZSocketState::Free && k.state != ZSocketState::Closing;
 }
 
+void Dropped(ZentaNode& z, BYTE s, const BYTE* data, int length)
+{
+    if (z.tp.dropped)
+        z.tp.dropped(s, data, length);
+}
+
+// Tells of the messages a user socket still holds, before they go with its slots.
+void DropHeld(ZentaNode& z, BYTE s)
+{
+    if (s < 2 || s >= ZT_SOCKETS)
+        return;
+    for (const ZSlot& slot : z.tp.socket[s].tx)
+        if (slot.length)
+            Dropped(z, s, slot.data, slot.length);
+}
+
 void EmptySlots(ZSocket& k)
 {
     for (ZSlot& s : k.rx)
@@ -98,6 +114,7 @@ void Abort(ZentaNode& z, BYTE s)
     ZOpenNotify notify = k.notify;
     const WORD serverId = k.serverId;
     ReleaseConnection(z, k);
+    DropHeld(z, s);
     SetDefaults(k);
     if (notOpen && notify)
         notify(serverId, s, 1);
@@ -214,6 +231,8 @@ void ZT_Reset(ZentaNode& z, bool fromInit)
     z.tp.defaultArbiterDestination = 15;
     z.tp.pendingPoll = -1;
     z.tp.sentThisField = 0;
+    for (BYTE s = 2; s < ZT_SOCKETS; ++s)
+        DropHeld(z, s);
     for (ZSocket& k : z.tp.socket)
         EmptySlots(k);
     for (BYTE s = 0; s < 2; ++s) {
@@ -273,6 +292,7 @@ BYTE ZT_TxField(ZentaNode& z)
             continue;
         }
         bool done = k.state != ZSocketState::Open;
+        bool sent = false;
         if (!done && k.sendEnabled) {
             ZTFrame f;
             f.destination = s < 2 ? slot.peer : k.peer;
@@ -287,9 +307,12 @@ BYTE ZT_TxField(ZentaNode& z)
             f.source = s;
             f.data = slot.data;
             f.length = slot.length;
-            done = ZT_SendFrame(z, f) == Z_OK || k.state != ZSocketState::Open;
+            sent = ZT_SendFrame(z, f) == Z_OK;
+            done = sent || k.state != ZSocketState::Open;
         }
         if (done) {
+            if (!sent && s >= 2)
+                Dropped(z, s, slot.data, slot.length);
             PopSlot(k.tx);
             RemoveQueueEntry(z, i);
             z.tp.sentThisField |= static_cast<WORD>(1u << s);
@@ -385,8 +408,9 @@ void ZT_TakeBackFrame(ZentaNode& z, BYTE channel)
     // it, and its sender was told it was sent: when the arbiter takes the channel away before
     // then (a reallocation of the lines, which the peer may carry out fields before this node
     // hears of it), the message would be lost with the buffer. It goes again, ahead of what its
-    // socket sent since, over whatever leads to the peer now. (A frame that did arrive and whose
-    // acknowledgement was still under way then arrives twice.)
+    // socket sent since, over whatever leads to the peer now, unless the program's hook keeps it
+    // back (a frame that did arrive, its acknowledgement still under way, then arrives twice); a
+    // message that does not go again is told dropped.
     const ZDTransmitBuffer& b = z.dl.tx[channel & 7];
     if (!b.frameLines || !b.payloadLength)
         return;
@@ -396,11 +420,20 @@ void ZT_TakeBackFrame(ZentaNode& z, BYTE channel)
         return; // arbiter messages ride channel 0, which closes only with a reset of the link
     for (BYTE s = 2; s < ZT_SOCKETS; ++s) {
         ZSocket& k = z.tp.socket[s];
-        if (k.state != ZSocketState::Open || k.connection != connection)
+        if (k.state == ZSocketState::Free || k.connection != connection)
             continue;
+        if (k.state != ZSocketState::Open) {
+            Dropped(z, s, b.payload, b.payloadLength); // the socket is closing: its messages go with it
+            return;
+        }
+        if (z.tp.takeBack && !z.tp.takeBack(s, b.payload, b.payloadLength)) {
+            Dropped(z, s, b.payload, b.payloadLength);
+            return;
+        }
         constexpr int kLast = ZT_SLOTS;
         if (k.tx[kLast].length || z.tp.queued >= int(std::size(z.tp.queue))) {
             ZG_Print(z, 1, "ZT_TakeBackFrame no room in socket %d: message lost\n", s);
+            Dropped(z, s, b.payload, b.payloadLength);
             return;
         }
         for (int i = kLast; i > 0; --i)
@@ -415,6 +448,7 @@ void ZT_TakeBackFrame(ZentaNode& z, BYTE channel)
         ZG_Print(z, 2, "ZT_TakeBackFrame channel %d closed: message of socket %d goes again\n", channel & 7, s);
         return;
     }
+    Dropped(z, ZT_SOCKETS, b.payload, b.payloadLength);
 }
 
 BYTE ZT_Demux(ZentaNode& z, const ZTFrame& f, bool deliver)
@@ -787,6 +821,7 @@ BYTE ZT_CloseSocket(ZentaNode& z, BYTE s)
         return Z_ERROR;
     if (k.state != ZSocketState::Closing)
         ReleaseConnection(z, k);
+    DropHeld(z, s);
     Free(k);
     return Z_OK;
 }

@@ -525,7 +525,7 @@ TEST_F(AppAdapterTest, HexTextRequestsSendBytesAndMistypedOnesNothing)
     EXPECT_TRUE(Requests().empty());
 }
 
-TEST_F(AppAdapterTest, ExchangeAndReceiveDataTakeTheOldestReply)
+TEST_F(AppAdapterTest, ExchangeAndReceiveDataTakeTheirOwnRequestsReply)
 {
     fake.SetRegisterBytes(0x80, 0x500, Bytes("AA BB CC"));
     fake.SetAnswerWrites(true);
@@ -537,10 +537,15 @@ TEST_F(AppAdapterTest, ExchangeAndReceiveDataTakeTheOldestReply)
     EXPECT_EQ(length, 2);
     EXPECT_EQ(out[1], 0x02);
 
+    // A reply no data asked for is nobody's: it is no answer to data sent later.
     fake.InjectDeviceMessage(0x80, Bytes("05 00 6F 00 31"));
+    EXPECT_FALSE(adapter.ReceiveData(0x500, 0x80, out, sizeof out)) << "no data was sent";
+    fake.SetError(0x80, 0x500, 0x31);
+    ASSERT_TRUE(adapter.SendData(0x500, 0x80, Bytes("07").data(), 1, RequestType::Command));
     EXPECT_FALSE(adapter.ReceiveData(0x500, 0x80, out, sizeof out));
+    EXPECT_EQ(CAppAdapter::LastOutcome(), RequestOutcome::DeviceError);
     EXPECT_EQ(app.LastDeviceErrorCode(), 0x31);
-    EXPECT_FALSE(adapter.ReceiveData(0x500, 0x80, out, sizeof out)); // nothing pending
+    EXPECT_FALSE(adapter.ReceiveData(0x500, 0x80, out, sizeof out)) << "its reply was taken";
 }
 
 TEST_F(AppAdapterTest, BootLoaderSequencesPutTheirRegistersInOrder)

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <vector>
 
 namespace {
@@ -108,7 +109,14 @@ TEST_F(ReplyPairingTest, AnAnswerToALaterRequestEndsTheEarlierUnansweredOnesInTh
         ASSERT_TRUE(p.Pair(c.laterGroup, reply.data(), int(reply.size())));
         EXPECT_EQ(p.Look(earlier).state, c.earlierAfter);
         EXPECT_TRUE(p.Look(later).certain);
-        EXPECT_EQ(p.FenceGroup(kCamera), c.perGroup ? -1 : kSystem);
+        // What orders the camera group: on a serial line the system group's hardware code; on the
+        // video line a register of the camera group's own connection that answered a plain read
+        // with a value, once there is one.
+        int fenceGroup = -1, fenceReg = -1;
+        const bool fence = p.FenceFor(kCamera, 0x310, &fenceGroup, &fenceReg);
+        EXPECT_EQ(fence, !c.perGroup || c.laterGroup == kCamera);
+        if (fence)
+            EXPECT_EQ(fenceGroup, c.perGroup ? kCamera : kSystem);
     }
 }
 
@@ -144,26 +152,62 @@ TEST_F(ReplyPairingTest, AnUncertainReplyIsConfirmedOnlyWhenEachRivalHadACertain
     EXPECT_TRUE(pairing.Look(other).certain);
 }
 
-TEST_F(ReplyPairingTest, AnEchoedTypeTellsAReadsAnswerFromAWritesOnlyWhereTheDeviceEchoes)
+TEST_F(ReplyPairingTest, AnEchoedTypeTellsRepliesApartOnlyOnceTheDeviceHasProvedThatItEchoes)
 {
-    // Before the register has shown that it echoes, 0x02 may be a read's answer.
-    const Ticket read = Sent(kCamera, 0x310, kRead);
-    const Ticket write = Sent(kCamera, 0x310, kWrite);
-    ASSERT_TRUE(Reply(kCamera, 0x310, kWrite, 9));
-    EXPECT_EQ(pairing.Look(read).state, State::Answered);
-    EXPECT_FALSE(pairing.Look(read).certain);
-    ASSERT_TRUE(Reply(kCamera, 0x310, kWrite, 9));
-    EXPECT_TRUE(pairing.Look(write).certain);
+    // Byte 2 of a success reply: the request's type on a device that echoes it, else the same
+    // value for every reply (0, or 1: the plain success, which is also a read's type).
+    struct Case
+    {
+        const char* what;
+        BYTE readStatus;   // the device's success status for a read
+        BYTE writeStatus;  // and for a write
+        bool narrows;      // whether a write's success is then told from a read's answer
+    };
+    const Case cases[] = {
+        {"a device that echoes the type", kRead, kWrite, true},
+        {"a device whose every success carries 1", kRead, kRead, false},
+        {"a device whose every success carries 0", 0x00, 0x00, false},
+        {"a device whose every success carries 2", kWrite, kWrite, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CReplyPairing p;
+        auto sent = [&](BYTE type) {
+            const std::vector<BYTE> request = Message(0x310, type);
+            const Ticket t = p.Issue(kCamera, request.data(), 3);
+            p.Sent(t);
+            return t;
+        };
+        auto reply = [&](BYTE status, int value) {
+            const std::vector<BYTE> bytes = Message(0x310, status, value);
+            return p.Pair(kCamera, bytes.data(), int(bytes.size()));
+        };
+        // Before any proof, strictly in order: a write's success may be a lost read's answer.
+        const Ticket read = sent(kRead);
+        const Ticket write = sent(kWrite);
+        ASSERT_TRUE(reply(c.writeStatus, 9));
+        EXPECT_EQ(p.Look(read).state, State::Answered);
+        EXPECT_FALSE(p.Look(read).certain);
+        ASSERT_TRUE(reply(c.writeStatus, 9));
+        EXPECT_TRUE(p.Look(write).certain);
+        // One read and one write answered beyond doubt, each with the device's status.
+        const Ticket lone = sent(kRead);
+        ASSERT_TRUE(reply(c.readStatus, 50));
+        EXPECT_TRUE(p.Look(lone).certain);
 
-    // A read's type echoed proves it: from then on a 0x02 is a write's.
-    const Ticket read2 = Sent(kCamera, 0x310, kRead);
-    const Ticket write2 = Sent(kCamera, 0x310, kWrite);
-    ASSERT_TRUE(Reply(kCamera, 0x310, kRead, 50));
-    EXPECT_TRUE(pairing.Look(read2).certain);
-    const Ticket read3 = Sent(kCamera, 0x310, kRead);
-    ASSERT_TRUE(Reply(kCamera, 0x310, kWrite, 42));
-    EXPECT_TRUE(pairing.Look(write2).certain) << "the read after it is still to be answered";
-    EXPECT_EQ(pairing.Look(read3).state, State::Outstanding);
+        // A read, then a write, then the write's success comes first (the read was lost).
+        const Ticket read2 = sent(kRead);
+        const Ticket write2 = sent(kWrite);
+        ASSERT_TRUE(reply(c.writeStatus, 42));
+        if (c.narrows) {
+            EXPECT_TRUE(p.Look(write2).certain) << "only the write sent a 0x02";
+            EXPECT_EQ(p.Look(read2).state, State::Gone);
+        } else {
+            EXPECT_EQ(p.Look(read2).state, State::Answered) << "strictly in order";
+            EXPECT_FALSE(p.Look(read2).certain);
+            EXPECT_EQ(p.Look(write2).state, State::Outstanding);
+        }
+    }
 }
 
 TEST_F(ReplyPairingTest, ARefusalOfARequestGivenUpOnIsALateErrorUnlessAWaitingRequestMayOwnIt)
@@ -182,4 +226,33 @@ TEST_F(ReplyPairingTest, ARefusalOfARequestGivenUpOnIsALateErrorUnlessAWaitingRe
     ASSERT_TRUE(Reply(kCamera, 0x310, kRefused, 0x21));
     EXPECT_TRUE(pairing.TakeLateErrors().empty());
     EXPECT_EQ(pairing.Look(waiting).maybe[2], kRefused);
+}
+
+TEST_F(ReplyPairingTest, ADeviceThatFellBehindPoursItsRepliesWithoutStallingThePairing)
+{
+    // The device refused a write, fell behind, and answers everything in order at last, with 40
+    // requests of the register given up on meanwhile and one read waiting. Every reply is paired
+    // uncertainly until the last; the last confirms them all. What is measured is the pairing's
+    // own work: it must stay far below the read's limit (it grew twice as long with each request).
+    std::vector<Ticket> given;
+    for (int i = 0; i < 40; ++i) {
+        const Ticket t = Sent(kCamera, 0x310, i % 2 ? kRead : kWrite);
+        pairing.Release(t);
+        given.push_back(t);
+    }
+    const Ticket waiting = Sent(kCamera, 0x310, kRead);
+    const auto start = std::chrono::steady_clock::now();
+    ASSERT_TRUE(Reply(kCamera, 0x310, kRefused, 0x21));
+    for (int i = 1; i < 40; ++i)
+        ASSERT_TRUE(Reply(kCamera, 0x310, kWrite, 7));
+    ASSERT_TRUE(Reply(kCamera, 0x310, kRead, 50));
+    const CReplyPairing::Reply read = pairing.Look(waiting);
+    const auto took = std::chrono::steady_clock::now() - start;
+    EXPECT_TRUE(read.certain);
+    EXPECT_EQ(ValueOf(waiting), 50);
+    EXPECT_LT(took, std::chrono::milliseconds(200));
+    // The refusal answered a write nobody waits for, and is now sure to be its: a late error.
+    const std::vector<CReplyPairing::LateError> late = pairing.TakeLateErrors();
+    ASSERT_EQ(late.size(), 1u);
+    EXPECT_EQ(late[0].code, 0x21);
 }

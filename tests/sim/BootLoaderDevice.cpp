@@ -21,6 +21,19 @@ void BootLoaderDevice::CutAfterBlocks(int blocks)
     m_cutAfter = blocks;
 }
 
+void BootLoaderDevice::DropBlockOnTheWay(int n, std::function<void()> dropped)
+{
+    std::lock_guard lock(m_mutex);
+    m_dropIn = n;
+    m_dropped = std::move(dropped);
+}
+
+int BootLoaderDevice::BlocksReached()
+{
+    std::lock_guard lock(m_mutex);
+    return m_blocksReached;
+}
+
 void BootLoaderDevice::CutAtFinish()
 {
     std::lock_guard lock(m_mutex);
@@ -63,6 +76,14 @@ bool BootLoaderDevice::Handle(int group, const std::uint8_t* request, int length
     const std::uint8_t* payload = request + 3;
     const int count = length - 3;
     const int word = count >= 2 ? (payload[0] << 8) | payload[1] : 0;
+    if (reg == 0x180 && type == 0x02) { // a data block
+        if (m_dropIn > 0 && --m_dropIn == 0) {
+            if (m_dropped)
+                m_dropped();
+            return false;
+        }
+        ++m_blocksReached;
+    }
 
     // The loader starts over: nothing erased, no block size, count or checksum yet.
     auto startOver = [this] {

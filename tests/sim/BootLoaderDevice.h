@@ -13,6 +13,7 @@
 
 #include "tests/sim/RegisterResponder.h"
 
+#include <functional>
 #include <map>
 #include <mutex>
 #include <set>
@@ -32,6 +33,11 @@ public:
     void CutAfterBlocks(int blocks);
     // Cuts the link when the checksum of the finish step arrives (it is not taken).
     void CutAtFinish();
+    // The link drops the n-th data block from now on its way (it never reaches the loader) and
+    // calls dropped, as a link that counts what it did not deliver.
+    void DropBlockOnTheWay(int n, std::function<void()> dropped);
+    // Data blocks that reached the device (the loader took or refused them) and that the link dropped.
+    int BlocksReached();
     // The code register 0x101 answers (-1: no answer, as before an upload was interrupted).
     void SetInterruptedCode(int code);
     // The link works again (the device is still where the cut left it).
@@ -76,6 +82,9 @@ private:
     bool m_verifyAsked = false;
     int m_interruptedCode = -1;
     DWORD m_writeAddress = 0;
+    int m_dropIn = 0;
+    int m_blocksReached = 0;
+    std::function<void()> m_dropped;
 };
 
 } // namespace sim

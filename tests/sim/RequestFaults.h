@@ -1,6 +1,8 @@
 // The faults of single requests that both simulated serial devices (VexolDevice, MultipointDevice)
-// know, beside their own line faults: a device that answers a write or a read seconds late, takes
-// a write and never answers it, refuses a write, or answers text writes with 0 instead of the text.
+// know, beside their own line faults: a device that answers a write, a read or a command seconds
+// late, takes a write and never answers it, refuses a write, answers text writes with 0 instead of
+// the text, leaves commands unanswered, answers success with the status 1 instead of the request's
+// type, or whose boot loader stays busy for a while after an erase.
 // The device answers in the order it was asked: a late reply holds back those after it.
 #pragma once
 

@@ -10,6 +10,9 @@ VideoLineCamera::VideoLineCamera(VideoCable& cable) : cable_(cable), box_(&cable
     box_.passive = true;
     z_.box.factory = box_.Factory();
     z_.gen.print = [](const char*) {};
+    // A camera resets both buffers of a channel that closes: a message it had not got through is
+    // lost, never sent a second time (the program's side must not take an answer twice).
+    z_.tp.takeBack = [](BYTE, const BYTE*, int) { return false; };
     // The camera keeps no trace: the state folder its library would write it to is the program's.
     ZG_SetTraceLevel(z_, 100);
 }
@@ -106,8 +109,11 @@ void VideoLineCamera::Serve(Server& s)
             s.reply = table_.Execute(s.group, buffer, length);
         if (length >= 2)
             executed_.push_back({s.group, (buffer[0] << 8) | buffer[1]});
-        if (length >= 3 && buffer[2] == 0x01 && !s.reply.empty()) {
-            if (const int late = delayNextReadMs.exchange(0); late > 0) {
+        if (statusOne && s.reply.size() >= 3 && s.reply[2] != RegisterTable::kErrorStatus)
+            s.reply[2] = 1;
+        const bool command = length >= 3 && buffer[2] >= 0x80 && buffer[2] != 0x82;
+        if (length >= 3 && (buffer[2] == 0x01 || command) && !s.reply.empty()) {
+            if (const int late = (command ? delayNextCommandMs : delayNextReadMs).exchange(0); late > 0) {
                 s.due = GetTickCount() + DWORD(late);
                 s.held = true;
             }
@@ -120,6 +126,30 @@ void VideoLineCamera::Serve(Server& s)
     s.held = false;
     if (ZT_Send(z_, s.socket, s.reply.data(), static_cast<int>(s.reply.size())) != Z_LATER)
         s.reply.clear();
+}
+
+void VideoLineCamera::TakeLinesAwayNow()
+{
+    ZArbiterServerState& s = z_.server;
+    const BYTE own = ZA_GetDeviceAddress(z_);
+    for (BYTE ch = 1; ch < ZD_CHANNELS; ++ch) {
+        const BYTE peer = z_.tp.dlc[ch].peer;
+        if (!z_.dl.channel[ch].active || peer == 0 || peer == 15)
+            continue;
+        // The adjustment the arbiter announces until both ends confirm it: no lines either way.
+        for (int i = 1; i < ZAS_DLCS; ++i) {
+            const ZDlcEntry& e = s.dlc[i];
+            if ((e.a == own && e.b == peer) || (e.a == peer && e.b == own)) {
+                s.adjust = ZAdjustment{e.a, e.b, e.mode, e.defaultA, e.defaultB, 0, 0, false, 0};
+                s.retryTimer = 0;
+            }
+        }
+        // Its own end goes at once, as when it carries out its own adjustment.
+        ZD_CloseChannel(z_, ch);
+        z_.tp.dlc[ch] = ZDlcPeer{};
+        ZAC_PeerDemand(z_, peer);
+        ++linesTakenAway_;
+    }
 }
 
 void VideoLineCamera::WithRegisters(const std::function<void(RegisterTable&)>& fn)

@@ -50,6 +50,18 @@ public:
     // The next read is answered this many milliseconds late (program time); what its group is
     // asked after it waits behind it, as a device that works through its requests in order.
     std::atomic<int> delayNextReadMs{0};
+    // The same for the next command (type 0x80 and up, but status reads).
+    std::atomic<int> delayNextCommandMs{0};
+    // Success replies carry the status 1 instead of the request's type.
+    std::atomic<bool> statusOne{false};
+
+    // The arbiter takes the lines of the camera's channels to the PC away now, as a reallocation
+    // does: the camera's end closes at once (a frame it has just taken is never acknowledged), the
+    // PC's when the adjustment reaches it, fields later; the allocation then gives the pair lines
+    // again. Only on the cable's thread: from the responder or afterServe.
+    void TakeLinesAwayNow();
+    // Times TakeLinesAwayNow found a channel to take away.
+    int LinesTakenAway() const { return linesTakenAway_.load(); }
 
     void WithRegisters(const std::function<void(RegisterTable&)>& fn);
     // Register messages it answered, per group and register.
@@ -80,6 +92,7 @@ private:
     RegisterTable table_;
     std::vector<std::pair<int, int>> executed_;
     bool started_ = false;
+    std::atomic<int> linesTakenAway_{0};
 };
 
 } // namespace sim

@@ -54,7 +54,7 @@ TEST(CameraFamilyFirmware, UploadPreparationSpacesTheLoadAddresses)
         std::vector<unsigned long> addressTicks;
         unsigned long sizeTick = 0;
         for (const sim::WireRecord& m : pump->Sent()) {
-            if (m.group == 0x20 && m.Register() == 0x181)
+            if (m.group == 0x20 && m.Register() == 0x181 && m.Type() == 0x02)
                 addressTicks.push_back(m.tick);
             if (m.group == 0x20 && m.Register() == 0x182)
                 sizeTick = m.tick;

@@ -391,21 +391,25 @@ TEST_F(MultipointTransport, AReplyCompletesOnlyItsOwnRequestSoALostOneIsRepeated
     device.ClearRecords();
     const BYTE requestA[] = {0x01, 0x00, 0x01};
     const BYTE requestB[] = {0x01, 0x10, 0x01};
-    ASSERT_TRUE(queue.Send(0x20, requestA, 3));
-    ASSERT_TRUE(queue.Send(0x20, requestB, 3));
-    std::vector<Bytes> replies;
-    for (int i = 0; i < 2; ++i) {
-        BYTE buffer[64];
-        int length = 0;
-        int group = 0;
-        ASSERT_TRUE(queue.Receive(group, buffer, int(sizeof buffer), length, false, false, 300)) << "reply " << i;
-        replies.emplace_back(buffer, buffer + length);
-    }
-    ASSERT_GE(replies[0].size(), 5u);
-    ASSERT_GE(replies[1].size(), 5u);
-    EXPECT_EQ(GetReplyRegister(replies[0].data()), 0x100);
-    EXPECT_EQ(GetReplyRegister(replies[1].data()), 0x110);
-    EXPECT_EQ(GetReplyWord(replies[1].data()), device.RegisterWord(0x20, 0x110));
+    CReplyPairing::Ticket a = 0, b = 0;
+    ASSERT_TRUE(queue.Send(0x20, requestA, 3, false, &a));
+    ASSERT_TRUE(queue.Send(0x20, requestB, 3, false, &b));
+    CReplyPairing& pairing = queue.Pairing();
+    auto answered = [&](CReplyPairing::Ticket t) {
+        const CReplyPairing::Reply r = pairing.Look(t);
+        return r.state == CReplyPairing::State::Answered && r.certain;
+    };
+    ASSERT_TRUE(platform::PollUntil([&] { return answered(a) && answered(b); }, CMessageQueue::kPollMs,
+                                    CMessageQueue::kReceivePolls));
+    const Bytes replyA = pairing.Look(a).bytes;
+    const Bytes replyB = pairing.Look(b).bytes;
+    pairing.Release(a);
+    pairing.Release(b);
+    ASSERT_GE(replyA.size(), 5u);
+    ASSERT_GE(replyB.size(), 5u);
+    EXPECT_EQ(GetReplyRegister(replyA.data()), 0x100);
+    EXPECT_EQ(GetReplyRegister(replyB.data()), 0x110);
+    EXPECT_EQ(GetReplyWord(replyB.data()), device.RegisterWord(0x20, 0x110));
     EXPECT_EQ(device.ExecutedCount(0x20, 0x110), 1);
 
     // B's data frame went out twice, the repeat after the retransmission time (the device's

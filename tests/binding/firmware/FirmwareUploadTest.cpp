@@ -3,6 +3,7 @@
 // run, and the images that are refused before the device is touched.
 #include "adapters/CameraAdapter.h"
 #include "device-link/Connection.h"
+#include "device-link/MessageQueue.h"
 #include "adapters/DeviceControl.h"
 #include "adapters/FirmwareUploader.h"
 #include "tests/support/TestServices.h"
@@ -173,6 +174,26 @@ TEST_F(FirmwareUploadTest, BlocksConcatenateToThePayloadAndTheChecksumEndsTheUpl
     EXPECT_TRUE(state.leftLoader);
     EXPECT_EQ(Bootloader(), 0);
     EXPECT_FALSE(side->Connection().FirmwareTransferActive());
+}
+
+TEST_F(FirmwareUploadTest, ABlockTheLinkDroppedStopsTheUploadBeforeTheLoaderVerifiesOrIsLeft)
+{
+    const Bytes payload = Pattern(600, 5);
+    Session().SetOnlineDeviceType(2);
+    ASSERT_TRUE(Control().StartFirmwareUpload(Write(MakeImage(payload)), 2));
+    StatusLines();
+    device.DropBlockOnTheWay(10, [this] { side->Connection().NoteUndelivered(1); });
+    EXPECT_FALSE(Session().UploadFirmware());
+    const std::vector<CString> lines = StatusLines();
+    EXPECT_TRUE(Holds(lines, "Part of the firmware image may not have reached the device"));
+    EXPECT_TRUE(Holds(lines, "Firmware upload failed!"));
+    EXPECT_FALSE(Holds(lines, "Firmware is successfully uploaded!"));
+    const auto state = device.Snapshot();
+    EXPECT_EQ(state.checksum, -1) << "the loader was asked to verify a short image";
+    EXPECT_FALSE(state.leftLoader);
+    // Only the blocks already in flight when the drop became known follow it.
+    EXPECT_LE(device.BlocksReached(), 10 + CMessageQueue::kThrottlePending) << "the upload went on after the drop was known";
+    EXPECT_EQ(Bootloader(), 1) << "the upload stays pending";
 }
 
 TEST_F(FirmwareUploadTest, TheChecksumOfAbcIs0x78)

@@ -367,6 +367,24 @@ TEST_F(TarnServicePackUploadTest, ACutLeavesTheDomeInItsLoaderAndTheRestIsUpload
     EXPECT_EQ(Bootloader(), 0);
 }
 
+TEST_F(TarnServicePackUploadTest, ABlockTheLinkDroppedStopsItsComponentBeforeItsChecksum)
+{
+    PreparePack();
+    ASSERT_TRUE(Control().StartServicePackUpload(Folder(), 3));
+    // The third block of the camera's image, after the system controller's ten.
+    device.DropBlockOnTheWay(13, [this] { side->Connection().NoteUndelivered(1); });
+    EXPECT_FALSE(Session().UploadFirmware());
+    EXPECT_EQ(Table().Choices[0].Uploaded, 1);
+    EXPECT_EQ(Table().Choices[1].Uploaded, 0);
+    EXPECT_EQ(device.Snapshot().checksum, -1) << "the loader was asked to verify a short image";
+    EXPECT_FALSE(device.Snapshot().leftLoader);
+    EXPECT_GE(FailureLines(), 1);
+    bool said = false;
+    for (const CString& line : lines)
+        said = said || line.Find("Part of the firmware image may not have reached the device") >= 0;
+    EXPECT_TRUE(said);
+}
+
 TEST_F(TarnServicePackUploadTest, NothingSelectedOrNothingToResumeIsAFailure)
 {
     PreparePack();

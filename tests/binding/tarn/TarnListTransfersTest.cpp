@@ -143,6 +143,23 @@ protected:
 
     CTarnListTransfers lists{image};
     std::vector<std::pair<int, int>> progress;
+
+    // Saves the image's tours to a migration file, loads it back, and checks that it holds the
+    // dome's tours whole and in place.
+    void ExpectMigrationFileHolds(const std::vector<sim::Bytes> (&tours)[2], const char* name)
+    {
+        const CString cpath((dir.path() + "/" + name).toUtf8().constData());
+        ASSERT_TRUE(session.ConfigFile().SaveMigration(cpath, true)) << session.ConfigFile().LastError().c_str();
+        image.ClearBlobListA();
+        image.ClearBlobListB();
+        ASSERT_TRUE(session.ConfigFile().LoadMigration(cpath)) << session.ConfigFile().LastError().c_str();
+        for (int t = 0; t < 2; ++t) {
+            const std::vector<BYTE*>& list = t == 0 ? image.BlobListA() : image.BlobListB();
+            ASSERT_EQ(list.size(), tours[t].size()) << "tour " << t;
+            for (std::size_t k = 0; k < list.size(); ++k)
+                EXPECT_EQ(std::memcmp(list[k], tours[t][k].data(), 16), 0) << "tour " << t << " record " << k + 1;
+        }
+    }
 };
 
 // --- Prepositions -----------------------------------------------------------------------------------
@@ -408,8 +425,6 @@ TEST_F(TarnListsTest, AMigrationDownloadReadsEveryTourRecordOrFails)
         {"the first record of tour B lost", 1, 1, Fault::LostAnswer, 0},
         {"the last record of tour B refused", 1, 60, Fault::Refused, sim::TarnDevice::kErrorUnknownRegister},
     };
-    const QString path = dir.path() + "/tours.qvm";
-    const CString cpath(path.toUtf8().constData());
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         UseDome(3, "DeZ_26DN");
@@ -448,16 +463,42 @@ TEST_F(TarnListsTest, AMigrationDownloadReadsEveryTourRecordOrFails)
             continue;
         }
         ASSERT_TRUE(downloaded);
-        ASSERT_TRUE(session.ConfigFile().SaveMigration(cpath, true)) << session.ConfigFile().LastError().c_str();
-        image.ClearBlobListA();
-        image.ClearBlobListB();
-        ASSERT_TRUE(session.ConfigFile().LoadMigration(cpath)) << session.ConfigFile().LastError().c_str();
-        for (int t = 0; t < 2; ++t) {
-            const std::vector<BYTE*>& list = t == 0 ? image.BlobListA() : image.BlobListB();
-            ASSERT_EQ(list.size(), tours[t].size()) << "tour " << t;
-            for (std::size_t k = 0; k < list.size(); ++k)
-                EXPECT_EQ(std::memcmp(list[k], tours[t][k].data(), 16), 0) << "tour " << t << " record " << k + 1;
-        }
+        ExpectMigrationFileHolds(tours, "tours.qvm");
+    }
+}
+
+// A tour's read begins with a command sent without waiting: the dome may answer it at once, late
+// (after the tour size's answer would have come, holding back what it answers after it), or not at
+// all. Its answer is never taken for a record: the migration file holds every record of both tours,
+// whole and in place.
+TEST_F(TarnListsTest, ATourBeginAnsweredLateOrNotAtAllLeavesEveryRecordInPlace)
+{
+    std::vector<sim::Bytes> tours[2];
+    for (int k = 0; k < 20; ++k)
+        tours[0].push_back(Record(16, k));
+    for (int k = 0; k < 12; ++k)
+        tours[1].push_back(Record(16, 1000 + k));
+    struct Case
+    {
+        const char* what;
+        const char* fault;
+        int value;
+    };
+    const Case cases[] = {
+        {"the begin answered 1.5 s late", "delay-next-command", 1500},
+        {"the begin answered 5 s late", "delay-next-command", 5000},
+        {"the begin never answered", "silent-command-type", 0x85},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        UseDome(3, "DeZ_26DN");
+        dome.SetTour(0, tours[0]);
+        dome.SetTour(1, tours[1]);
+        ASSERT_TRUE(device.InjectFault(c.fault, c.value));
+        const bool downloaded = RunTarnMigration(image, session, false, true);
+        device.InjectFault(c.fault, 0);
+        ASSERT_TRUE(downloaded);
+        ExpectMigrationFileHolds(tours, "begin.qvm");
     }
 }
 

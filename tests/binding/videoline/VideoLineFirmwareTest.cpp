@@ -1,8 +1,11 @@
 // The firmware upload over the video line: the boot request sends the camera into its loader and
 // the connection is opened again, after which the erase command is the first request the camera
 // gets. Every erase must reach the camera, or the upload stops at once and says so: blocks sent
-// to a loader that did not erase are refused, and the upload would fail only at its end. Time runs
-// by the fields.
+// to a loader that did not erase are refused, and the upload would fail only at its end. When the
+// arbiter moves the lines just as the camera takes a request, the program sends that request
+// again (the camera takes it twice): its second answer is nobody's, and a data block is never
+// sent twice (the loader appends every block it gets), the upload stops saying so instead. Time
+// runs by the fields.
 #include "tests/binding/videoline/VideoLineRig.h"
 
 #include "adapters/DeviceControl.h"
@@ -14,6 +17,7 @@
 #include <QTemporaryDir>
 
 #include <fstream>
+#include <random>
 #include <thread>
 
 using videoline::VideoLine;
@@ -29,6 +33,7 @@ constexpr int kBlockSize = 21;
 constexpr const char* kSucceeded = "Firmware is successfully uploaded!";
 constexpr const char* kFailed = "Firmware upload failed!";
 constexpr const char* kEraseFailed = "Erasing failed.";
+constexpr const char* kNotWhole = "Part of the firmware image may not have reached the device";
 
 Bytes pattern(int size, int seed)
 {
@@ -46,6 +51,7 @@ struct Attempt
     int blocks = 0;       // data blocks that reached the loader
     int refused = 0;      // of them refused
     bool eraseFailedTold = false;
+    bool notWholeTold = false;   // "Part of the firmware image may not have reached the device"
     bool failedTold = false;
     bool succeededTold = false;
 };
@@ -74,6 +80,8 @@ protected:
                 ++blocksArrived;
             if (!loader.Handle(group, m, length, reply))
                 reply.clear();
+            if (loaderTaken)
+                loaderTaken(m, length);
             return true;
         };
     }
@@ -123,6 +131,7 @@ protected:
         a.blocks = blocksArrived.load() - blocksBefore;
         a.refused = after.refusedBlocks - before.refusedBlocks;
         for (std::size_t i = lines; i < statusLines.size(); ++i) {
+            a.notWholeTold = a.notWholeTold || statusLines[i].Find(kNotWhole) >= 0;
             a.eraseFailedTold = a.eraseFailedTold || statusLines[i].Find(kEraseFailed) >= 0;
             a.failedTold = a.failedTold || statusLines[i].Find(kFailed) >= 0;
             a.succeededTold = a.succeededTold || statusLines[i].Find(kSucceeded) >= 0;
@@ -168,17 +177,25 @@ protected:
             EXPECT_EQ(a.blocks, 0) << "no block goes to a loader that did not erase";
             return;
         }
-        EXPECT_EQ(a.erases, 1);
+        // An erase the camera took just as the arbiter moved the lines goes again: the loader
+        // erases twice before any block (a successful upload's image is whole, checked below).
+        EXPECT_GE(a.erases, 1);
         EXPECT_EQ(a.refused, 0) << "the loader took every block after its erase";
-        if (shouldSucceed) {
-            EXPECT_TRUE(a.ok);
+        if (shouldSucceed && a.ok) {
             EXPECT_FALSE(a.failedTold);
+        } else if (shouldSucceed) {
+            // A block whose channel closed before its acknowledgement (the machine loaded, the
+            // lines moved) is not sent twice: the upload stops and says a block may be missing.
+            EXPECT_TRUE(a.notWholeTold) << "the upload failed without saying why";
+            EXPECT_TRUE(a.failedTold);
         }
     }
 
     QTemporaryDir dir;
     sim::BootLoaderDevice loader;
     std::atomic<int> blocksArrived{0};
+    // Runs on the cable's thread after the loader took a message of its registers.
+    std::function<void(const BYTE* message, int length)> loaderTaken;
 };
 
 // The runs of a race repeated many times, in shards that run as tests of their own (in parallel
@@ -284,3 +301,200 @@ TEST_F(VideoLineFirmware, AnEraseTakenAsTheLinkRestartsReachesTheCameraOrIsRepor
     }
     RecordProperty("reported_sent", sent);
 }
+
+namespace {
+
+// What the camera is taking when the arbiter moves its lines.
+enum class TakenTwice { Write, Read, Block };
+
+const char* nameOf(TakenTwice c)
+{
+    switch (c) {
+    case TakenTwice::Write: return "Write";
+    case TakenTwice::Read: return "Read";
+    case TakenTwice::Block: return "Block";
+    }
+    return "?";
+}
+
+constexpr int kCameraGroup = 0x40;
+constexpr int kCameraRegister = 0x0100;
+
+int registerOf(const BYTE* m) { return (m[0] << 8) | m[1]; }
+
+// The register in the camera's current mode, as another program's write sets it.
+void setWord(sim::RegisterTable& t, int value)
+{
+    t.Set(kCameraGroup, kCameraRegister, sim::RegisterValue::FromWord(value), t.Mode(t.ModeGroupOf(kCameraGroup, kCameraRegister)));
+}
+int wordOf(const BYTE* m) { return (m[3] << 8) | m[4]; }
+
+// Whether bytes are the first bytes of image: every block the loader took came once and in order.
+bool isPrefix(const Bytes& bytes, const Bytes& image)
+{
+    return bytes.size() <= image.size() && std::equal(bytes.begin(), bytes.end(), image.begin());
+}
+
+class VideoLineTakenTwice : public VideoLineFirmware, public ::testing::WithParamInterface<TakenTwice>
+{
+protected:
+    // The camera's hooks use them until the transport stops, after the test's body.
+    std::atomic<int> delivered{0}; // deliveries of the request the lines moved under
+    std::atomic<bool> setFifty{false};
+};
+
+} // namespace
+
+// The arbiter takes the lines away just as the camera takes a request: the camera never
+// acknowledges it, and the program, not knowing whether it arrived, does not send it again (a
+// second copy would be answered twice). The next request's outcome is its own; a data block that
+// may be missing stops the upload.
+TEST_P(VideoLineTakenTwice, TheNextRequestsOutcomeIsItsOwn)
+{
+    camera.responder = [this, loaderResponder = camera.responder](int group, const BYTE* m, int length, std::vector<BYTE>& reply) {
+        if (group == kCameraGroup && length >= 3 && registerOf(m) == kCameraRegister) {
+            if (m[2] == 0x02 && length >= 5 && wordOf(m) == 43) {
+                reply = {m[0], m[1], sim::RegisterTable::kErrorStatus, 0x00, 0x05}; // refused
+                return true;
+            }
+            const bool taken = (GetParam() == TakenTwice::Write && m[2] == 0x02 && length >= 5 && wordOf(m) == 42) ||
+                               (GetParam() == TakenTwice::Read && m[2] == 0x01);
+            if (taken && ++delivered == 1)
+                camera.TakeLinesAwayNow();
+            // Another program sets 50 once the camera has answered the first read.
+            if (GetParam() == TakenTwice::Read && taken && delivered == 1)
+                setFifty = true;
+            return false; // the register table answers
+        }
+        return loaderResponder(group, m, length, reply);
+    };
+    camera.afterServe = [this](ZentaNode&) {
+        if (setFifty.exchange(false))
+            camera.WithRegisters([](sim::RegisterTable& t) { setWord(t, 50); });
+    };
+
+    if (GetParam() == TakenTwice::Block) {
+        Start("fixedcam", true, false, true);
+        side->Session().SetOnlineDeviceType(2);
+        const Bytes image = pattern(12 * kBlockSize + 5, 3);
+        const CString path = WriteImage(image);
+        loaderTaken = [this](const BYTE* m, int length) {
+            if (length >= 3 && registerOf(m) == kRegLoaderErase && m[2] == 0x02 && ++delivered == 3)
+                camera.TakeLinesAwayNow();
+        };
+        const Attempt a = FreshUpload(path);
+        ASSERT_GT(camera.LinesTakenAway(), 0) << "no channel to take away";
+        EXPECT_FALSE(a.ok);
+        EXPECT_FALSE(a.succeededTold);
+        EXPECT_TRUE(a.notWholeTold) << "the block that may be missing is said";
+        EXPECT_TRUE(a.failedTold);
+        const sim::BootLoaderDevice::State state = loader.Snapshot();
+        EXPECT_TRUE(isPrefix(state.data, image)) << "a block reached the loader twice";
+        EXPECT_EQ(int(state.data.size()), a.blocks * kBlockSize) << "every block it took is in its image once";
+        EXPECT_FALSE(state.leftLoader) << "the loader was not asked to start a short image";
+        return;
+    }
+
+    Start();
+    ASSERT_TRUE(WaitPosted([&] { return side->Connection().IsServerOpen(kCameraGroup); }));
+    camera.WithRegisters([](sim::RegisterTable& t) { setWord(t, 40); });
+    if (GetParam() == TakenTwice::Write) {
+        EXPECT_TRUE(adapter->WriteRegister(kCameraRegister, kCameraGroup, 42));
+        EXPECT_FALSE(adapter->WriteRegister(kCameraRegister, kCameraGroup, 43)) << "a refused write read written";
+        EXPECT_EQ(CAppAdapter::LastOutcome(), RequestOutcome::DeviceError);
+        EXPECT_EQ(Word(kCameraGroup, kCameraRegister), 42);
+    } else {
+        int first = -1, second = -1;
+        EXPECT_TRUE(adapter->ReadRegister(kCameraRegister, kCameraGroup, &first));
+        EXPECT_EQ(first, 40);
+        EXPECT_TRUE(adapter->ReadRegister(kCameraRegister, kCameraGroup, &second));
+        EXPECT_EQ(second, 50) << "the read showed a value the camera no longer held";
+        EXPECT_EQ(Word(kCameraGroup, kCameraRegister), 50);
+    }
+    ASSERT_GT(camera.LinesTakenAway(), 0) << "no channel to take away";
+    // The write once; the first read once, then the second read.
+    EXPECT_EQ(delivered.load(), GetParam() == TakenTwice::Write ? 1 : 2) << "a request went to the camera twice";
+}
+
+INSTANTIATE_TEST_SUITE_P(Requests, VideoLineTakenTwice,
+                         ::testing::Values(TakenTwice::Write, TakenTwice::Read, TakenTwice::Block),
+                         [](const ::testing::TestParamInfo<TakenTwice>& info) { return nameOf(info.param); });
+
+namespace {
+
+// Seeds of the uploads with moved lines; each runs kMovedUploads uploads (separate cases, so the
+// suite runs them side by side).
+constexpr int kMovedUploads = 20;
+
+class VideoLineMovedUploads : public VideoLineFirmware, public ::testing::WithParamInterface<int>
+{
+protected:
+    // The message of an upload the lines move under (-1 none, 0 the erase, 1.. the data blocks,
+    // blocks + 1 the checksum) and the blocks seen so far; the camera's hook uses them until the
+    // transport stops.
+    std::atomic<int> at{-1};
+    std::atomic<int> seen{0};
+    int blocks = 0;
+};
+
+} // namespace
+
+// Sixty uploads (three cases of twenty), each with the lines moved once at a moment drawn by the
+// seed: as the camera takes the erase, a data block or the checksum, or not at all. Every image
+// the upload reports written is whole and verified; every other upload said it failed, and no
+// block ever reached the loader twice.
+TEST_P(VideoLineMovedUploads, EveryImageIsWholeOrTheUploadStoppedSayingSo)
+{
+    Start("fixedcam", true, false, true);
+    side->Session().SetOnlineDeviceType(2);
+    const Bytes image = pattern(10 * kBlockSize + 7, GetParam());
+    const CString path = WriteImage(image);
+    blocks = (int(image.size()) + kBlockSize - 1) / kBlockSize;
+    std::mt19937 random{unsigned(GetParam())};
+    // Beyond blocks + 1: the lines stay where they are.
+    std::uniform_int_distribution<int> moment(0, blocks + 3);
+    loaderTaken = [this](const BYTE* m, int length) {
+        if (length < 3)
+            return;
+        const int reg = registerOf(m);
+        int index = -1;
+        if (reg == kRegLoaderErase && m[2] == 0x81)
+            index = 0;
+        else if (reg == kRegLoaderErase && m[2] == 0x02)
+            index = ++seen;
+        else if (reg == kRegLoaderLast && m[2] == 0x02)
+            index = blocks + 1;
+        if (index >= 0 && index == at.load()) {
+            at = -1; // once
+            camera.TakeLinesAwayNow();
+        }
+    };
+    int whole = 0, stopped = 0;
+    for (int run = 0; run < kMovedUploads; ++run) {
+        const int when = moment(random);
+        SCOPED_TRACE(::testing::Message() << "seed " << GetParam() << " upload " << run << " lines moved at " << when);
+        seen = 0;
+        at = when;
+        const Attempt a = FreshUpload(path);
+        const sim::BootLoaderDevice::State state = loader.Snapshot();
+        EXPECT_TRUE(isPrefix(state.data, image)) << "a block reached the loader twice";
+        if (a.ok) {
+            ++whole;
+            EXPECT_EQ(state.data, image);
+            EXPECT_EQ(state.verified.count(0) ? state.verified.at(0) : Bytes(), image);
+            EXPECT_TRUE(state.leftLoader);
+        } else {
+            ++stopped;
+            EXPECT_TRUE(a.failedTold) << "an upload that did not write the image said nothing";
+            EXPECT_FALSE(a.succeededTold);
+            side->Control().CancelFirmwareUpload();
+        }
+        if (HasFatalFailure())
+            return;
+    }
+    RecordProperty("whole", whole);
+    RecordProperty("stopped", stopped);
+    EXPECT_GT(whole, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Seeds, VideoLineMovedUploads, ::testing::Values(1, 2, 3));

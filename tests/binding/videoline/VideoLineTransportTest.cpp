@@ -304,3 +304,35 @@ TEST_F(VideoLine, AfterALateReadAndAStopEveryRequestTakesItsOwnReply)
     EXPECT_EQ(CAppAdapter::LastOutcome(), RequestOutcome::DeviceError);
     EXPECT_EQ(read(), 64);
 }
+
+TEST_F(VideoLine, WhatARestartPastItsDrainDropsIsReportedNotSent)
+{
+    // Writes sent without waiting are taken while the camera is silent; the restart asked for
+    // then waits its 150 fields for them in vain (or the link gives the camera up first) and
+    // starts anew without them. Their sender was told they were sent: the link says they were
+    // not, and the connection counts them, so a transfer that sent them learns it.
+    constexpr int kWrites = 2; // what the connection's socket holds behind a frame on the line
+    Start();
+    ASSERT_TRUE(WaitPosted([&] { return side->Connection().IsServerOpen(0x40); }));
+    const unsigned long long before = side->Connection().Undelivered();
+    camera.silent = true; // unplugged: it takes and answers nothing
+    const BYTE value[2] = {0x00, 0x05};
+    for (int i = 0; i < kWrites; ++i)
+        ASSERT_TRUE(adapter->WriteData(0x0100, 0x40, value, 2, false)) << "write " << i << " was not taken";
+    const int connected = Count(1);
+    side->Connection().RequestReconnect();
+    // The number each line names ("A request ..." is one).
+    auto told = [&] {
+        int n = 0;
+        for (const CString& line : statusLines)
+            if (line.Find("the video line had taken") >= 0)
+                n += line.Find("A request") == 0 ? 1 : std::atoi(line.c_str());
+        return n;
+    };
+    EXPECT_TRUE(WaitPosted([&] { return told() >= kWrites; }, 60000)) << "dropped requests were not said";
+    EXPECT_EQ(told(), kWrites);
+    EXPECT_EQ(side->Connection().Undelivered() - before, unsigned(kWrites));
+    camera.silent = false;
+    EXPECT_TRUE(WaitPosted([&] { return Count(1) > connected; }, 60000)) << "the link did not come back";
+    EXPECT_EQ(camera.ExecutedCount(0x40, 0x0100), 0);
+}

@@ -131,6 +131,10 @@ TEST_F(VideoLineWrites, AWriteTheCameraNeverAnswersFailsAfterTheReplyLimitAndThe
         return true;
     };
     StartOnOneLineEachWay();
+    // The page has read its settings: a read of another register of the group, answered, orders
+    // the group's connection, so the read-back's answer can be told from the write's late one.
+    int other = 0;
+    ASSERT_TRUE(adapter->ReadRegister(kRegister + 2, kGroup, &other));
     swallow = true;
     const DWORD before = GetTickCount();
     // The fields run far faster than real ones, so they stop just short of the bound until the

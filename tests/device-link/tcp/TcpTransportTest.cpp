@@ -114,24 +114,32 @@ TEST_F(TcpTransport, ALoopbackPeerExchangesRegisterMessagesWithTheThread)
 
     // A request of the queue reaches the peer as one frame.
     const Bytes read = {0x01, 0x00, 0x01};
-    std::thread sender([&] { EXPECT_TRUE(queue.Send(0x20, read.data(), 3)); });
+    CReplyPairing::Ticket ticket = 0;
+    std::thread sender([&] { EXPECT_TRUE(queue.Send(0x20, read.data(), 3, false, &ticket)); });
     Bytes got;
     ASSERT_TRUE(ReadPeer(*peer, got, 9));
     sender.join();
     EXPECT_EQ(got, (Bytes{0x03, 0x00, 0x20, 0x00, 0x00, 0x00, 0x01, 0x00, 0x01}));
 
-    // The peer's reply lands on the reply list, its event on the event list.
+    // The peer's reply answers the request, its event lands on the event list; a reply that
+    // answers no request lands on the reply list.
     WritePeer(*peer, {0x05, 0x00, 0x20, 0x00, 0x00, 0x00, 0x01, 0x00, 0x01, 0x02, 0x11});
     WritePeer(*peer, {0x05, 0x00, 0xA0, 0x00, 0x00, 0x00, 0x01, 0x50, 0x71, 0x00, 0x01});
     // A message too short to be a register message is read past, not delivered.
     WritePeer(*peer, {0x02, 0x00, 0x20, 0x00, 0x00, 0x00, 0x01, 0x00});
+    WritePeer(*peer, {0x05, 0x00, 0x20, 0x00, 0x00, 0x00, 0x01, 0x10, 0x01, 0x00, 0x07});
     ASSERT_TRUE(WaitFor([&] { return queue.Count(CMessageQueue::KindReply) == 1 && eventNotices > 0; }));
+    const CReplyPairing::Reply answer = queue.Pairing().Look(ticket);
+    EXPECT_EQ(answer.state, CReplyPairing::State::Answered);
+    EXPECT_TRUE(answer.certain);
+    EXPECT_EQ(answer.bytes, (Bytes{0x01, 0x00, 0x01, 0x02, 0x11}));
+    queue.Pairing().Release(ticket);
     int group = 0;
     int length = 0;
     BYTE buffer[64];
     ASSERT_TRUE(queue.Receive(group, buffer, int(sizeof buffer), length, false, false, 0));
     EXPECT_EQ(group, 0x20);
-    EXPECT_EQ(Bytes(buffer, buffer + length), (Bytes{0x01, 0x00, 0x01, 0x02, 0x11}));
+    EXPECT_EQ(Bytes(buffer, buffer + length), (Bytes{0x01, 0x10, 0x01, 0x00, 0x07}));
     ASSERT_TRUE(queue.Receive(group, buffer, int(sizeof buffer), length, true, false, 0));
     EXPECT_EQ(group, 0xA0);
     std::this_thread::sleep_for(std::chrono::milliseconds(50));

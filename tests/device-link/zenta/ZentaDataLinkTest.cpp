@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -362,4 +363,86 @@ TEST_F(TwoLinks, AMessageWhoseChannelClosesBeforeItArrivedGoesAgainAheadOfLaterO
     ASSERT_EQ(ZT_Receive(b.z, server, got, &length), Z_OK);
     EXPECT_EQ(std::vector<BYTE>(got, got + length), std::vector<BYTE>(second, second + 3));
     EXPECT_EQ(ZT_Receive(b.z, server, got, &length), Z_LATER) << "each once";
+}
+
+namespace {
+
+// Whether the program lets a message taken back from a closed channel go again.
+class TwoLinksTakeBack : public TwoLinks, public ::testing::WithParamInterface<bool>
+{
+};
+
+} // namespace
+
+TEST_P(TwoLinksTakeBack, AMessageTakenJustAsItsChannelClosedArrivesTwiceUnlessTheProgramKeepsItBack)
+{
+    // B takes the message, and its end of the channel closes before its acknowledgement goes
+    // out; A's end closes fields later. A asks its program whether the message goes again: going
+    // again, it arrives a second time (the program must know it may be answered twice); kept
+    // back, it is told dropped. What A sent after it arrives either way.
+    const bool again = GetParam();
+    std::vector<std::vector<BYTE>> asked, dropped;
+    a.z.tp.takeBack = [&](BYTE socket, const BYTE* data, int length) {
+        EXPECT_EQ(socket, client);
+        asked.emplace_back(data, data + length);
+        return again;
+    };
+    a.z.tp.dropped = [&](BYTE socket, const BYTE* data, int length) {
+        EXPECT_EQ(socket, client);
+        dropped.emplace_back(data, data + length);
+    };
+    const std::vector<BYTE> first = {0x01, 0x80, 0x02, 0x11};
+    const std::vector<BYTE> second = {0x01, 0x81, 0x02};
+    ASSERT_EQ(ZT_Send(a.z, client, first.data(), int(first.size())), Z_OK);
+    BYTE got[48];
+    int length = 0;
+    int fields = 0;
+    while (fields++ < 20 && ZT_Receive(b.z, server, got, &length) != Z_OK) {
+        RunFields(cable, {&a, &b}, 1);
+        if (b.z.tp.socket[server].rx[0].length)
+            ZD_CloseChannel(b.z, 1); // taken: B's end goes before it acknowledges
+    }
+    ASSERT_EQ(std::vector<BYTE>(got, got + length), first);
+    ASSERT_NE(a.z.dl.tx[1].frameLines, 0) << "acknowledged before B's end closed";
+    ASSERT_EQ(ZT_Send(a.z, client, second.data(), int(second.size())), Z_OK);
+    ZD_CloseChannel(a.z, 1);
+    EXPECT_EQ(asked, std::vector<std::vector<BYTE>>{first});
+    OpenChannel();
+    RunFields(cable, {&a, &b}, 40);
+    std::vector<std::vector<BYTE>> arrived;
+    while (ZT_Receive(b.z, server, got, &length) == Z_OK)
+        arrived.emplace_back(got, got + length);
+    if (again) {
+        EXPECT_EQ(arrived, (std::vector<std::vector<BYTE>>{first, second})) << "the first a second time";
+        EXPECT_TRUE(dropped.empty());
+    } else {
+        EXPECT_EQ(arrived, std::vector<std::vector<BYTE>>{second});
+        EXPECT_EQ(dropped, std::vector<std::vector<BYTE>>{first});
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Program, TwoLinksTakeBack, ::testing::Values(true, false),
+                         [](const ::testing::TestParamInfo<bool>& info) { return info.param ? "GoesAgain" : "KeptBack"; });
+
+TEST_F(TwoLinks, MessagesASocketHeldWhenItClosedAreToldDropped)
+{
+    // B's end is gone: A's first message waits in the channel for an acknowledgement, the rest in
+    // the socket. Each is told dropped: those of the socket when it closes, the channel's when
+    // the channel closes after it (its socket gone).
+    ZD_CloseChannel(b.z, 1);
+    std::vector<BYTE> dropped;
+    a.z.tp.dropped = [&](BYTE socket, const BYTE* data, int) {
+        EXPECT_TRUE(socket == client || socket == ZT_SOCKETS) << int(socket);
+        dropped.push_back(data[0]);
+    };
+    for (BYTE m = 1; m <= 3; ++m) {
+        const BYTE message[3] = {m, 0x00, 0x02};
+        ASSERT_EQ(ZT_Send(a.z, client, message, 3), Z_OK);
+        RunFields(cable, {&a, &b}, 1);
+    }
+    ASSERT_NE(a.z.dl.tx[1].frameLines, 0);
+    ASSERT_EQ(ZT_CloseSocket(a.z, client), Z_OK);
+    ZD_CloseChannel(a.z, 1);
+    std::sort(dropped.begin(), dropped.end());
+    EXPECT_EQ(dropped, (std::vector<BYTE>{1, 2, 3}));
 }

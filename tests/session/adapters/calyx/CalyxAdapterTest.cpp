@@ -300,11 +300,12 @@ TEST_F(CalyxFirmwareTest, ModuleFirmwareTypeDecidesWhetherTheImageFits)
     pump->ClearSent();
     EXPECT_TRUE(adapter.IsFirmwareForDevice(WriteImage(0x4A21, 1, 0)));
     const auto sent = pump->Sent();
-    ASSERT_EQ(sent.size(), 4u);
+    ASSERT_EQ(sent.size(), 5u);
     EXPECT_EQ(sent[0].Register(), 0x100) << "presence check first";
     EXPECT_EQ(sent[1].bytes, B({0x01, 0xC0, 0x80, 0x06, 0x07, 0x02, 0x28, 0x00, 0x5A, 0x5A}));
-    EXPECT_EQ(sent[2].bytes, B({0x01, 0xC0, 0x80, 0x06, 0x07, 0x01, 0x00, 0x00, 0x09, 0x00}));
-    EXPECT_EQ(sent[3].bytes, B({0x01, 0xC0, 0x80, 0x06, 0x07, 0x01, 0x00, 0x00, 0x0A, 0x00}));
+    EXPECT_EQ(sent[2].Register(), 0x100) << "the unanswered unlock is ordered before the first query";
+    EXPECT_EQ(sent[3].bytes, B({0x01, 0xC0, 0x80, 0x06, 0x07, 0x01, 0x00, 0x00, 0x09, 0x00}));
+    EXPECT_EQ(sent[4].bytes, B({0x01, 0xC0, 0x80, 0x06, 0x07, 0x01, 0x00, 0x00, 0x0A, 0x00}));
 
     EXPECT_FALSE(adapter.IsFirmwareForDevice(WriteImage(0x4A22, 1, 0)));
     device.RefuseRegister(0x20, 0x100);
@@ -370,15 +371,18 @@ TEST_F(CalyxFirmwareTest, AdjustInternalSettingRewritesOnlyTheKnownValue)
     EXPECT_EQ(pump->Sent().back().bytes, B({0x01, 0xC0, 0x80, 0x06, 0x07, 0x02, 0x00, 0x00, 0x0A, 0x20}));
     pump->ClearSent();
     ASSERT_TRUE(adapter.AdjustInternalSetting());
-    EXPECT_EQ(pump->Sent().size(), 2u) << "0x20 is left alone";
+    // The unlock, the ordering read before the query (the unlock goes unanswered), the query.
+    EXPECT_EQ(pump->Sent().size(), 3u) << "0x20 is left alone";
 }
 
 TEST_F(CalyxAdapterTest, UploadPreparationWritesTheLoadAddressThreeTimes)
 {
     std::vector<unsigned long> addressTicks;
     ASSERT_TRUE(adapter.PrepareUpload(21, 300, 0));
+    // The writes of the address (a read of it orders the unanswered erase before the loader's
+    // status is asked).
     for (const auto& m : pump->Sent())
-        if (m.Register() == 0x181)
+        if (m.Register() == 0x181 && m.Type() == 0x02)
             addressTicks.push_back(m.tick);
     ASSERT_EQ(addressTicks.size(), 3u);
     EXPECT_GE(addressTicks[1] - addressTicks[0], 1000u);

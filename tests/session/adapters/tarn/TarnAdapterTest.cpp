@@ -299,7 +299,10 @@ TEST_F(TarnAdapterTest, ToursAndTheCustomTour)
     auto sent = SentAtLeast(5);
     EXPECT_EQ(sent.front().Type(), 0x85);
     EXPECT_EQ(sent.back().Type(), 0x86);
-    EXPECT_EQ(sent.size(), 5u);
+    // The begin command may go unanswered: a read of the hardware code orders it before the first
+    // record's read, so that record's answer cannot be the begin's.
+    ASSERT_EQ(sent.size(), 6u);
+    EXPECT_EQ(sent[1].Register(), 0x100);
 
     // A larger block ends at the dome's last record.
     BYTE all[10 * 16];
