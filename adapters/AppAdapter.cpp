@@ -187,20 +187,14 @@ void CAppAdapter::SettleSilent(int reg, int group)
     CReplyPairing& pairing = m_pQueue->Pairing();
     if (!pairing.SilentOutstanding(group, reg))
         return;
-    int fenceGroup = 0, fenceReg = 0;
-    if (!pairing.FenceFor(group, reg, &fenceGroup, &fenceReg)) {
-        // Nothing known orders this group yet: the silent request's own answer is waited for, up
-        // to the reply limit; a reply of the register that may be its stays uncertain after it.
-        platform::PollUntil([&] { return !pairing.SilentOutstanding(group, reg) || m_pQueue->IsRefused(); },
-                            CMessageQueue::kPollMs, CMessageQueue::kReceivePolls);
-        return;
-    }
-    BYTE request[kRegisterHeaderSize];
-    const int length = BuildRequest(fenceReg, RequestType::Read, request);
-    Ticket ticket = 0;
-    m_pQueue->Send(fenceGroup, request, length, false, &ticket);
     // Nobody waits for its reply: dropped and counted when it comes.
-    const TicketHold fence(m_pQueue, ticket);
+    const TicketHold fence(m_pQueue, SendFence(reg, group));
+    if (fence.ticket)
+        return;
+    // Nothing known orders this group yet: the silent request's own answer is waited for, up to
+    // the reply limit; a reply of the register that may be its stays uncertain after it.
+    platform::PollUntil([&] { return !pairing.SilentOutstanding(group, reg) || m_pQueue->IsRefused(); },
+                        CMessageQueue::kPollMs, CMessageQueue::kReceivePolls);
 }
 
 // --- Requests without a reply ------------------------------------------------------------------

@@ -86,20 +86,6 @@ void CReplyPairing::Release(Ticket ticket)
         it->second.waited = false;
 }
 
-void CReplyPairing::GiveUpSilent(int group, int reg)
-{
-    std::lock_guard lock(m_mutex);
-    std::deque<Ticket> still;
-    for (Ticket t : m_outstanding) {
-        Record& r = m_records.at(t);
-        if (r.silent && r.group == group && r.reg == (reg & 0xFFFF))
-            r.state = State::Gone;
-        else
-            still.push_back(t);
-    }
-    m_outstanding.swap(still);
-}
-
 void CReplyPairing::NoteEcho(const Record& record, int status)
 {
     if (status == kErrorStatus || status < 0)
@@ -333,11 +319,12 @@ void CReplyPairing::SetOrderedPerGroup(bool perGroup)
 bool CReplyPairing::FenceFor(int group, int avoidReg, int* fenceGroup, int* fenceReg) const
 {
     std::lock_guard lock(m_mutex);
-    if (group == kSystemGroup && avoidReg >= kRegLoaderFirst && avoidReg <= kRegLoaderLast) {
+    if (group == kSystemGroup && avoidReg >= kRegLoaderFirst && avoidReg <= kRegLoaderLast &&
+        avoidReg != kRegLoadAddress) {
         // The boot loader answers its own registers only: its load address, which a read leaves
         // as it is, orders its erase and blocks.
         *fenceGroup = kSystemGroup;
-        *fenceReg = avoidReg == kRegLoadAddress ? kRegLoaderSelect : kRegLoadAddress;
+        *fenceReg = kRegLoadAddress;
         return true;
     }
     if (SameOrder(group, kSystemGroup)) {

@@ -85,9 +85,6 @@ public:
     // The sender stopped waiting: a reply that comes later is dropped (a refusal among them is kept
     // for LateErrors), and the ticket is forgotten once nothing can come for it.
     void Release(Ticket ticket);
-    // The device was given a reply limit to answer the requests of group/reg sent without waiting,
-    // and no request after them could settle the line: they are taken as never to be answered.
-    void GiveUpSilent(int group, int reg);
 
     // A reply came from the device. True when it was paired with a request; false when it answers
     // no outstanding request (nobody's: the caller keeps it for a sender without a ticket, or drops it).
@@ -140,7 +137,6 @@ public:
     // The boot loader's registers (erase and data, load address, ..., sub-component selection).
     static constexpr int kRegLoaderFirst = 0x180;
     static constexpr int kRegLoadAddress = 0x181;
-    static constexpr int kRegLoaderSelect = 0x187;
     static constexpr int kRegLoaderLast = 0x187;
 
 private:
