@@ -290,7 +290,12 @@ bool CQVDlg::saveConfiguration(const CString& path, bool online, bool withFactor
         path, online, withFactoryDefaults ? CConfigFile::Unheld::FactoryDefaults : CConfigFile::Unheld::Refuse);
     if (!saved)
         CreateMessageDialog(m_hWnd, kError, kButtonsOk, 3304, m_pSession->ConfigFile().LastError(), 0);
+    // Showing the page again does not take the keyboard from the control that has it (Save, once
+    // its question has handed it back).
+    const HWND focus = ::GetFocus();
     SelectControlPage();
+    if (focus && ::GetFocus() != focus && ::IsWindow(focus) && ::IsWindowVisible(focus) && ::IsWindowEnabled(focus))
+        ::SetFocus(focus);
     return saved;
 }
 
