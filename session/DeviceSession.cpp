@@ -462,12 +462,14 @@ bool CDeviceSession::GetConfigEntry(const char* settingName, ConfigEntry& out)
     try {
         m_configSet.m_strFilter.Empty();
         if (!m_bConfigSetOpen) {
+            // Opening runs the query: the rows are there without a second read.
             m_configSet.m_strDatabasePath = m_strDatabasePath;
             m_configSet.m_strTableName = table;
             m_configSet.Open();
             m_bConfigSetOpen = true;
+        } else {
+            m_configSet.Requery();
         }
-        m_configSet.Requery();
         for (; !m_configSet.IsEOF(); m_configSet.MoveNext()) {
             ConfigEntry entry;
             entry.DefaultValue = m_configSet.m_DefaultValue;
