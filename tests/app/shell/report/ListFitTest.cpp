@@ -249,8 +249,7 @@ TEST_P(ListFit, AListWidenedForAStoredValueKeepsItsArrowAndTheGapToTheNextContro
             for (const Shown& l : lists)
                 *l.field = l.stored;
         }
-        nav->SelectPageAt(other);
-        testsupport::PumpMessages();
+        // The next page is chosen straight from this one: leaving it is all it needs.
     }
     EXPECT_GT(widened, 0) << "no list was widened";
 }
