@@ -400,6 +400,8 @@ void CDeviceSession::FindModel(bool online)
     CString firmware = FirmwareOf(online);
     // A model lookup reads the configuration table afresh at the next setting lookup.
     m_pConfigRows->Forget();
+    const bool here = IsApplicationThread(m_services);
+    bool queried = false;
     try {
         CString table;
         for (;;) {
@@ -415,12 +417,7 @@ void CDeviceSession::FindModel(bool online)
             } else {
                 m_modelSet.Requery();
             }
-            // Done here on the application thread: the configuration recordset reopens on the
-            // table bound now (the request handler does the same for other threads).
-            if (IsApplicationThread(m_services) && m_bConfigSetOpen) {
-                m_configSet.Close();
-                m_bConfigSetOpen = false;
-            }
+            queried = true;
             if (!m_modelSet.IsBOF() && !m_modelSet.IsEOF()) {
                 table = m_modelSet.m_TableName;
                 break;
@@ -430,9 +427,23 @@ void CDeviceSession::FindModel(bool online)
             // 4.51.0002 tries 4.51.000, 4.51.00 ... 4.5, 4. and 4, then no firmware condition.
             firmware = firmware.Left(firmware.GetLength() - 1);
         }
+        // Done here on the application thread: the configuration recordset reopens on the table
+        // bound now (the request handler does the same for other threads). One open on that very
+        // table of that database stays open: the next lookup reads the table again through it
+        // (each page that is shown looks its model up, mostly the same one).
+        if (here && m_bConfigSetOpen &&
+            (table != m_configSet.m_strTableName || m_strDatabasePath != m_configSet.m_strDatabasePath)) {
+            m_configSet.Close();
+            m_bConfigSetOpen = false;
+        }
         if (table != m_strConfigTable)
             m_strConfigTable = table;
     } catch (const CDaoException& e) {
+        // A lookup that failed after a model query leaves no configuration recordset open.
+        if (here && queried && m_bConfigSetOpen) {
+            m_configSet.Close();
+            m_bConfigSetOpen = false;
+        }
         ReportDatabaseError(e);
     }
 }

@@ -14,6 +14,7 @@
 #include <atomic>
 #include <chrono>
 #include <future>
+#include <string>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -136,6 +137,43 @@ TEST_F(ModelLookup, ConfigEntriesComeFromTheBoundTableAndFollowRebinding)
     // No row for the model: every lookup answers false (the setting counts as present).
     Bind(1, "NOPE", "");
     EXPECT_FALSE(session.GetConfigEntry("Shutter", entry));
+    EXPECT_TRUE(Pump().empty());
+}
+
+// A model lookup that binds the table bound before keeps its recordset open: the next setting
+// lookup still reads the table afresh, as the database holds it now.
+TEST_F(ModelLookup, TheSameTableBoundAgainIsReadAfresh)
+{
+    ConfigEntry entry;
+    Bind(2, "KRM0335", "4.5");
+    ASSERT_TRUE(session.GetConfigEntry("ALCLevel", entry));
+    EXPECT_EQ(entry.DefaultValue, 10);
+
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+    EXPECT_EQ(sqlite3_exec(db, "UPDATE T45 SET DefaultValue = 12 WHERE ConfigName = 'ALCLevel';"
+                               "INSERT INTO T45 VALUES ('Iris', 3, 1, 9, 0);",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    sqlite3_close(db);
+
+    ASSERT_TRUE(session.GetConfigEntry("ALCLevel", entry));
+    EXPECT_EQ(entry.DefaultValue, 10) << "the rows read stand until the next model lookup";
+    Bind(2, "KRM0335", "4.5");
+    ASSERT_EQ(session.GetConfigTableName(), "T45");
+    ASSERT_TRUE(session.GetConfigEntry("ALCLevel", entry));
+    EXPECT_EQ(entry.DefaultValue, 12);
+    ASSERT_TRUE(session.GetConfigEntry("Iris", entry));
+    EXPECT_EQ(entry.MaximumValue, 9);
+
+    // Another database: the lookup reads that one.
+    QTemporaryDir otherDir;
+    const std::string otherSql = std::string(kSchema) + "UPDATE T45 SET DefaultValue = 13 WHERE ConfigName = 'ALCLevel';";
+    const CString other = testsupport::WriteModelDatabase(otherDir, otherSql.c_str());
+    session.SetDatabasePath(other);
+    Bind(2, "KRM0335", "4.5");
+    ASSERT_TRUE(session.GetConfigEntry("ALCLevel", entry));
+    EXPECT_EQ(entry.DefaultValue, 13);
     EXPECT_TRUE(Pump().empty());
 }
 
