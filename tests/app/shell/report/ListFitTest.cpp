@@ -243,9 +243,9 @@ TEST_P(ListFit, AListWidenedForAStoredValueKeepsItsArrowAndTheGapToTheNextContro
                 }
             }
             if (any)
-                pageWidget->grab().save(shots + QStringLiteral("/%1_%2_%3.png")
-                                                    .arg(QString::fromLatin1(GetParam().name), QString::number(i))
-                                                    .arg(value));
+                reportgoldens::SaveShot(pageWidget->grab(), shots + QStringLiteral("/%1_%2_%3.png")
+                                                                 .arg(QString::fromLatin1(GetParam().name), QString::number(i))
+                                                                 .arg(value));
             for (const Shown& l : lists)
                 *l.field = l.stored;
         }
@@ -440,7 +440,8 @@ TEST_F(DialogListFit, EveryItemOfEveryClosedListOfEveryDialogFitsItsField)
         };
         c.states(*dialog, check);
         EXPECT_GT(lists, 0) << c.name << ": no list seen";
-        GetWindowOuterWidget(dialog->m_hWnd)->grab().save(QStringLiteral(VIMCO_SHOT_DIR "/dialog_lists_%1.png").arg(c.templateId));
+        reportgoldens::SaveShot(GetWindowOuterWidget(dialog->m_hWnd)->grab(),
+                                QStringLiteral(VIMCO_SHOT_DIR "/dialog_lists_%1.png").arg(c.templateId));
         dialog->DestroyWindow();
         testsupport::PumpMessages();
     }

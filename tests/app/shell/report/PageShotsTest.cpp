@@ -77,7 +77,7 @@ void saveSheets(const QString& folder, const std::vector<QImage>& pages)
             painter.drawImage(QPoint((at % 3) * cell.width(), (at / 3) * cell.height()), pages[k]);
         }
         painter.end();
-        sheet.save(folder + QStringLiteral("/sheet_%1.png").arg(first / 6));
+        reportgoldens::SaveShot(sheet, folder + QStringLiteral("/sheet_%1.png").arg(first / 6));
     }
 }
 
@@ -138,7 +138,7 @@ TEST_P(PageShots, EveryPageShowsInsideThePageAreaAndIsSaved)
         for (char& c : file)
             if (!(std::isalnum(static_cast<unsigned char>(c)) || c == '_'))
                 c = '_';
-        shot.save(folder + "/" + QString::fromStdString(file) + ".png");
+        reportgoldens::SaveShot(shot, folder + "/" + QString::fromStdString(file) + ".png");
         pages.push_back(shot.copy(navInMain));
     }
     saveSheets(folder, pages);
@@ -194,7 +194,7 @@ TEST_P(ThermalMeterShots, ATypeChosenOfflineShowsTheThresholdAsADegree)
 
         QString file = QStringLiteral("InputOption_8_") + QString::fromUtf8(type);
         file.replace(QLatin1Char(' '), QLatin1Char('_'));
-        main->grab().toImage().save(folder + "/" + file + ".png");
+        reportgoldens::SaveShot(main->grab(), folder + "/" + file + ".png");
     }
 }
 

@@ -30,6 +30,7 @@
 #include <algorithm>
 #include <cstring>
 #include <functional>
+#include <iterator>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -63,48 +64,53 @@ std::vector<Configuration> FamilyConfigurations()
 
 int Grey(QRgb p) { return qGray(p); }
 
+// The pixel at (x, y) of an image in QImage::Format_RGB32 (as QImage::pixel gives it).
+inline QRgb At(const QImage& image, int x, int y) { return reinterpret_cast<const QRgb*>(image.constScanLine(y))[x]; }
+
 // The paper of the page in the middle of the view: the block of rows and columns around the
 // centre in which paper white is found (the view's background and the page's shadow hold none).
 QRect PaperRect(const QImage& view)
 {
+    constexpr QRgb kPaper = qRgb(255, 255, 255);
     auto whiteInRow = [&](int y) {
-        int n = 0;
-        for (int x = 0; x < view.width(); ++x)
-            n += view.pixel(x, y) == qRgb(255, 255, 255);
-        return n;
+        const QRgb* line = reinterpret_cast<const QRgb*>(view.constScanLine(y));
+        return std::find(line, line + view.width(), kPaper) != line + view.width();
     };
     auto whiteInColumn = [&](int x, int top, int bottom) {
-        int n = 0;
         for (int y = top; y <= bottom; ++y)
-            n += view.pixel(x, y) == qRgb(255, 255, 255);
-        return n;
+            if (At(view, x, y) == kPaper)
+                return true;
+        return false;
     };
     const int cy = view.height() / 2;
-    if (whiteInRow(cy) == 0)
+    if (!whiteInRow(cy))
         return {};
     int top = cy, bottom = cy;
-    while (top > 0 && whiteInRow(top - 1) > 0)
+    while (top > 0 && whiteInRow(top - 1))
         --top;
-    while (bottom + 1 < view.height() && whiteInRow(bottom + 1) > 0)
+    while (bottom + 1 < view.height() && whiteInRow(bottom + 1))
         ++bottom;
     const int cx = view.width() / 2;
     int left = cx, right = cx;
-    while (left > 0 && whiteInColumn(left - 1, top, bottom) > 0)
+    while (left > 0 && whiteInColumn(left - 1, top, bottom))
         --left;
-    while (right + 1 < view.width() && whiteInColumn(right + 1, top, bottom) > 0)
+    while (right + 1 < view.width() && whiteInColumn(right + 1, top, bottom))
         ++right;
     return QRect(QPoint(left, top), QPoint(right, bottom));
 }
 
 struct PageShot
 {
-    QImage paper;
+    QImage paper;  // the paper's part of the canvas it was drawn on, not a copy
     bool ok = false;
 };
 
 // The page at the zoom, drawn as the preview's view draws it: the page's item of the view's scene
-// at the view's scale for that zoom.
-PageShot Shoot(QPrintPreviewWidget* widget, int page, double zoom)
+// at the view's scale for that zoom. It is drawn on the canvas, which is kept for the next page
+// at the same zoom (a new picture of the size of a page at the reference zoom each time is
+// mostly the kernel handing out fresh memory); the shot is valid until the canvas is drawn on
+// again.
+PageShot Shoot(QPrintPreviewWidget* widget, int page, double zoom, QImage& canvas)
 {
     widget->setZoomFactor(zoom);
     QApplication::processEvents();
@@ -123,16 +129,20 @@ PageShot Shoot(QPrintPreviewWidget* widget, int page, double zoom)
         return shot;
     const double scale = view->transform().m11();
     const QRectF source = items[std::size_t(page - 1)]->sceneBoundingRect();
-    QImage image((source.size() * scale).toSize(), QImage::Format_RGB32);
-    image.fill(qRgb(128, 128, 128));
+    const QSize size = (source.size() * scale).toSize();
+    if (canvas.size() != size || canvas.format() != QImage::Format_RGB32)
+        canvas = QImage(size, QImage::Format_RGB32);
+    canvas.fill(qRgb(128, 128, 128));
     {
-        QPainter painter(&image);
-        view->scene()->render(&painter, QRectF(image.rect()), source);
+        QPainter painter(&canvas);
+        view->scene()->render(&painter, QRectF(canvas.rect()), source);
     }
-    const QRect paper = PaperRect(image);
+    const QRect paper = PaperRect(canvas);
     if (paper.isEmpty())
         return shot;
-    shot.paper = image.copy(paper);
+    const QImage& drawn = canvas;
+    shot.paper = QImage(drawn.constScanLine(paper.top()) + paper.left() * 4, paper.width(), paper.height(),
+                        drawn.bytesPerLine(), QImage::Format_RGB32);
     shot.ok = true;
     return shot;
 }
@@ -147,7 +157,8 @@ struct Loss
 // clearly inked there with nothing but paper around the same place in the small page.
 Loss LostInk(const QImage& small, const QImage& reference)
 {
-    const QImage ref = reference.scaled(small.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    const QImage ref =
+        reference.scaled(small.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation).convertToFormat(QImage::Format_RGB32);
     // The rules under headings and around the page are lines, not letters: a line thinner than a
     // pixel may go at a small zoom. A run of ink longer than any word is a rule.
     constexpr int kRule = 40;
@@ -155,7 +166,7 @@ Loss LostInk(const QImage& small, const QImage& reference)
     for (int y = 0; y < ref.height(); ++y)
         for (int x = 0; x < ref.width();) {
             int end = x;
-            while (end < ref.width() && Grey(ref.pixel(end, y)) <= 200)
+            while (end < ref.width() && Grey(At(ref, end, y)) <= 200)
                 ++end;
             for (int k = x; end - x >= kRule && k < end; ++k)
                 rule[std::size_t(y)][std::size_t(k)] = true;
@@ -164,13 +175,13 @@ Loss LostInk(const QImage& small, const QImage& reference)
     Loss loss;
     for (int y = 1; y + 1 < small.height(); ++y)
         for (int x = 1; x + 1 < small.width(); ++x) {
-            if (Grey(ref.pixel(x, y)) > 150 || rule[std::size_t(y)][std::size_t(x)] || rule[std::size_t(y - 1)][std::size_t(x)] ||
+            if (Grey(At(ref, x, y)) > 150 || rule[std::size_t(y)][std::size_t(x)] || rule[std::size_t(y - 1)][std::size_t(x)] ||
                 rule[std::size_t(y + 1)][std::size_t(x)])
                 continue;
             int darkest = 255;
             for (int dy = -1; dy <= 1; ++dy)
                 for (int dx = -1; dx <= 1; ++dx)
-                    darkest = std::min(darkest, Grey(small.pixel(x + dx, y + dy)));
+                    darkest = std::min(darkest, Grey(At(small, x + dx, y + dy)));
             if (darkest < 235)
                 continue;
             if (loss.pixels++ == 0)
@@ -202,14 +213,16 @@ TEST_P(ReportPreview, EveryTextIsWholeAtTheZoomsThePreviewOpensWith)
         widget->setViewMode(QPrintPreviewWidget::SinglePageView);
         QApplication::processEvents();
         pages = widget->pageCount();
+        QImage canvases[1 + std::size(kOpeningZooms)];
         for (int page = 1; page <= pages; ++page) {
-            const PageShot reference = Shoot(widget, page, kReferenceZoom);
+            const PageShot reference = Shoot(widget, page, kReferenceZoom, canvases[0]);
             if (!reference.ok) {
                 failures.push_back("page " + std::to_string(page) + ": no paper found at the reference zoom");
                 continue;
             }
-            for (double zoom : kOpeningZooms) {
-                const PageShot small = Shoot(widget, page, zoom);
+            for (std::size_t z = 0; z < std::size(kOpeningZooms); ++z) {
+                const double zoom = kOpeningZooms[z];
+                const PageShot small = Shoot(widget, page, zoom, canvases[1 + z]);
                 const std::string where = "page " + std::to_string(page) + " at " + std::to_string(zoom);
                 if (!small.ok) {
                     failures.push_back(where + ": no paper found");
@@ -221,15 +234,15 @@ TEST_P(ReportPreview, EveryTextIsWholeAtTheZoomsThePreviewOpensWith)
                                              .arg(QString::fromStdString(name))
                                              .arg(page)
                                              .arg(int(zoom * 1000));
-                    small.paper.save(stem + ".png");
-                    reference.paper.save(stem + "_reference.png");
+                    reportgoldens::SaveShot(small.paper, stem + ".png");
+                    reportgoldens::SaveShot(reference.paper, stem + "_reference.png");
                     failures.push_back(where + ": " + std::to_string(loss.pixels) + " pixels of letters missing, the first at (" +
                                        std::to_string(loss.first.x()) + ", " + std::to_string(loss.first.y()) + ")");
                 }
                 if (page == 1)
-                    small.paper.save(QStringLiteral(VIMCO_SHOT_DIR "/report_preview_%1_%2.png")
-                                         .arg(QString::fromStdString(name))
-                                         .arg(int(zoom * 1000)));
+                    reportgoldens::SaveShot(small.paper, QStringLiteral(VIMCO_SHOT_DIR "/report_preview_%1_%2.png")
+                                                             .arg(QString::fromStdString(name))
+                                                             .arg(int(zoom * 1000)));
             }
         }
         preview->reject();
