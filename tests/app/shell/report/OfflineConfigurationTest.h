@@ -12,6 +12,7 @@
 #include "tests/app/shell/report/Configurations.h"
 #include "tests/support/DeviceSideRig.h"
 #include "tests/support/PumpMessages.h"
+#include "tests/support/SavePng.h"
 #include "ui-klt/dialogs/MsgDlg.h"
 
 #include <QImage>
@@ -22,23 +23,9 @@
 
 namespace reportgoldens {
 
-// The pictures the tests keep are for looking at, written fast: PNG at zlib's fastest level
-// (quality 80 is level 1), and a picture whose every pixel is opaque (a window's) without its
-// alpha channel: three channels to filter and pack instead of four, the same colours.
-inline bool SaveShot(const QImage& image, const QString& path)
-{
-    if (!image.hasAlphaChannel())
-        return image.save(path, "PNG", 80);
-    const QImage argb = image.convertToFormat(QImage::Format_ARGB32);
-    for (int y = 0; y < argb.height(); ++y) {
-        const QRgb* line = reinterpret_cast<const QRgb*>(argb.constScanLine(y));
-        for (int x = 0; x < argb.width(); ++x)
-            if (qAlpha(line[x]) != 255)
-                return image.save(path, "PNG", 80);
-    }
-    return argb.convertToFormat(QImage::Format_RGB32).save(path, "PNG", 80);
-}
-inline bool SaveShot(const QPixmap& pixmap, const QString& path) { return SaveShot(pixmap.toImage(), path); }
+// The pictures the tests keep for looking at, written fast (testsupport::SavePng).
+inline bool SaveShot(const QImage& image, const QString& path) { return testsupport::SavePng(image, path); }
+inline bool SaveShot(const QPixmap& pixmap, const QString& path) { return testsupport::SavePng(pixmap.toImage(), path); }
 
 class OfflineConfigurationTest : public ::testing::TestWithParam<Configuration>
 {

@@ -22,7 +22,9 @@
 #include <QComboBox>
 #include <QDir>
 #include <QImage>
+#include <QLabel>
 #include <QPainter>
+#include <QTemporaryDir>
 #include <QWidget>
 
 #include <gtest/gtest.h>
@@ -195,6 +197,39 @@ TEST_P(ThermalMeterShots, ATypeChosenOfflineShowsTheThresholdAsADegree)
         QString file = QStringLiteral("InputOption_8_") + QString::fromUtf8(type);
         file.replace(QLatin1Char(' '), QLatin1Char('_'));
         reportgoldens::SaveShot(main->grab(), folder + "/" + file + ".png");
+    }
+}
+
+// The pictures are written by the tests' own PNG writer: what a reader reads back is the picture,
+// pixel for pixel, a window's (opaque) and one with see-through parts.
+TEST(ShotFiles, ASavedPictureReadsBackPixelForPixel)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    QWidget window;
+    window.resize(173, 61);
+    auto* label = new QLabel(QStringLiteral("Camera Setting Group 1"), &window);
+    label->move(8, 8);
+    window.show();
+    QImage translucent(37, 23, QImage::Format_ARGB32_Premultiplied);
+    translucent.fill(Qt::transparent);
+    {
+        QPainter painter(&translucent);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setBrush(QColor(200, 30, 90, 128));
+        painter.drawEllipse(3, 2, 30, 18);
+    }
+    QImage small(5, 3, QImage::Format_RGB32);
+    for (int y = 0; y < small.height(); ++y)
+        for (int x = 0; x < small.width(); ++x)
+            small.setPixel(x, y, qRgb(50 * x, 90 * y, 7));
+    const QImage pictures[] = {window.grab().toImage(), translucent, small};
+    for (const QImage& picture : pictures) {
+        const QString path = dir.filePath(QStringLiteral("shot.png"));
+        ASSERT_TRUE(reportgoldens::SaveShot(picture, path));
+        const QImage back(path);
+        ASSERT_EQ(back.size(), picture.size());
+        EXPECT_EQ(back.convertToFormat(QImage::Format_ARGB32), picture.convertToFormat(QImage::Format_ARGB32));
     }
 }
 
