@@ -7,6 +7,7 @@
 #include "platform/res/Resources.h"
 #include "platform/win/Window.h"
 #include "tests/support/ModelDatabase.h"
+#include "tests/support/SavePng.h"
 #include "ui-klt/controls/KLTBitmapButton.h"
 #include "ui-klt/controls/KLTComboBox.h"
 #include "ui-klt/controls/KLTSliderEdit.h"
@@ -177,7 +178,7 @@ void SaveShot(const QImage& image, const char* name)
 {
     const QString folder = QString(VIMCO_TEST_ARTIFACT_DIR) + "/page_shots";
     QDir().mkpath(folder);
-    image.save(folder + "/" + name + ".png");
+    testsupport::SavePng(image, folder + "/" + name + ".png");
 }
 
 // ---- OfflineRig ----------------------------------------------------------------------------------
