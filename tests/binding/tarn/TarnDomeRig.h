@@ -116,7 +116,9 @@ protected:
         // program's time runs on through the silence.
         Slices,
         // At once (TarnDomeClock), woken by the dome the moment it has handled the line: for a
-        // fixture whose dome answers every request.
+        // fixture whose dome takes every frame the link sends. A register's answer may still come
+        // late, be lost or refused: the dome's late answer holds the link unsettled once it falls
+        // due, and a reply wait with nothing owed on the link has nothing for the transport to do.
         AnsweringDome,
     };
 
@@ -147,6 +149,7 @@ protected:
         side.Connection().Start(app.GetConnectionMode());
         ASSERT_TRUE(device.WaitUntil([&] { return side.Connection().IsConnected(); }));
         auto settled = testsupport::SerialLinkSettled(device, side.Connection(), session.GetMessageQueue(), hostBytes);
+        linkSettled = settled;
         if (answeringDome) {
             // The link settles, as a rule, when the dome has taken the acknowledgement of its
             // answer: the wait wakes on the dome's own signal, not at the clock's next look.
@@ -165,6 +168,14 @@ protected:
         device.Stop();
         SetWindowMessageHooks(nullptr, nullptr);
         Pump();
+    }
+
+    // From now on the clock goes on in slices (Pacing::Slices): for a test whose dome falls silent
+    // in a fixture paced for a dome that takes every frame.
+    void PaceThroughSilence()
+    {
+        clock.PaceAnswering(nullptr, nullptr);
+        clock.PaceBy(linkSettled);
     }
 
     // The identity of both the connected dome and the offline configuration, online and in view;
@@ -207,6 +218,7 @@ protected:
     void ClearRecordedMessageDialogs() { app.ClearRecordedMessageDialogs(); }
 
     const bool answeringDome;
+    std::function<bool()> linkSettled;
     TarnDomeClock clock;
     platform::ScopedClock scope{clock};
     QTemporaryDir dir;

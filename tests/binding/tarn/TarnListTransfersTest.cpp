@@ -63,9 +63,13 @@ sim::Bytes Record(int size, int seed)
     return b;
 }
 
+// The dome takes every frame, also where a record's answer comes late, is lost or refused: the
+// clock goes on at once once the link has settled (the silent dome's test paces in slices).
 class TarnListsTest : public TarnDomeRig
 {
 protected:
+    TarnListsTest() : TarnDomeRig(Pacing::AnsweringDome) {}
+
     void SetUp() override
     {
         TarnDomeRig::SetUp();
@@ -647,6 +651,7 @@ TEST_F(TarnListsTest, MaskCountsFromTheModelStayWithinTheirArrays)
 
 TEST_F(TarnListsTest, ASilentDomeStopsAMaskDownloadAfterTheSixthFailedRead)
 {
+    PaceThroughSilence();
     ASSERT_TRUE(device.InjectFault("silence-after", 0));
     EXPECT_FALSE(lists.DownloadTarnPrivacyMasks(true));
     const std::vector<CString> posted = TakeLines();
