@@ -143,6 +143,14 @@ protected:
         });
     }
 
+    // Moves the virtual time on and wakes the transport: it waits on the line rather than on the
+    // clock, so it looks at the new time at once instead of once its real timeout has passed.
+    void AdvanceAndWake(DWORD ms)
+    {
+        clock.Advance(ms);
+        clock.Notify();
+    }
+
     // After a lost connection: the reopened link's sync may have reached the device while it was
     // still faulty, so virtual time goes on in steps of one repetition until the last posted
     // state is "connected" again.
@@ -151,7 +159,7 @@ protected:
         for (int step = 0; step < 100; ++step) {
             if (WaitPosted([&] { return !connectionStates.empty() && connectionStates.back() == 1; }, 50))
                 return true;
-            clock.Advance(CVexolLink::kRetransmitMs + 1);
+            AdvanceAndWake(CVexolLink::kRetransmitMs + 1);
         }
         return false;
     }
@@ -169,7 +177,7 @@ protected:
     bool AdvanceUntilFrame(DWORD ms)
     {
         const int before = device.DataFramesReceived();
-        clock.Advance(ms);
+        AdvanceAndWake(ms);
         return device.WaitUntil([&] { return device.DataFramesReceived() > before; });
     }
 
@@ -332,12 +340,13 @@ TEST_F(Rs232Transport, IdleLinkSendsAKeepAliveEvery2sAndItsRepliesStayOffTheRepl
     auto keepAlives = [&] { return Simulated() ? device.ExecutedCount(0x20, 0x0002) : 0; };
     const int before = keepAlives();
     for (int i = 1; i <= 3; ++i) {
-        clock.Advance(CZentaThreadRS232::kKeepAliveMs - 10);
+        // Woken just short of the keep-alive's time, the transport must not send it yet.
+        AdvanceAndWake(CZentaThreadRS232::kKeepAliveMs - 10);
         std::this_thread::sleep_for(std::chrono::milliseconds(30));
         if (Simulated()) {
             EXPECT_EQ(keepAlives(), before + i - 1) << "keep-alive " << i << " came early";
         }
-        clock.Advance(11);
+        AdvanceAndWake(11);
         if (Simulated()) {
             ASSERT_TRUE(device.WaitUntil([&] { return keepAlives() == before + i; })) << "keep-alive " << i;
             // The host has taken the reply once it acknowledges the device's frame.
@@ -354,7 +363,7 @@ TEST_F(Rs232Transport, IdleLinkSendsAKeepAliveEvery2sAndItsRepliesStayOffTheRepl
     // While a firmware upload runs the keep-alive is held back.
     connection.SetFirmwareOperationRunning(true);
     const int held = keepAlives();
-    clock.Advance(5000);
+    AdvanceAndWake(5000);
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
     EXPECT_EQ(keepAlives(), held);
 }
