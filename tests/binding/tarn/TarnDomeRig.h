@@ -69,15 +69,15 @@ class TarnDomeRig : public ::testing::Test
 protected:
     // How the program's clock goes on at each sleep once the link has settled.
     enum class Pacing {
-        // After a real moment (200 us) for the other threads: for a fixture that lets the dome fall
-        // silent, where the moment lets the transport send the repetitions that fall due while the
-        // program's time runs on through the silence.
+        // After a real moment (200 us) for the other threads (the paced clock's plain pacing).
         Slices,
         // At once (PacedClock::PaceAnswering), woken by the dome the moment it has handled the
-        // line: for a fixture whose dome takes every frame the link sends. A register's answer
-        // may still come late, be lost or refused: the dome's late answer holds the link unsettled
-        // once it falls due, and a reply wait with nothing owed on the link has nothing for the
-        // transport to do.
+        // line. A register's answer may come late, be lost or refused: the dome's late answer holds
+        // the link unsettled once it falls due, and a reply wait with nothing owed on the link has
+        // nothing for the transport to do. A dome that falls silent is leapt through: the reply
+        // limits pass at once, and the link sends its unacknowledged frame again as the next
+        // request wakes it (its own repetition timer waits on the line in real time, which the
+        // slices did not end either).
         AnsweringDome,
     };
 
@@ -108,7 +108,6 @@ protected:
         side.Connection().Start(app.GetConnectionMode());
         ASSERT_TRUE(device.WaitUntil([&] { return side.Connection().IsConnected(); }));
         auto settled = testsupport::SerialLinkSettled(device, side.Connection(), session.GetMessageQueue(), hostBytes);
-        linkSettled = settled;
         if (answeringDome) {
             // The link settles, as a rule, when the dome has taken the acknowledgement of its
             // answer: the wait wakes on the dome's own signal, not at the clock's next look.
@@ -127,14 +126,6 @@ protected:
         device.Stop();
         SetWindowMessageHooks(nullptr, nullptr);
         Pump();
-    }
-
-    // From now on the clock goes on in slices (Pacing::Slices): for a test whose dome falls silent
-    // in a fixture paced for a dome that takes every frame.
-    void PaceThroughSilence()
-    {
-        clock.PaceAnswering(nullptr, nullptr);
-        clock.PaceBy(linkSettled);
     }
 
     // The identity of both the connected dome and the offline configuration, online and in view;
@@ -177,7 +168,6 @@ protected:
     void ClearRecordedMessageDialogs() { app.ClearRecordedMessageDialogs(); }
 
     const bool answeringDome;
-    std::function<bool()> linkSettled;
     testsupport::PacedClock clock;
     platform::ScopedClock scope{clock};
     QTemporaryDir dir;

@@ -64,7 +64,7 @@ sim::Bytes Record(int size, int seed)
 }
 
 // The dome takes every frame, also where a record's answer comes late, is lost or refused: the
-// clock goes on at once once the link has settled (the silent dome's test paces in slices).
+// clock goes on at once once the link has settled (a silent dome is leapt through as well).
 class TarnListsTest : public TarnDomeRig
 {
 protected:
@@ -651,7 +651,6 @@ TEST_F(TarnListsTest, MaskCountsFromTheModelStayWithinTheirArrays)
 
 TEST_F(TarnListsTest, ASilentDomeStopsAMaskDownloadAfterTheSixthFailedRead)
 {
-    PaceThroughSilence();
     ASSERT_TRUE(device.InjectFault("silence-after", 0));
     EXPECT_FALSE(lists.DownloadTarnPrivacyMasks(true));
     const std::vector<CString> posted = TakeLines();
