@@ -600,6 +600,39 @@ TEST_F(Rs232Transport, ARepeatedFrameIsWaitedForOnTheLineAfterTheKeepAliveFallsD
     device.ClearFaults();
 }
 
+// A line whose waits end only by input or a wake-up, never by their time-out: a transport that
+// is not woken waits on it for good.
+class WakeOnlyLine : public testsupport::WatchedLine
+{
+public:
+    using testsupport::WatchedLine::WatchedLine;
+    bool WaitInput(DWORD) override { return testsupport::WatchedLine::WaitInput(testsupport::kThreadWaitMs); }
+};
+
+TEST_F(Rs232Transport, AReconnectionAskedForWakesTheTransportFromItsWaitOnTheLine)
+{
+    REQUIRE_SIMULATED_DEVICE("a line whose waits do not time out");
+    scope = std::make_unique<platform::ScopedClock>(clock);  // nothing falls due meanwhile
+    std::string error;
+    ASSERT_TRUE(device.Start("vantor", &error)) << error;
+    app.SetComPort(device.PortName());
+    connection.SetBaudRate(9600);
+    std::atomic<int> opens{0};
+    auto watched = std::make_unique<WakeOnlyLine>(platform::CreateSerialDevice(), &opens);
+    WakeOnlyLine& line = *watched;
+    CVexolLink link(std::move(watched));
+    StopFirst stopFirst{connection};
+    ASSERT_TRUE(connection.Start(std::make_unique<CZentaThreadRS232>(app.Services(), &queue, link)));
+    ASSERT_TRUE(WaitConnection(1));
+    ASSERT_TRUE(testsupport::WaitFor([&] { return line.Waiting(); }));
+
+    // The request ends the wait: the link is closed and opened again, and the device is heard.
+    const int before = opens.load();
+    connection.RequestReconnect();
+    ASSERT_TRUE(WaitConnection(0)) << "the transport did not see the request";
+    EXPECT_TRUE(testsupport::WaitFor([&] { return opens.load() > before && connection.IsConnected(); }));
+}
+
 TEST_F(Rs232Transport, EveryWriteOfADeviceThatNeeds150MsIsWrittenAt9600Baud)
 {
     REQUIRE_SIMULATED_DEVICE("a slow device on a paced line");
