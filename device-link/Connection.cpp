@@ -178,4 +178,6 @@ void CConnection::RequestReconnect()
             t->m_bReconnect = true;
         return 0;
     });
+    // A transport waiting on its line would see the request only at its next due time.
+    platform::CurrentClock().Notify();
 }

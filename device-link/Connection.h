@@ -114,7 +114,8 @@ public:
     bool IsDeviceReady(int deviceType) const;
     bool IsServerOpen(int group) const;
     bool CanUploadFirmware() const;
-    // Asks the transport to close and reopen its link (nothing when none runs).
+    // Asks the transport to close and reopen its link, waking it from a wait on the line (nothing
+    // when none runs).
     void RequestReconnect();
     // Runs f(transport) with the stop held off; transport is nullptr when none runs. f must not
     // start or stop the transport.

@@ -166,9 +166,13 @@ bool ResponderPump::WaitIdle(int maxMs) const
 
 void SettlingClock::SleepFor(DWORD ms)
 {
-    if (const ResponderPump* pump = m_pump.load())
+    const ResponderPump* pump = m_pump.load();
+    if (pump)
         pump->WaitIdle();
-    platform::TestClock::SleepFor(ms);
+    if (pump && m_atOnce)
+        Advance(ms);
+    else
+        platform::TestClock::SleepFor(ms);
 }
 
 void SettlingClock::WaitNotified(DWORD ms)
@@ -177,7 +181,10 @@ void SettlingClock::WaitNotified(DWORD ms)
         pump->WaitIdle();
         return;
     }
-    platform::TestClock::SleepFor(ms);
+    if (m_pump.load() && m_atOnce)
+        Advance(ms);
+    else
+        platform::TestClock::SleepFor(ms);
 }
 
 std::vector<WireRecord> ResponderPump::Sent() const

@@ -129,12 +129,17 @@ public:
     SettlingClock() : platform::TestClock(1000, kIdleSliceMicros) {}
     static constexpr unsigned kIdleSliceMicros = 200;
     void Attach(const ResponderPump* pump) { m_pump = pump; }
+    // Once the attached device is idle, the time moves on at once instead of after a real slice:
+    // for a fixture whose every clock wait is for the device (a silence, a cut link), where the
+    // slice would only cost real time, once for each of a reply limit's hundreds of polls.
+    void MoveOnAtOnceWhenIdle(bool atOnce) { m_atOnce = atOnce; }
     void SleepFor(DWORD ms) override;
     // A poller woken while the device works returns without time passing.
     void WaitNotified(DWORD ms) override;
 
 private:
     std::atomic<const ResponderPump*> m_pump{nullptr};
+    std::atomic<bool> m_atOnce{false};
 };
 
 } // namespace sim

@@ -31,12 +31,31 @@ public:
         m_settled = settled ? std::make_shared<std::function<bool()>>(std::move(settled)) : nullptr;
     }
 
+    // For a device that takes and answers every request: a sleep waits, in real time, until the
+    // link has settled, waking by pause (the device's own signal, a moment at most), and moves the
+    // time on at once. A settled link leaves nothing for another thread to do, and a sleep that
+    // gave the processor away there (even a yield) would, on a loaded machine, wait behind every
+    // busy process, once for each of the thousands of polls and pauses of a bulk transfer. Takes
+    // the place of PaceBy while set; nullptr: as PaceBy says.
+    void PaceAnswering(std::function<bool()> settled, std::function<void()> pause)
+    {
+        std::lock_guard lock(m_mutex);
+        m_answering = settled ? std::make_shared<Pacing>(Pacing{std::move(settled), std::move(pause)}) : nullptr;
+    }
+
     void SleepFor(DWORD ms) override
     {
         std::shared_ptr<std::function<bool()>> settled;
+        std::shared_ptr<Pacing> answering;
         {
             std::lock_guard lock(m_mutex);
             settled = m_settled;
+            answering = m_answering;
+        }
+        if (answering) {
+            WaitFor(answering->settled, kThreadWaitMs, answering->pause);
+            Advance(ms);
+            return;
         }
         if (settled)
             WaitFor(*settled);
@@ -44,8 +63,14 @@ public:
     }
 
 private:
+    struct Pacing
+    {
+        std::function<bool()> settled;
+        std::function<void()> pause;
+    };
     std::mutex m_mutex;
     std::shared_ptr<std::function<bool()>> m_settled;
+    std::shared_ptr<Pacing> m_answering;
 };
 
 // A serial link to a simulated Vexol device has settled when the device has read every byte the

@@ -53,6 +53,7 @@ public:
             std::lock_guard lock(m_mutex);
             m_thread = std::this_thread::get_id();
             m_waitTick = GetTickCount();
+            m_waitDue = m_waitTick + timeoutMs;
             m_waiting = true;
             ++m_waits;
         }
@@ -94,6 +95,22 @@ public:
         std::lock_guard lock(m_mutex);
         return m_waiting && m_waitTick == tick && m_inner->InputWaiting() == 0;
     }
+    // The transport waits on the line with nothing unread and nothing of its own due by tick: it
+    // looked at the time since tick, or the wait it began earlier lasts (on the program's clock, of
+    // which its timeout is reckoned) past tick. Until then only input or a wake-up (a queue that
+    // changed) gives it something to do.
+    bool WaitingWithNothingDueAt(DWORD tick)
+    {
+        std::lock_guard lock(m_mutex);
+        return m_waiting && (m_waitTick == tick || LONG(m_waitDue - tick) > 0) && m_inner->InputWaiting() == 0;
+    }
+    // The transport's wait on the line has come to its end by tick (or it does not wait): woken,
+    // it looks at the time.
+    bool DueBy(DWORD tick)
+    {
+        std::lock_guard lock(m_mutex);
+        return !m_waiting || LONG(m_waitDue - tick) <= 0;
+    }
     bool IsTransportThread()
     {
         std::lock_guard lock(m_mutex);
@@ -123,6 +140,7 @@ private:
     std::condition_variable m_waitBegun;
     std::thread::id m_thread;
     DWORD m_waitTick = 0;
+    DWORD m_waitDue = 0;
     bool m_waiting = false;
     unsigned long long m_waits = 0;
 };

@@ -40,13 +40,15 @@ inline LRESULT dispatchNothing(const MSG&) { return 0; }
 using testsupport::WatchedLine;
 
 // Virtual time that waits for the line: a sleep of any thread but the transport's first waits (in
-// real time) until the line has settled, then moves the time on and wakes the transport, which
-// looks at the new time before the line counts as settled again. The line settles, as a rule, the
-// moment the transport comes back to wait on it, so the wait wakes then; the device's side of it
-// is looked at again every 100 us. Once settled, nothing is left for another thread to do before
-// the time moves on, so the time moves on at once: a sleep that gave the processor away there
-// (even a yield) would, on a loaded machine, wait behind every busy process for each of the
-// thousands of polls the tests play through.
+// real time) until the line has settled, then moves the time on and, once the time has reached
+// the end of the transport's wait on the line, wakes the transport, which looks at the new time
+// before the line counts as settled again (before that end the transport has nothing of its own
+// to do, and is left waiting). The line settles, as a rule, the moment the transport comes back
+// to wait on it, so the wait wakes then; the device's side of it is looked at again every 100 us.
+// Once settled, nothing is left for another thread to do before the time moves on, so the time
+// moves on at once: a sleep that gave the processor away there (even a yield) would, on a loaded
+// machine, wait behind every busy process for each of the thousands of polls the tests play
+// through.
 class LinePacedClock : public platform::TestClock
 {
 public:
@@ -90,7 +92,8 @@ public:
                     std::this_thread::sleep_for(std::chrono::microseconds(100));
             });
         Advance(ms);
-        platform::NotifyListeners();
+        if (!line || line->DueBy(TickCount()))
+            platform::NotifyListeners();
     }
 
 private:
@@ -156,7 +159,7 @@ protected:
                                                      : point.BytesReceived() >= hostWrote && point.Idle();
                 const long long deviceWrote = Multipoint() ? bus.BytesSent() : point.BytesSent();
                 return deviceDone && line->BytesRead() >= deviceWrote && queue.IsEmpty(CMessageQueue::KindRequest) &&
-                       line->WaitingSince(clock.TickCount());
+                       line->WaitingWithNothingDueAt(clock.TickCount());
             },
             line);
     }

@@ -143,6 +143,14 @@ protected:
         });
     }
 
+    // Moves the virtual time on and wakes the transport: it waits on the line rather than on the
+    // clock, so it looks at the new time at once instead of once its real timeout has passed.
+    void AdvanceAndWake(DWORD ms)
+    {
+        clock.Advance(ms);
+        clock.Notify();
+    }
+
     // After a lost connection: the reopened link's sync may have reached the device while it was
     // still faulty, so virtual time goes on in steps of one repetition until the last posted
     // state is "connected" again.
@@ -151,7 +159,7 @@ protected:
         for (int step = 0; step < 100; ++step) {
             if (WaitPosted([&] { return !connectionStates.empty() && connectionStates.back() == 1; }, 50))
                 return true;
-            clock.Advance(CVexolLink::kRetransmitMs + 1);
+            AdvanceAndWake(CVexolLink::kRetransmitMs + 1);
         }
         return false;
     }
@@ -169,7 +177,7 @@ protected:
     bool AdvanceUntilFrame(DWORD ms)
     {
         const int before = device.DataFramesReceived();
-        clock.Advance(ms);
+        AdvanceAndWake(ms);
         return device.WaitUntil([&] { return device.DataFramesReceived() > before; });
     }
 
@@ -332,12 +340,13 @@ TEST_F(Rs232Transport, IdleLinkSendsAKeepAliveEvery2sAndItsRepliesStayOffTheRepl
     auto keepAlives = [&] { return Simulated() ? device.ExecutedCount(0x20, 0x0002) : 0; };
     const int before = keepAlives();
     for (int i = 1; i <= 3; ++i) {
-        clock.Advance(CZentaThreadRS232::kKeepAliveMs - 10);
+        // Woken just short of the keep-alive's time, the transport must not send it yet.
+        AdvanceAndWake(CZentaThreadRS232::kKeepAliveMs - 10);
         std::this_thread::sleep_for(std::chrono::milliseconds(30));
         if (Simulated()) {
             EXPECT_EQ(keepAlives(), before + i - 1) << "keep-alive " << i << " came early";
         }
-        clock.Advance(11);
+        AdvanceAndWake(11);
         if (Simulated()) {
             ASSERT_TRUE(device.WaitUntil([&] { return keepAlives() == before + i; })) << "keep-alive " << i;
             // The host has taken the reply once it acknowledges the device's frame.
@@ -354,7 +363,7 @@ TEST_F(Rs232Transport, IdleLinkSendsAKeepAliveEvery2sAndItsRepliesStayOffTheRepl
     // While a firmware upload runs the keep-alive is held back.
     connection.SetFirmwareOperationRunning(true);
     const int held = keepAlives();
-    clock.Advance(5000);
+    AdvanceAndWake(5000);
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
     EXPECT_EQ(keepAlives(), held);
 }
@@ -589,6 +598,39 @@ TEST_F(Rs232Transport, ARepeatedFrameIsWaitedForOnTheLineAfterTheKeepAliveFallsD
         EXPECT_LE(line.Passes() - passes, 4) << "repetition " << repeat;
     }
     device.ClearFaults();
+}
+
+// A line whose waits end only by input or a wake-up, never by their time-out: a transport that
+// is not woken waits on it for good.
+class WakeOnlyLine : public testsupport::WatchedLine
+{
+public:
+    using testsupport::WatchedLine::WatchedLine;
+    bool WaitInput(DWORD) override { return testsupport::WatchedLine::WaitInput(testsupport::kThreadWaitMs); }
+};
+
+TEST_F(Rs232Transport, AReconnectionAskedForWakesTheTransportFromItsWaitOnTheLine)
+{
+    REQUIRE_SIMULATED_DEVICE("a line whose waits do not time out");
+    scope = std::make_unique<platform::ScopedClock>(clock);  // nothing falls due meanwhile
+    std::string error;
+    ASSERT_TRUE(device.Start("vantor", &error)) << error;
+    app.SetComPort(device.PortName());
+    connection.SetBaudRate(9600);
+    std::atomic<int> opens{0};
+    auto watched = std::make_unique<WakeOnlyLine>(platform::CreateSerialDevice(), &opens);
+    WakeOnlyLine& line = *watched;
+    CVexolLink link(std::move(watched));
+    StopFirst stopFirst{connection};
+    ASSERT_TRUE(connection.Start(std::make_unique<CZentaThreadRS232>(app.Services(), &queue, link)));
+    ASSERT_TRUE(WaitConnection(1));
+    ASSERT_TRUE(testsupport::WaitFor([&] { return line.Waiting(); }));
+
+    // The request ends the wait: the link is closed and opened again, and the device is heard.
+    const int before = opens.load();
+    connection.RequestReconnect();
+    ASSERT_TRUE(WaitConnection(0)) << "the transport did not see the request";
+    EXPECT_TRUE(testsupport::WaitFor([&] { return opens.load() > before && connection.IsConnected(); }));
 }
 
 TEST_F(Rs232Transport, EveryWriteOfADeviceThatNeeds150MsIsWrittenAt9600Baud)

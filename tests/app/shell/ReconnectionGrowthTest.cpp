@@ -34,6 +34,8 @@
 #include <malloc.h>
 
 #include <algorithm>
+#include <chrono>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -45,23 +47,33 @@ namespace {
 
 void pump() { testsupport::PumpMessages(); }
 
-void pumpAndTick()
+// Steps the program's clock on by stepMs at a time until pred holds (or the generous deadline of a
+// wait for another thread has passed). The clock's sleep first waits until the camera has taken
+// every byte the link wrote and has answered what it answers. The link's thread waits on the
+// serial line rather than the clock, so it is woken to look at the time, and has a real moment to
+// send what fell due before the next step; nothing else paces the steps, so a silence, a
+// repetition interval or a reconnection pause is not waited out on the wall clock.
+bool stepUntil(DWORD stepMs, const std::function<bool()>& pred)
 {
-    pump();
-    Sleep(20);
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(testsupport::kThreadWaitMs);
+    for (;;) {
+        pump();
+        if (pred())
+            return true;
+        if (std::chrono::steady_clock::now() >= end)
+            return false;
+        Sleep(stepMs);
+        platform::NotifyListeners();
+        WaitForThreadMessage(1);
+    }
 }
 
-// While the camera says nothing, only time moves: the program's clock steps on by a tenth of a
-// second at a time, well under the link's repetition interval, so the keep-alive and every
-// repetition still fall due one after another. The clock's sleep first waits until the camera has
-// taken every byte the link wrote. The link's thread waits on the serial line rather than the
-// clock, so it is woken to look at the time.
-void pumpAndStepWhileSilent()
-{
-    pump();
-    Sleep(100);
-    platform::NotifyListeners();
-}
+// While the camera says nothing, only time moves: a tenth of a second a step, well under the
+// link's repetition interval, so the keep-alive and every repetition still fall due one after
+// another.
+constexpr DWORD kSilentStepMs = 100;
+// While the link comes back, a step shorter than the sync's wait for the camera's first frame.
+constexpr DWORD kReconnectStepMs = 20;
 
 // The bytes the program holds on the heap now. A sanitizer build allocates through its own
 // allocator, whose figures hold freed blocks back for a while and so say nothing of a round's
@@ -159,19 +171,20 @@ protected:
     void LoseTheDevice()
     {
         ASSERT_TRUE(device.InjectFault("silence-after", 0));
-        ASSERT_TRUE(testsupport::PumpUntil(pumpAndStepWhileSilent, [&] {
+        ASSERT_TRUE(stepUntil(kSilentStepMs, [&] {
             return session.GetConnectionState() == 2 && NewerThan("Device is disconnected.", "Device is connected.");
         })) << Log();
         ASSERT_TRUE(AtRest()) << Log();
         testsupport::AnswerOpenDialogs<CMsgDlg>(IDNO, pump);
     }
 
-    // The camera answers again: it is identified and its settings are read anew. Bytes move
-    // again, so the program's time goes on at the world's pace.
+    // The camera answers again: the link comes back, stepped on by the test until the main dialog
+    // says so; then the camera is identified and its settings are read anew, at the pace of the
+    // program's own waits for the camera.
     void FindTheDeviceAgain()
     {
         device.ClearFaults();
-        ASSERT_TRUE(testsupport::PumpUntil(pumpAndTick, [&] {
+        ASSERT_TRUE(stepUntil(kReconnectStepMs, [&] {
             return session.GetConnectionState() == 1 && NewerThan("Device is connected.", "Device is disconnected.");
         })) << Log();
         // The first read of the device found again has ended.

@@ -256,6 +256,8 @@ protected:
         side->Queue().SetLinkProbe([] { return true; });
         pump = std::make_unique<sim::ResponderPump>(side->Queue(), device);
         clock.Attach(pump.get());
+        // Every wait of the uploads is for the loader (a cut link's reply limit above all).
+        clock.MoveOnAtOnceWhenIdle(true);
         Session().SetOnlineDeviceType(3);
         Session().SetConnectionState(1);
     }

@@ -225,18 +225,19 @@ TEST_F(SerialCameraRig, ACameraThatFallsSilentStopsTheDownloadAfterTheSixthFaile
         image.SelectFlags(false)[CameraSelect::ModeFlag(1, flag)] = 1;
     silenceAfter = 2;
 
-    // Unanswered reads wait out their whole receive limit: let virtual time run faster meanwhile,
-    // but, like the rig's own clock, never ahead of the camera: on a loaded machine the answers to
-    // the two mode selects may come late, and a read that timed out meanwhile would fail early.
-    // The transport thread may still be inside a call of that clock when the test switches back,
-    // so it lives until the process ends (after the rig has stopped the transport).
+    // Unanswered reads wait out their whole receive limit: let virtual time run faster meanwhile
+    // (at once each sleep, with no real moment), but, like the rig's own clock, never ahead of the
+    // camera: on a loaded machine the answers to the two mode selects may come late, and a read
+    // that timed out meanwhile would fail early. The transport thread may still be inside a call
+    // of that clock when the test switches back, so it lives until the process ends (after the rig
+    // has stopped the transport).
     static testsupport::PacedClock fast{100};
     fast.Advance(DWORD(clock.TickCount() - fast.TickCount()));
-    fast.PaceBy(linkSettled);
+    fast.PaceAnswering(linkSettled, [this] { device.WaitUntil(linkSettled, 1); });
     platform::SetClock(&fast);
     const bool ok = image.DownloadAll(false, false);
     platform::SetClock(&clock);
-    fast.PaceBy(nullptr);
+    fast.PaceAnswering(nullptr, nullptr);
     clock.Advance(DWORD(fast.TickCount() - clock.TickCount()));
     EXPECT_FALSE(ok);
     Pump();

@@ -145,6 +145,12 @@ private:
 class SerialCameraRig : public ::testing::Test
 {
 protected:
+    SerialCameraRig() = default;
+    // answering: the camera takes and answers every request the fixture sends, so the clock goes
+    // on at once once the link has settled (testsupport::PacedClock::PaceAnswering) instead of
+    // after a real moment each sleep.
+    explicit SerialCameraRig(bool answering) : answeringCamera(answering) {}
+
     void SetUp() override
     {
         g_appThread = app.m_nThreadID;
@@ -181,11 +187,15 @@ protected:
         side.Connection().Start(app.GetConnectionMode());
         ASSERT_TRUE(device.WaitUntil([&] { return side.Connection().IsConnected(); }));
         linkSettled = testsupport::SerialLinkSettled(device, side.Connection(), session.GetMessageQueue(), hostBytes);
-        clock.PaceBy(linkSettled);
+        if (answeringCamera)
+            clock.PaceAnswering(linkSettled, [this] { device.WaitUntil(linkSettled, 1); });
+        else
+            clock.PaceBy(linkSettled);
     }
 
     void TearDown() override
     {
+        clock.PaceAnswering(nullptr, nullptr);
         clock.PaceBy(nullptr);
         app.m_bShuttingDown = true;
         side.Connection().Stop();
@@ -233,6 +243,7 @@ protected:
     std::vector<MessageDialogRequest> RecordedMessageDialogs() const { return app.RecordedMessageDialogs(); }
     void ClearRecordedMessageDialogs() { app.ClearRecordedMessageDialogs(); }
 
+    const bool answeringCamera = false;
     testsupport::PacedClock clock;
     // What every sleep of the rig's clock waits for: the camera has taken and answered all it was sent.
     std::function<bool()> linkSettled;

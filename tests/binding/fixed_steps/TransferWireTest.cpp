@@ -33,6 +33,9 @@ using testsupport::NonZeroWords;
 class TransferWire : public SerialCameraRig
 {
 protected:
+    // The camera answers every request (the stopping uploads count failures the test plays).
+    TransferWire() : SerialCameraRig(true) {}
+
     // The requests executed since the last call, one a line (the link's keep-alive reads left out);
     // the transfer that put them there ran to its end, and its progress ended with it.
     std::string Requests(const char* transfer)

@@ -64,59 +64,20 @@ INSERT INTO TFixed VALUES ('FixedShutter', 0, 1, 255, 0);
 INSERT INTO TFixed VALUES ('ALCLevel', 0, 1, 255, 0);
 )";
 
-// The rig's clock: the paced clock of every rig (testsupport::PacedClock), unless paced for a dome
-// that answers every request (PaceAnswering). Then a sleep waits, in real time, until the link has
-// settled, waking by pause, and moves the time on at once: a settled link leaves nothing for
-// another thread to do, and a sleep that gave the processor away there (even a yield) would, on a
-// loaded machine, wait behind every busy process, once for each of the thousands of polls and
-// pauses of a bulk transfer.
-class TarnDomeClock : public testsupport::PacedClock
-{
-public:
-    // Paces by settled as a dome that answers every request allows; pause waits (in real time) a
-    // moment for it, waking early when it may hold. nullptr: as PaceBy says.
-    void PaceAnswering(std::function<bool()> settled, std::function<void()> pause)
-    {
-        std::lock_guard lock(m_mutex);
-        m_answering = settled ? std::make_shared<Pacing>(Pacing{std::move(settled), std::move(pause)}) : nullptr;
-    }
-
-    void SleepFor(DWORD ms) override
-    {
-        std::shared_ptr<Pacing> answering;
-        {
-            std::lock_guard lock(m_mutex);
-            answering = m_answering;
-        }
-        if (!answering) {
-            testsupport::PacedClock::SleepFor(ms);
-            return;
-        }
-        testsupport::WaitFor(answering->settled, testsupport::kThreadWaitMs, answering->pause);
-        Advance(ms);
-    }
-
-private:
-    struct Pacing
-    {
-        std::function<bool()> settled;
-        std::function<void()> pause;
-    };
-    std::mutex m_mutex;
-    std::shared_ptr<Pacing> m_answering;
-};
-
 class TarnDomeRig : public ::testing::Test
 {
 protected:
     // How the program's clock goes on at each sleep once the link has settled.
     enum class Pacing {
-        // After a real moment (200 us) for the other threads: for a fixture that lets the dome fall
-        // silent, where the moment lets the transport send the repetitions that fall due while the
-        // program's time runs on through the silence.
+        // After a real moment (200 us) for the other threads (the paced clock's plain pacing).
         Slices,
-        // At once (TarnDomeClock), woken by the dome the moment it has handled the line: for a
-        // fixture whose dome answers every request.
+        // At once (PacedClock::PaceAnswering), woken by the dome the moment it has handled the
+        // line. A register's answer may come late, be lost or refused: the dome's late answer holds
+        // the link unsettled once it falls due, and a reply wait with nothing owed on the link has
+        // nothing for the transport to do. A dome that falls silent is leapt through: the reply
+        // limits pass at once, and the link sends its unacknowledged frame again as the next
+        // request wakes it (its own repetition timer waits on the line in real time, which the
+        // slices did not end either).
         AnsweringDome,
     };
 
@@ -207,7 +168,7 @@ protected:
     void ClearRecordedMessageDialogs() { app.ClearRecordedMessageDialogs(); }
 
     const bool answeringDome;
-    TarnDomeClock clock;
+    testsupport::PacedClock clock;
     platform::ScopedClock scope{clock};
     QTemporaryDir dir;
     testsupport::CTestServices app;

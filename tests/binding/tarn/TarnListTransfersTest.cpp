@@ -63,9 +63,13 @@ sim::Bytes Record(int size, int seed)
     return b;
 }
 
+// The dome takes every frame, also where a record's answer comes late, is lost or refused: the
+// clock goes on at once once the link has settled (a silent dome is leapt through as well).
 class TarnListsTest : public TarnDomeRig
 {
 protected:
+    TarnListsTest() : TarnDomeRig(Pacing::AnsweringDome) {}
+
     void SetUp() override
     {
         TarnDomeRig::SetUp();

@@ -33,9 +33,14 @@ int CountEndingWith(const std::vector<CString>& lines, const char* tail)
 int Reg(const sim::VexolDevice::Request& r) { return r.message.size() >= 2 ? (r.message[0] << 8) | r.message[1] : -1; }
 int Type(const sim::VexolDevice::Request& r) { return r.message.size() >= 3 ? r.message[2] : -1; }
 
+// The dome takes every frame, also where a write's reply is garbled, late, cut or missing and
+// where it falls silent: the clock goes on at once once the link has settled (a silence is leapt
+// through: the reads' reply limits pass without a real moment a poll).
 class TarnTransfersTest : public TarnDomeRig
 {
 protected:
+    TarnTransfersTest() : TarnDomeRig(Pacing::AnsweringDome) {}
+
     void SetUp() override
     {
         TarnDomeRig::SetUp();

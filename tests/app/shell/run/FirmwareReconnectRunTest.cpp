@@ -47,6 +47,7 @@
 #include <algorithm>
 #include <array>
 #include <atomic>
+#include <chrono>
 #include <cstring>
 #include <fstream>
 #include <memory>
@@ -92,17 +93,25 @@ public:
             std::lock_guard lock(m_mutex);
             line = m_line;
         }
+        bool paced = false;
         if (!line || !line->IsTransportThread()) {
-            testsupport::WaitFor([this] {
+            testsupport::WaitFor([this, &paced] {
                 std::shared_ptr<std::function<bool()>> settled;
                 {
                     std::lock_guard lock(m_mutex);
                     settled = m_settled;
                 }
+                paced = settled != nullptr;
                 return !settled || (*settled)();
             });
         }
-        platform::TestClock::SleepFor(ms);
+        // Once settled, nothing is left for another thread to do before the time moves on, so it
+        // moves on at once: a real moment there (even a yield) would, on a loaded machine, wait
+        // behind every busy process for each of the thousands of polls of an upload.
+        if (paced)
+            Advance(ms);
+        else
+            platform::TestClock::SleepFor(ms);
         if (line)
             platform::NotifyListeners();
     }
@@ -363,18 +372,23 @@ protected:
     }
 
     CDeviceSession& Session() { return side->Session(); }
-    // Runs the program until pred holds. While the device restarts nothing of the program may be
-    // waiting on the clock (the link waits on the line): the test moves the program's time on
-    // itself, a tick at a time, each tick once the device and the transport have settled, with the
-    // main dialog's messages pumped between the ticks as its own loop would.
+    // Runs the program until pred holds (or the generous deadline of a wait for another thread
+    // has passed). While the device restarts nothing of the program may be waiting on the clock
+    // (the link waits on the line): the test moves the program's time on itself, a tick at a time,
+    // each tick once the device and the transport have settled, with the main dialog's messages
+    // pumped between the ticks as its own loop would. The ticks alone pace it: no real wait between
+    // them.
     bool RunUntil(const std::function<bool()>& pred)
     {
-        return testsupport::PumpUntil([this] {
-            for (int i = 0; i < 10; ++i) {
-                pump();
-                Sleep(20);
-            }
-        }, pred);
+        const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(testsupport::kThreadWaitMs);
+        for (;;) {
+            pump();
+            if (pred())
+                return true;
+            if (std::chrono::steady_clock::now() >= end)
+                return false;
+            Sleep(20);
+        }
     }
     // While the cable is pulled, the program's link repeats its unacknowledged frame every
     // repetition period of the program's time until it gives up. The link waits for that on the
