@@ -76,7 +76,7 @@ protected:
 
     void click(const XWindow& w, Item i) { clickItem(w, kMain, i.x, i.y, i.cx, i.cy); }
     QRect rect(const XWindow& w, Item i) { return itemRect(w, kMain, i.x, i.y, i.cx, i.cy); }
-    QString title(const XWindow& w) { return xdo({"getwindowname", w.id}).trimmed(); }
+    QString title(const XWindow& w) { return windowName(w.id); }
 
     // A Tarn dome on the line: its identity in front of the simulated dome's registers, and
     // through hook whatever a test answers in their place.
@@ -116,8 +116,11 @@ protected:
         if (!protocol.valid())
             return {};
         clickItem(protocol, kProtocol, 112, 128, 60, 12);
-        xdo({"key", "ctrl+a"});
-        xdo({"type", "--delay", "10", device.PortName().c_str()});
+        // (The keys go to the window X gives the keyboard to: the dialog, once it has met the click.)
+        if (!caughtUp())
+            return {};
+        key("ctrl+a");
+        type(device.PortName().c_str());
         clickItem(protocol, kProtocol, 44, 170, 63, 18);
         return waitForWindow("^Vimco", [](const QRect& r) { return r.width() > 600; });
     }
@@ -170,7 +173,7 @@ protected:
     // Every window of that name now on the screen.
     int VisibleCount(const QString& name)
     {
-        return int(xdo({"search", "--onlyvisible", "--name", name}).split('\n', Qt::SkipEmptyParts).size());
+        return int(visibleWindows(name).size());
     }
 
     // The clicks given before have all been handled: the Language dialog, asked for after them,
@@ -371,6 +374,7 @@ TEST_F(ShellProgram, AQuestionHoldsTheMainDialog)
     EXPECT_TRUE(shownOnScreen(question, "41b_load_question"));
     for (Item target : {kUpload, kDownload, kOnlineConfig, kOverview, kGainBox})
         click(main, target);
+    ASSERT_TRUE(caughtUp());
     shot(main, "41c_clicks_under_the_question");
     // Nothing opened beside the question, the page and its check box are as they were.
     EXPECT_EQ(VisibleCount("^(Information|Error|Warning)$"), 1);
@@ -453,6 +457,7 @@ TEST_F(ShellProgram, DuringADownloadThePageTakesNoInputAndAfterItPrintAndSelectA
     ASSERT_TRUE(Answer(kSecondButton, "42b_save_question"));
     ASSERT_TRUE(WaitIntoTransfer([&] { return ModeSelects(1) >= 2; }, 20)) << "the second download did not run";
     click(main, kGainBox);
+    ASSERT_TRUE(caughtUp());
     shot(main, "42d_click_during_download");
     EXPECT_EQ(grab(rect(main, kGainBox)), gainOff) << "the page took a click during the download";
     ASSERT_TRUE(Answer(kLastButton, "42e_second_download_ended")) << "the second download said nothing";
@@ -468,7 +473,7 @@ TEST_F(ShellProgram, DuringADownloadThePageTakesNoInputAndAfterItPrintAndSelectA
     ASSERT_TRUE(preview.valid()) << "Print did not answer after the download";
     EXPECT_TRUE(shotWhenShown(preview, "42f_print_preview"));
     ASSERT_TRUE(waitFocused(preview));
-    xdo({"key", "Escape"});
+    key("Escape");
     EXPECT_TRUE(waitGone("^Print Preview$"));
 }
 
@@ -566,8 +571,9 @@ TEST_F(ShellProgram, AMenuOpeningTheCameraNeverAnswersKeepsTheWindowPaintingAndI
     // The tree's first page (Mode), then down to the BLC page (Mode, ALC, Shutter/AGC, Day/Night,
     // Enhance, Color, BLC); the Language dialog's round trip shows the keys were handled.
     clickItem(main, kMain, 84, 47, 40, 6);
+    ASSERT_TRUE(caughtUp());
     for (int row = 0; row < 6; ++row)
-        xdo({"key", "Down"});
+        key("Down");
     ASSERT_TRUE(ClicksHandled(main));
     shot(main, "45_key_pad_page");
 
@@ -578,7 +584,8 @@ TEST_F(ShellProgram, AMenuOpeningTheCameraNeverAnswersKeepsTheWindowPaintingAndI
     const QPoint centre = main.frame.topLeft() + QPoint(322 + int(70 * 1.49), 91 + int(122 * 1.633));
     QElapsedTimer sent;
     sent.start();
-    xdo({"mousemove", QString::number(centre.x()), QString::number(centre.y()), "click", "1"});
+    mouseTo(centre);
+    press(1);
     ASSERT_TRUE(device.WaitUntil([&] { return openings.load() >= 1; })) << "the centre press sent no opening";
     QElapsedTimer waiting;
     waiting.start();
@@ -631,10 +638,10 @@ TEST_F(ShellProgram, AServiceMenuTheDomeNeverAnswersKeepsTheWindowPaintingAndIsR
     // it a while after it shows).
     ASSERT_TRUE(waitFocused(menu)) << "the service menu never took the keyboard";
     clickItem(menu, kEnterMenu, 30, 26, 84, 14);
-    xdo({"type", "--delay", "10", "1A"});
+    type("1A");
     QElapsedTimer sent;
     sent.start();
-    xdo({"key", "Return"});
+    key("Return");
     ASSERT_TRUE(device.WaitUntil([&] { return openings.load() >= 1; })) << "Send sent no opening";
     QElapsedTimer waiting;
     waiting.start();
