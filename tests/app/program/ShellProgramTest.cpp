@@ -318,6 +318,8 @@ void ShellProgram::BreakOffFirstDownload(bool tarn)
     ASSERT_TRUE(WaitIntoTransfer(begun, 20));
     device.InjectFault("silence-after", 0);
     shot(main, shotName("a_download_broken_off").constData());
+    // The reply limit of the request the device left unanswered is leapt through.
+    ASSERT_TRUE(waitForWindowThroughSilence("^(Information|Error|Warning)$", 90000).valid()) << "the failed download said nothing";
     ASSERT_TRUE(Answer(kLastButton, shotName("b_download_failed").constData())) << "the failed download said nothing";
     shot(main, shotName("c_after_failure").constData());
 
