@@ -310,7 +310,10 @@ TEST_F(KeyboardChain, TheSaveChainGivesTheKeyboardBackToSave)
         const QImage now = pictureOnceItIs(save, [&](const QImage& i) { return i == saveFocused; });
         if (now != saveFocused) {
             grab(main.frame).save(shots + QString("/62_keyboard_lost_%1.png").arg(repetition));
-            ADD_FAILURE() << "repetition " << repetition << ": after " << after << " Save has not the keyboard";
+            const QString focus = focusedWindow();
+            ADD_FAILURE() << "repetition " << repetition << ": after " << after << " Save has not the keyboard (X gives it to "
+                          << focus.toStdString() << " \"" << windowName(focus).toStdString() << "\", the main dialog is "
+                          << main.id.toStdString() << ")";
             return false;
         }
         return true;

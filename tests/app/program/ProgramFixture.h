@@ -427,14 +427,15 @@ protected:
     }
 
     // Waits until no visible window of that name is left (a dialog closed by a click) and the
-    // program has drawn what it uncovered (until then the screen shows the window's last picture).
-    bool waitGone(const QString& name, int timeoutMs = kWaitMs)
+    // program has drawn what it uncovered (until then the screen shows the window's last picture);
+    // without drawn, the moment the window goes.
+    bool waitGone(const QString& name, int timeoutMs = kWaitMs, bool drawn = true)
     {
         QElapsedTimer t;
         t.start();
         do {
             if (visibleWindows(name).isEmpty())
-                return caughtUp();
+                return !drawn || caughtUp();
             QThread::msleep(kPollMs);
         } while (t.elapsed() < timeoutMs);
         return false;
@@ -607,9 +608,14 @@ protected:
         return true;
     }
 
+    // Input is given as a user gives it: the next once the program has met the last (caughtUp),
+    // never in a burst that lands while a window is still opening or closing (a tool process for
+    // every action gave that pause before). handled is false where the test times what follows
+    // the input (a window that must keep painting, a program that must end).
+
     // The keys one after the other, each as xdotool's `key` names it ("Tab", "shift+Tab",
     // "ctrl+a"), to the window that has the keyboard.
-    void key(const QStringList& keys)
+    void key(const QStringList& keys, bool handled = true)
     {
         for (const QString& k : keys) {
             std::vector<quint32> modifiers;
@@ -619,21 +625,25 @@ protected:
             const quint32 sym = keysymOf(parts.back());
             if (sym == 0 || std::count(modifiers.begin(), modifiers.end(), 0u) > 0 || !strike(sym, modifiers))
                 ADD_FAILURE() << "no key gives " << k.toStdString();
+            xcb_flush(x11.get());
+            if (handled)
+                caughtUp();
         }
-        xcb_flush(x11.get());
     }
-    void key(const char* k) { key(QStringList{QString::fromLatin1(k)}); }
+    void key(const char* k, bool handled = true) { key(QStringList{QString::fromLatin1(k)}, handled); }
 
     // Types the text, character by character.
-    void type(const QString& text)
+    void type(const QString& text, bool handled = true)
     {
         for (const QChar c : text) {
             if (!strike(c == '\n' ? 0xff0d : c.unicode(), {}))
                 ADD_FAILURE() << "no key types '" << QString(c).toStdString() << "'";
         }
         xcb_flush(x11.get());
+        if (handled)
+            caughtUp();
     }
-    void type(const char* text) { type(QString::fromLocal8Bit(text)); }
+    void type(const char* text, bool handled = true) { type(QString::fromLocal8Bit(text), handled); }
 
     // Moves the mouse to the point of the screen; to the point of a window, in its coordinates.
     void mouseTo(QPoint p)
@@ -649,11 +659,13 @@ protected:
             mouseTo(QPoint(r->dst_x, r->dst_y));
     }
     // Presses and releases the button where the mouse is (4 and 5 turn the wheel).
-    void press(int button = 1)
+    void press(int button = 1, bool handled = true)
     {
         fakeInput(XCB_BUTTON_PRESS, quint8(button));
         fakeInput(XCB_BUTTON_RELEASE, quint8(button));
         xcb_flush(x11.get());
+        if (handled)
+            caughtUp();
     }
     // The mouse off the dialogs, so nothing is drawn hot.
     void parkMouse() { mouseTo(QPoint(0, 0)); }
@@ -661,10 +673,10 @@ protected:
     // The program takes X's input in order, so a click needs no pause after it; a click that
     // must land in a window another click is still closing waits for that window to go first (X
     // gives a click to the window on the screen when the click arrives).
-    void click(const XWindow& w, int x, int y)
+    void click(const XWindow& w, int x, int y, bool handled = true)
     {
         mouseTo(w, x, y);
-        press(1);
+        press(1, handled);
     }
 
     // The rectangle of an item of a dialog template on the screen.
@@ -678,11 +690,11 @@ protected:
 
     // Clicks a button of a message dialog (its template's position); the buttons sit lower when
     // the text needed more room.
-    void answer(const XWindow& message, int buttonX)
+    void answer(const XWindow& message, int buttonX, bool handled = true)
     {
         const double s = double(message.frame.width() - 2 * kFrameSide) / kMessage.cx;
         const int grown = message.frame.height() - kFrameTop - kFrameSide - int(kMessage.cy * s);
-        click(message, kFrameSide + int((buttonX + 31.5) * s), kFrameTop + int((48 + 9) * s) + std::max(0, grown));
+        click(message, kFrameSide + int((buttonX + 31.5) * s), kFrameTop + int((48 + 9) * s) + std::max(0, grown), handled);
     }
 
     // The screen's picture in the rectangle once it passes the test (the mouse parked off the

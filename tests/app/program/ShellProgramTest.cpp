@@ -523,11 +523,11 @@ TEST_F(ShellProgram, ExitEndsTheProgramDuringALongLogDownload)
     EXPECT_TRUE(shownOnScreen(question, "43b_exit_question"));
     QElapsedTimer ending;
     ending.start();
-    answer(question, kSecondButton);
+    answer(question, kSecondButton, false);
     // The reads go on until the click has reached the program; counted from when the question is
     // gone (Exit confirmed: from then on the program sends no new request), only the one in flight
     // may follow.
-    ASSERT_TRUE(waitGone("^Information$")) << "Yes left the question open";
+    ASSERT_TRUE(waitGone("^Information$", kWaitMs, false)) << "Yes left the question open";
     const int readsAtYes = entryReads.load();
     ASSERT_TRUE(program.waitForFinished(kWaitMs)) << "the program did not end";
     EXPECT_LT(ending.elapsed(), 5000) << "the program took too long to end";
@@ -587,7 +587,7 @@ TEST_F(ShellProgram, AMenuOpeningTheCameraNeverAnswersKeepsTheWindowPaintingAndI
     QElapsedTimer sent;
     sent.start();
     mouseTo(centre);
-    press(1);
+    press(1, false);
     ASSERT_TRUE(device.WaitUntil([&] { return openings.load() >= 1; })) << "the centre press sent no opening";
     QElapsedTimer waiting;
     waiting.start();
@@ -643,7 +643,7 @@ TEST_F(ShellProgram, AServiceMenuTheDomeNeverAnswersKeepsTheWindowPaintingAndIsR
     type("1A");
     QElapsedTimer sent;
     sent.start();
-    key("Return");
+    key("Return", false);
     ASSERT_TRUE(device.WaitUntil([&] { return openings.load() >= 1; })) << "Send sent no opening";
     QElapsedTimer waiting;
     waiting.start();
