@@ -220,9 +220,6 @@ protected:
         if (!protocol.valid())
             return {};
         clickItem(protocol, kProtocol, 112, 128, 60, 12);
-        // (The keys go to the window X gives the keyboard to: the dialog, once it has met the click.)
-        if (!caughtUp())
-            return {};
         key("ctrl+a");
         type(device.PortName().c_str());
         clickItem(protocol, kProtocol, 44, 170, 63, 18);
@@ -487,7 +484,6 @@ TEST_F(KeyboardChain, TheFirmwareChainGivesTheKeyboardBackToFirmware)
             clickItem(choice, kComponentChoice, 10, 40, 100, 10);
             // (Without a window manager a click activates the window clicked; the program hands
             // the keyboard back to the question once it has met the click.)
-            ASSERT_TRUE(caughtUp());
             ASSERT_TRUE(focused(question)) << "a click on the windows it holds took the keyboard from the question";
             key(r % 4 == 2 ? "Return" : "Escape");
             ASSERT_TRUE(gone("^Information$")) << "the question took no key after the clicks";

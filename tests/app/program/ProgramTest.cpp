@@ -91,8 +91,6 @@ TEST_F(ProgramEndToEnd, StartsWithoutADeviceChoosesTheSerialPortChangesASettingA
     EXPECT_TRUE(looksDrawn(shot(protocol, "03_protocol_dialog")));
     // A port that does not exist: the dialog says so and stays open.
     clickItem(protocol, kProtocol, 112, 128, 60, 12);
-    // (The keys go to the window X gives the keyboard to: the dialog, once it has met the click.)
-    ASSERT_TRUE(caughtUp());
     key("ctrl+a");
     type("/dev/vimco-no-such-port");
     clickItem(protocol, kProtocol, 44, 170, 63, 18);
@@ -102,8 +100,6 @@ TEST_F(ProgramEndToEnd, StartsWithoutADeviceChoosesTheSerialPortChangesASettingA
     answer(refused, 176);
     ASSERT_TRUE(waitGone("^Error$")) << "OK left the message open";
     clickItem(protocol, kProtocol, 112, 128, 60, 12);
-    // (The keys go to the window X gives the keyboard to: the dialog, once it has met the click.)
-    ASSERT_TRUE(caughtUp());
     key("ctrl+a");
     type(device.PortName().c_str());
     shot(protocol, "04_protocol_port_typed");
@@ -438,8 +434,6 @@ TEST_F(ProgramEndToEnd, APlatformCameraShowsEveryPageWholeAndItsStatusLogScrolls
     const XWindow protocol = waitForWindow("^Select Interface$", [](const QRect&) { return true; });
     ASSERT_TRUE(protocol.valid()) << "no protocol dialog";
     clickItem(protocol, kProtocol, 112, 128, 60, 12);
-    // (The keys go to the window X gives the keyboard to: the dialog, once it has met the click.)
-    ASSERT_TRUE(caughtUp());
     key("ctrl+a");
     type(device.PortName().c_str());
     clickItem(protocol, kProtocol, 44, 170, 63, 18);

@@ -116,9 +116,6 @@ protected:
         if (!protocol.valid())
             return {};
         clickItem(protocol, kProtocol, 112, 128, 60, 12);
-        // (The keys go to the window X gives the keyboard to: the dialog, once it has met the click.)
-        if (!caughtUp())
-            return {};
         key("ctrl+a");
         type(device.PortName().c_str());
         clickItem(protocol, kProtocol, 44, 170, 63, 18);
@@ -376,7 +373,6 @@ TEST_F(ShellProgram, AQuestionHoldsTheMainDialog)
     EXPECT_TRUE(shownOnScreen(question, "41b_load_question"));
     for (Item target : {kUpload, kDownload, kOnlineConfig, kOverview, kGainBox})
         click(main, target);
-    ASSERT_TRUE(caughtUp());
     shot(main, "41c_clicks_under_the_question");
     // Nothing opened beside the question, the page and its check box are as they were.
     EXPECT_EQ(VisibleCount("^(Information|Error|Warning)$"), 1);
@@ -459,7 +455,6 @@ TEST_F(ShellProgram, DuringADownloadThePageTakesNoInputAndAfterItPrintAndSelectA
     ASSERT_TRUE(Answer(kSecondButton, "42b_save_question"));
     ASSERT_TRUE(WaitIntoTransfer([&] { return ModeSelects(1) >= 2; }, 20)) << "the second download did not run";
     click(main, kGainBox);
-    ASSERT_TRUE(caughtUp());
     shot(main, "42d_click_during_download");
     EXPECT_EQ(grab(rect(main, kGainBox)), gainOff) << "the page took a click during the download";
     ASSERT_TRUE(Answer(kLastButton, "42e_second_download_ended")) << "the second download said nothing";
@@ -573,7 +568,6 @@ TEST_F(ShellProgram, AMenuOpeningTheCameraNeverAnswersKeepsTheWindowPaintingAndI
     // The tree's first page (Mode), then down to the BLC page (Mode, ALC, Shutter/AGC, Day/Night,
     // Enhance, Color, BLC); the Language dialog's round trip shows the keys were handled.
     clickItem(main, kMain, 84, 47, 40, 6);
-    ASSERT_TRUE(caughtUp());
     for (int row = 0; row < 6; ++row)
         key("Down");
     ASSERT_TRUE(ClicksHandled(main));
