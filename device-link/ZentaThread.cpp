@@ -176,7 +176,9 @@ void CZentaThread::StartLibrary()
     m_bWasConnected = false;
     m_startTick = GetTickCount();
     m_socketDelay = DWORD(m_services.SettingInt("SocketDelay", 0));
-    Sleep(kStartPauseMs);
+    // The pause ends at once when the link is stopped (Stop notifies the clock): a user who
+    // leaves the video line for a serial port does not wait it out.
+    platform::PollUntil([this] { return m_bStop.load(); }, kStartPauseMs, 1);
 }
 
 // ---- The field loop -------------------------------------------------------------------------

@@ -43,7 +43,7 @@ protected:
         while (!condition()) {
             if (t.elapsed() > timeoutMs)
                 return false;
-            QThread::msleep(30);
+            QThread::msleep(kPollMs);
         }
         return true;
     }
@@ -53,7 +53,7 @@ protected:
         XWindow found;
         until(
             [&] {
-                const QStringList ids = xdo({"search", "--onlyvisible", "--name", name}).split('\n', Qt::SkipEmptyParts);
+                const QStringList ids = visibleWindows(name);
                 for (const QString& id : ids)
                     if (const XWindow w = geometry(id); w.valid()) {
                         found = w;
@@ -62,15 +62,19 @@ protected:
                 return false;
             },
             timeoutMs);
+        // Drawn (as waitForWindow).
+        if (found.valid())
+            caughtUp();
         return found;
     }
+    // No window of the name left, and what it uncovered drawn again (as waitGone).
     bool gone(const QString& name)
     {
-        return until([&] { return xdo({"search", "--onlyvisible", "--name", name}).trimmed().isEmpty(); });
+        return until([&] { return visibleWindows(name).isEmpty(); }) && caughtUp();
     }
     bool focused(const XWindow& w)
     {
-        return until([&] { return xdo({"getwindowfocus", "-f"}).trimmed() == w.id; });
+        return until([&] { return focusedWindow() == w.id; });
     }
     QImage pictureOnceItIs(const QRect& r, const std::function<bool(const QImage&)>& fits, int timeoutMs = kWaitMs)
     {
@@ -85,20 +89,25 @@ protected:
     }
 
     // The picture once it passes the test and has not changed for a while (a move of the
-    // keyboard paints two controls, one after the other).
-    QImage settled(const QRect& r, const std::function<bool(const QImage&)>& fits, int timeoutMs = kWaitMs)
+    // keyboard paints two controls, one after the other); at once when it is the picture the same
+    // step settled on in an earlier repetition (known), which is a whole one.
+    QImage settled(const QRect& r, const std::function<bool(const QImage&)>& fits, const QImage& known = QImage(),
+                   int timeoutMs = kWaitMs)
     {
+        auto whole = [&](const QImage& i) { return !known.isNull() && i == known && fits(i); };
         QImage last = pictureOnceItIs(r, fits, timeoutMs);
         QElapsedTimer still;
         still.start();
         until(
             [&] {
+                if (whole(last))
+                    return true;
                 const QImage now = grab(r);
                 if (now != last) {
                     last = now;
                     still.restart();
                 }
-                return still.elapsed() >= 200 && fits(last);
+                return whole(last) || (still.elapsed() >= 200 && fits(last));
             },
             timeoutMs);
         return last;
@@ -139,8 +148,8 @@ protected:
         const XWindow open = window("^Open");
         if (!open.valid() || !focused(open))
             return {};
-        xdo({"type", "--delay", "5", file});
-        xdo({"key", "Return"});
+        type(file);
+        key("Return");
         const XWindow main = waitForWindow("^Vimco", [](const QRect& r) { return r.width() > 600; });
         if (main.valid())
             shot(main, "60_main_dialog_on_an_old_file");
@@ -211,8 +220,8 @@ protected:
         if (!protocol.valid())
             return {};
         clickItem(protocol, kProtocol, 112, 128, 60, 12);
-        xdo({"key", "ctrl+a"});
-        xdo({"type", "--delay", "5", device.PortName().c_str()});
+        key("ctrl+a");
+        type(device.PortName().c_str());
         clickItem(protocol, kProtocol, 44, 170, 63, 18);
         const XWindow main = waitForWindow("^Vimco", [](const QRect& r) { return r.width() > 600; });
         if (!main.valid())
@@ -281,15 +290,15 @@ TEST_F(KeyboardChain, TheSaveChainGivesTheKeyboardBackToSave)
     }
     if (!saveAs.valid()) {
         grab(QRect(0, 0, 1280, 1024)).save(shots + "/61_no_save_as.png");
-        for (const QString& id : xdo({"search", "--onlyvisible", "--name", ""}).split('\n', Qt::SkipEmptyParts))
-            std::fprintf(stderr, "window %s: %s\n", qPrintable(id), qPrintable(xdo({"getwindowname", id}).trimmed()));
+        for (const QString& id : visibleWindows(""))
+            std::fprintf(stderr, "window %s: %s\n", qPrintable(id), qPrintable(windowName(id)));
     }
     ASSERT_TRUE(saveAs.valid()) << "Save opened no Save As";
     ASSERT_TRUE(focused(saveAs)) << "Save As opened without the keyboard";
-    xdo({"key", "Escape"});
+    key("Escape");
     ASSERT_TRUE(gone("^Save As$")) << "Escape did not close Save As";
     ASSERT_TRUE(focused(main));
-    xdo({"mousemove", "0", "0"});
+    parkMouse();
     saveFocused = pictureOnceItIs(save, [&](const QImage& i) { return !flat(i) && i != saveUnfocused; });
     grab(main.frame).save(shots + "/61_save_has_the_keyboard.png");
     ASSERT_NE(saveFocused, saveUnfocused) << "Save does not show the keyboard after Save As closed";
@@ -298,35 +307,40 @@ TEST_F(KeyboardChain, TheSaveChainGivesTheKeyboardBackToSave)
         const QImage now = pictureOnceItIs(save, [&](const QImage& i) { return i == saveFocused; });
         if (now != saveFocused) {
             grab(main.frame).save(shots + QString("/62_keyboard_lost_%1.png").arg(repetition));
-            ADD_FAILURE() << "repetition " << repetition << ": after " << after << " Save has not the keyboard";
+            const QString focus = focusedWindow();
+            ADD_FAILURE() << "repetition " << repetition << ": after " << after << " Save has not the keyboard (X gives it to "
+                          << focus.toStdString() << " \"" << windowName(focus).toStdString() << "\", the main dialog is "
+                          << main.id.toStdString() << ")";
             return false;
         }
         return true;
     };
 
+    // The question as the chain before settled on it.
+    QImage openedBefore;
     for (int r = 0; r < kRepetitions; ++r) {
         SCOPED_TRACE(r);
         const QString path = dir.path() + QString("/work/saved_%1.qv").arg(r);
         // Every other time Escape ends the chain at one of its dialogs first.
-        xdo({"key", "space"});
+        key("space");
         saveAs = window("^Save As$");
         ASSERT_TRUE(saveAs.valid()) << "Space on Save opened no Save As";
         ASSERT_TRUE(focused(saveAs)) << "Save As opened without the keyboard";
         if (r % 4 == 1) {
-            xdo({"key", "Escape"});
+            key("Escape");
             ASSERT_TRUE(gone("^Save As$")) << "Escape did not close Save As";
             ASSERT_TRUE(saveHasTheKeyboard(r, "Save As closed by Escape"));
-            xdo({"key", "space"});
+            key("space");
             saveAs = window("^Save As$");
             ASSERT_TRUE(saveAs.valid() && focused(saveAs));
         }
         // Tab leaves the name: what is typed then does not go into it.
-        xdo({"key", "Tab"});
-        xdo({"type", "x"});
-        xdo({"key", "shift+Tab"});
+        key("Tab");
+        type("x");
+        key("shift+Tab");
         // (Save As opens in the folder of the file loaded: the name alone is enough.)
-        xdo({"type", "--delay", "2", QString("saved_%1.qv").arg(r)});
-        xdo({"key", "Return"});
+        type(QString("saved_%1.qv").arg(r));
+        key("Return");
         XWindow question = window("^Information$");
         ASSERT_TRUE(question.valid()) << "saving the old file asked nothing";
         ASSERT_TRUE(focused(question)) << "the question opened without the keyboard";
@@ -336,28 +350,29 @@ TEST_F(KeyboardChain, TheSaveChainGivesTheKeyboardBackToSave)
         if (!onYes.isNull())
             ASSERT_EQ(pictureOnceItIs(buttons, [&](const QImage& i) { return i == onYes; }), onYes)
                 << "the question opened without the keyboard on Yes";
-        const QImage opened = settled(buttons, [](const QImage& i) { return !flat(i); });
-        xdo({"key", "Tab"});
+        const QImage opened = settled(buttons, [](const QImage& i) { return !flat(i); }, openedBefore);
+        openedBefore = opened;
+        key("Tab");
         if (onNo.isNull())
             onNo = settled(buttons, [&](const QImage& i) { return i != opened; });
         ASSERT_EQ(pictureOnceItIs(buttons, [&](const QImage& i) { return i == onNo; }), onNo)
             << "Tab did not move to No";
         ASSERT_NE(onNo, opened) << "Tab did not move in the question";
         if (r % 4 == 3) {
-            xdo({"key", "Escape"});
+            key("Escape");
             ASSERT_TRUE(gone("^Information$")) << "Escape did not close the question";
             EXPECT_FALSE(QFile::exists(path));
             ASSERT_TRUE(saveHasTheKeyboard(r, "the question closed by Escape"));
             continue;
         }
-        xdo({"key", "shift+Tab"});
+        key("shift+Tab");
         if (onYes.isNull()) {
             onYes = settled(buttons, [&](const QImage& i) { return i != onNo; });
             grab(question.frame).save(shots + "/63_save_question_on_yes.png");
         }
         ASSERT_EQ(pictureOnceItIs(buttons, [&](const QImage& i) { return i == onYes; }), onYes)
             << "Shift+Tab did not go back to Yes";
-        xdo({"key", "space"});
+        key("space");
         ASSERT_TRUE(gone("^Information$")) << "Yes did not close the question";
         ASSERT_TRUE(until([&] { return QFile::exists(path); })) << "Yes saved no file (or not under the name typed)";
         ASSERT_TRUE(saveHasTheKeyboard(r, "Yes"));
@@ -368,18 +383,18 @@ TEST_F(KeyboardChain, TheSaveChainGivesTheKeyboardBackToSave)
     saveAs = window("^Save As$");
     ASSERT_TRUE(saveAs.valid() && focused(saveAs));
     const QString path = dir.path() + "/work/saved_by_mouse.qv";
-    xdo({"type", "--delay", "2", path});
-    xdo({"key", "Return"});
+    type(path);
+    key("Return");
     const XWindow question = window("^Information$");
     ASSERT_TRUE(question.valid() && focused(question));
     answer(question, kYesButton);
     ASSERT_TRUE(gone("^Information$"));
     ASSERT_TRUE(until([&] { return QFile::exists(path); }));
     EXPECT_TRUE(saveHasTheKeyboard(kRepetitions, "the chain by the mouse"));
-    xdo({"key", "space"});
+    key("space");
     saveAs = window("^Save As$");
     ASSERT_TRUE(saveAs.valid()) << "Space after the chain by the mouse opened no Save As";
-    xdo({"key", "Escape"});
+    key("Escape");
     EXPECT_TRUE(gone("^Save As$"));
 }
 
@@ -396,7 +411,7 @@ TEST_F(KeyboardChain, TheFirmwareChainGivesTheKeyboardBackToFirmware)
 
     // Firmware by the mouse; Cancel in the folder choice: the keyboard is on Firmware.
     const QRect firmware = rect(main, kFirmware);
-    xdo({"mousemove", "0", "0"});
+    parkMouse();
     const QImage firmwareUnfocused = pictureOnceItIs(firmware, [](const QImage& i) { return !flat(i); });
     clickItem(main, kMain, kFirmware.x, kFirmware.y, kFirmware.cx, kFirmware.cy);
     XWindow folder = folderOver(main);
@@ -404,7 +419,7 @@ TEST_F(KeyboardChain, TheFirmwareChainGivesTheKeyboardBackToFirmware)
     ASSERT_TRUE(focused(folder)) << "the folder choice opened without the keyboard";
     clickInFolder(folder, kFolderCancel);
     ASSERT_TRUE(until([&] { return !folderOver(main, 0).valid(); })) << "Cancel did not close the folder choice";
-    xdo({"mousemove", "0", "0"});
+    parkMouse();
     const QImage firmwareFocused =
         pictureOnceItIs(firmware, [&](const QImage& i) { return !flat(i) && i != firmwareUnfocused; });
     grab(main.frame).save(shots + "/64_firmware_has_the_keyboard.png");
@@ -414,42 +429,48 @@ TEST_F(KeyboardChain, TheFirmwareChainGivesTheKeyboardBackToFirmware)
     // sixth (drives, folders, files, file type, the folder's path, Select).
     constexpr int kTabsToSelect = 5;
     QImage selectFocused;
+    // The pictures the chain before settled on (the same step shows them again).
+    QImage selectUnfocusedBefore, openedBefore, onUploadBefore, onCancelBefore;
     for (int r = 0; r < kRepetitions; ++r) {
         SCOPED_TRACE(r);
-        xdo({"key", "space"});
+        key("space");
         folder = folderOver(main);
         ASSERT_TRUE(folder.valid()) << "Space on Firmware opened no folder choice";
         ASSERT_TRUE(focused(folder)) << "the folder choice opened without the keyboard";
         const QRect select = folderItem(folder, kFolderSelect);
-        const QImage selectUnfocused = settled(select, [](const QImage& i) { return !flat(i); });
+        const QImage selectUnfocused = settled(select, [](const QImage& i) { return !flat(i); }, selectUnfocusedBefore);
+        selectUnfocusedBefore = selectUnfocused;
         for (int tabs = 0; tabs < kTabsToSelect; ++tabs)
-            xdo({"key", "Tab"});
+            key("Tab");
         if (selectFocused.isNull())
             selectFocused = settled(select, [&](const QImage& i) { return i != selectUnfocused; });
         ASSERT_EQ(pictureOnceItIs(select, [&](const QImage& i) { return i == selectFocused; }), selectFocused)
             << "Tab did not reach Select";
         ASSERT_NE(selectFocused, selectUnfocused) << "Select does not show the keyboard";
-        xdo({"key", "space"});
+        key("space");
         const XWindow choice = window("^Select Firmware Upload$");
         ASSERT_TRUE(choice.valid()) << "Select opened no sub-component choice";
         ASSERT_TRUE(focused(choice)) << "the sub-component choice opened without the keyboard";
-        const QImage opened = settled(choice.frame, [](const QImage& i) { return looksDrawn(i); });
+        const QImage opened = settled(choice.frame, [](const QImage& i) { return looksDrawn(i); }, openedBefore);
+        openedBefore = opened;
         // It opens with the keyboard on the list of sub-components (its first row framed); Tab
         // goes on to Upload Firmware, then to Cancel, each showing the keyboard.
-        xdo({"key", "Tab"});
-        const QImage onUpload = settled(choice.frame, [&](const QImage& i) { return i != opened; });
+        key("Tab");
+        const QImage onUpload = settled(choice.frame, [&](const QImage& i) { return i != opened; }, onUploadBefore);
+        onUploadBefore = onUpload;
         ASSERT_NE(onUpload, opened) << "Tab did not move in the sub-component choice";
         const QRect list = itemRect(choice, kComponentChoice, 10, 54, 365, 148).translated(-choice.frame.topLeft());
         ASSERT_NE(opened.copy(list), onUpload.copy(list)) << "the list did not show that it had the keyboard";
-        xdo({"key", "Tab"});
-        const QImage onCancel = settled(choice.frame, [&](const QImage& i) { return i != onUpload; });
+        key("Tab");
+        const QImage onCancel = settled(choice.frame, [&](const QImage& i) { return i != onUpload; }, onCancelBefore);
+        onCancelBefore = onCancel;
         ASSERT_NE(onCancel, onUpload) << "a second Tab did not move in the sub-component choice";
         if (r == 0) {
             opened.save(shots + "/65_component_list_has_the_keyboard.png");
             onUpload.save(shots + "/65_upload_firmware_has_the_keyboard.png");
         }
         if (r % 4 < 2) {
-            xdo({"key", "Escape"});
+            key("Escape");
         } else {
             // Upload Firmware asks; clicks on the windows the question holds (the main dialog and
             // the choice) leave it the keyboard: Return (No) or Escape answers it, and the choice
@@ -461,8 +482,10 @@ TEST_F(KeyboardChain, TheFirmwareChainGivesTheKeyboardBackToFirmware)
             ASSERT_TRUE(focused(question)) << "the question opened without the keyboard";
             clickItem(main, kMain, 200, 150, 20, 20);
             clickItem(choice, kComponentChoice, 10, 40, 100, 10);
+            // (Without a window manager a click activates the window clicked; the program hands
+            // the keyboard back to the question once it has met the click.)
             ASSERT_TRUE(focused(question)) << "a click on the windows it holds took the keyboard from the question";
-            xdo({"key", r % 4 == 2 ? "Return" : "Escape"});
+            key(r % 4 == 2 ? "Return" : "Escape");
             ASSERT_TRUE(gone("^Information$")) << "the question took no key after the clicks";
         }
         ASSERT_TRUE(gone("^Select Firmware Upload$")) << "the sub-component choice did not close";

@@ -1,7 +1,10 @@
 // The fixture of the program's tests as a user drives it: the built Vimco runs on a virtual X
 // display (Xvfb) with its own profile and state folder, the simulated device plays behind a
-// pseudo-terminal, and the test moves only the mouse and the keyboard (xdotool). Each step's
-// screen is kept as a PNG in the build folder (program_shots/).
+// pseudo-terminal, and the test moves only the mouse and the keyboard. The test asks the X server
+// itself, over its own connection, which windows show, where, and which has the keyboard, and gives
+// its input through the server's XTEST extension as xdotool would (a tool process for every look
+// and key would cost tens of milliseconds each, more on a loaded machine). Each step's screen is
+// kept as a PNG in the build folder (program_shots/).
 #pragma once
 
 #include "tests/sim/SimVexolDevice.h"
@@ -20,6 +23,10 @@
 #include <gtest/gtest.h>
 
 #include <xcb/xcb.h>
+#include <xcb/xcbext.h>
+
+#include <regex.h>
+#include <sys/uio.h>
 
 #include <algorithm>
 #include <map>
@@ -36,6 +43,9 @@ namespace programtest {
 // Every wait for the program, the X server or a tool ends when what it waits for is there; the
 // limit only ends a run that has already failed (a loaded machine may take many seconds).
 constexpr int kWaitMs = testsupport::kThreadWaitMs;
+// The pause between two looks at the X server: a look costs a few requests on the test's own
+// connection, so a wait ends within a few milliseconds of its event.
+constexpr int kPollMs = 10;
 
 inline QString tool(const char* name) { return QStandardPaths::findExecutable(QString::fromLatin1(name)); }
 
@@ -94,6 +104,12 @@ protected:
         display = ":" + number;
         x11.reset(xcb_connect(display.toLatin1().constData(), nullptr));
         ASSERT_FALSE(xcb_connection_has_error(x11.get())) << "cannot reach the virtual display";
+        const xcb_query_extension_reply_t* xtest = xcb_get_extension_data(x11.get(), &xtestExtension());
+        ASSERT_TRUE(xtest && xtest->present) << "the virtual display has no XTEST extension";
+        // The program's answers to pings come to the root window (caughtUp).
+        const quint32 rootEvents = XCB_EVENT_MASK_STRUCTURE_NOTIFY;
+        xcb_change_window_attributes(x11.get(), rootWindow(), XCB_CW_EVENT_MASK, &rootEvents);
+        xcb_flush(x11.get());
 
         env = QProcessEnvironment::systemEnvironment();
         env.insert("DISPLAY", display);
@@ -128,30 +144,204 @@ protected:
         p.waitForFinished(kWaitMs);
         return QString::fromLocal8Bit(p.readAllStandardOutput());
     }
+    // xdotool for what the test asks of X rarely (a window's new size).
     QString xdo(const QStringList& args) { return run(tool("xdotool"), args); }
 
+    // ---- What the X server shows, asked over the test's own connection ----
+
+    template <class T>
+    struct Reply : std::unique_ptr<T, decltype(&std::free)>
+    {
+        explicit Reply(T* r) : std::unique_ptr<T, decltype(&std::free)>(r, &std::free) {}
+    };
+    xcb_window_t rootWindow() const { return xcb_setup_roots_iterator(xcb_get_setup(x11.get())).data->root; }
+    static xcb_window_t windowOf(const QString& id) { return xcb_window_t(id.toUInt(nullptr, 0)); }
+
+    xcb_atom_t atom(const char* name)
+    {
+        Reply<xcb_intern_atom_reply_t> r(
+            xcb_intern_atom_reply(x11.get(), xcb_intern_atom(x11.get(), 0, quint16(std::strlen(name)), name), nullptr));
+        return r ? r->atom : xcb_atom_t(XCB_ATOM_NONE);
+    }
+
+    // Every window below parent, each before the windows inside it, siblings from the bottom of
+    // the stack up (the order xdotool's search lists them in).
+    void windowsBelow(xcb_window_t parent, std::vector<xcb_window_t>& out)
+    {
+        Reply<xcb_query_tree_reply_t> tree(xcb_query_tree_reply(x11.get(), xcb_query_tree(x11.get(), parent), nullptr));
+        if (!tree)
+            return;
+        const xcb_window_t* children = xcb_query_tree_children(tree.get());
+        const int count = xcb_query_tree_children_length(tree.get());
+        for (int i = 0; i < count; ++i) {
+            out.push_back(children[i]);
+            windowsBelow(children[i], out);
+        }
+    }
+
+    // A text property of a window, its bytes as they are; whether the window has it at all.
+    bool textProperty(xcb_get_property_cookie_t cookie, std::string& text)
+    {
+        Reply<xcb_get_property_reply_t> r(xcb_get_property_reply(x11.get(), cookie, nullptr));
+        if (!r || r->type == XCB_ATOM_NONE || r->format != 8)
+            return false;
+        text.assign(static_cast<const char*>(xcb_get_property_value(r.get())), std::size_t(xcb_get_property_value_length(r.get())));
+        return true;
+    }
+    xcb_get_property_cookie_t askProperty(xcb_window_t w, xcb_atom_t property)
+    {
+        return xcb_get_property(x11.get(), 0, w, property, XCB_GET_PROPERTY_TYPE_ANY, 0, 4096);
+    }
+
+    // The windows on the screen (mapped, and every window they are in mapped) whose name matches
+    // the pattern: a POSIX extended regular expression, without regard to case, against WM_NAME
+    // (a window without one has the empty name), as `xdotool search --onlyvisible --name` finds
+    // them and in its order. Their ids in decimal.
+    QStringList visibleWindows(const QString& pattern)
+    {
+        QStringList found;
+        if (!x11 || xcb_connection_has_error(x11.get()))
+            return found;
+        regex_t re;
+        if (regcomp(&re, pattern.toUtf8().constData(), REG_EXTENDED | REG_ICASE | REG_NOSUB) != 0) {
+            ADD_FAILURE() << "not a window name pattern: " << pattern.toStdString();
+            return found;
+        }
+        // The root window first, a window without a name.
+        std::vector<xcb_window_t> windows{rootWindow()};
+        windowsBelow(rootWindow(), windows);
+        // Every question at once, then the answers: one round trip for the lot.
+        std::vector<xcb_get_window_attributes_cookie_t> attributes;
+        std::vector<xcb_get_property_cookie_t> names;
+        for (xcb_window_t w : windows) {
+            attributes.push_back(xcb_get_window_attributes(x11.get(), w));
+            names.push_back(askProperty(w, XCB_ATOM_WM_NAME));
+        }
+        for (std::size_t i = 0; i < windows.size(); ++i) {
+            Reply<xcb_get_window_attributes_reply_t> a(xcb_get_window_attributes_reply(x11.get(), attributes[i], nullptr));
+            std::string name;
+            textProperty(names[i], name);
+            if (!a || a->map_state != XCB_MAP_STATE_VIEWABLE)
+                continue;
+            // (A name with a zero byte in it is a list of names; the first is the one shown.)
+            if (regexec(&re, name.c_str(), 0, nullptr, 0) == 0)
+                found << QString::number(windows[i]);
+        }
+        regfree(&re);
+        return found;
+    }
+
+    // The window's name as its caption shows it (_NET_WM_NAME, else WM_NAME).
+    QString windowName(const QString& id)
+    {
+        const xcb_window_t w = windowOf(id);
+        std::string name;
+        if (textProperty(askProperty(w, atom("_NET_WM_NAME")), name) || textProperty(askProperty(w, XCB_ATOM_WM_NAME), name))
+            return QString::fromUtf8(name.c_str());
+        return {};
+    }
+
+    // The window that has the keyboard (X's input focus), its id in decimal.
+    QString focusedWindow()
+    {
+        Reply<xcb_get_input_focus_reply_t> r(xcb_get_input_focus_reply(x11.get(), xcb_get_input_focus(x11.get()), nullptr));
+        return r ? QString::number(r->focus) : QString();
+    }
+
+    // Waits until the program has handled the input given before and what X told it meanwhile (a
+    // window shown or uncovered, to be drawn): X hands the program its events in order, and the
+    // toolkit answers a ping (the window manager's _NET_WM_PING, sent to one of its windows) the
+    // moment it meets it, after what came before it. A second ping answered comes after the
+    // program has also passed the first round's input on to its windows and drawn what that
+    // changed (the toolkit handles the events that arrive while it works in its next round).
+    // What the program starts on a timer of its own may still be on its way. Every window on the
+    // virtual display is the program's: the ping goes to the one in front, again to the one in
+    // front then while no answer has come (a window closing may be gone before the program meets
+    // the ping). True at once when no window shows; false when the program never answered.
+    bool caughtUp()
+    {
+        if (!x11 || xcb_connection_has_error(x11.get()))
+            return false;
+        if (pingAtom == XCB_ATOM_NONE) {
+            protocolsAtom = atom("WM_PROTOCOLS");
+            pingAtom = atom("_NET_WM_PING");
+        }
+        for (int round = 0; round < 2; ++round) {
+            const quint32 first = pings + 1;
+            bool answered = false;
+            QElapsedTimer t;
+            t.start();
+            while (!answered && t.elapsed() < kWaitMs && !xcb_connection_has_error(x11.get())) {
+                const xcb_window_t front = windowInFront();
+                if (front == XCB_WINDOW_NONE)
+                    return true;
+                xcb_client_message_event_t ping{};
+                ping.response_type = XCB_CLIENT_MESSAGE;
+                ping.format = 32;
+                ping.window = front;
+                ping.type = protocolsAtom;
+                ping.data.data32[0] = pingAtom;
+                ping.data.data32[1] = ++pings;
+                ping.data.data32[2] = front;
+                // (No event mask: the event goes to the client that made the window.)
+                xcb_send_event(x11.get(), 0, front, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char*>(&ping));
+                xcb_flush(x11.get());
+                // The answer comes to the root window, where the test listens to its structure;
+                // any ping of this round answered will do.
+                QElapsedTimer sent;
+                sent.start();
+                while (!answered && sent.elapsed() < 100) {
+                    xcb_generic_event_t* event = xcb_poll_for_event(x11.get());
+                    if (!event) {
+                        if (xcb_connection_has_error(x11.get()))
+                            break;
+                        QThread::usleep(200);
+                        continue;
+                    }
+                    if ((event->response_type & 0x7f) == XCB_CLIENT_MESSAGE) {
+                        const auto* answer = reinterpret_cast<const xcb_client_message_event_t*>(event);
+                        answered = answer->type == protocolsAtom && answer->data.data32[0] == pingAtom &&
+                                   answer->data.data32[1] >= first && answer->data.data32[1] <= pings;
+                    }
+                    std::free(event);
+                }
+            }
+            if (!answered)
+                return false;
+        }
+        return true;
+    }
+
+    // The top-level window in front of all others on the screen; none when no window shows.
+    xcb_window_t windowInFront()
+    {
+        Reply<xcb_query_tree_reply_t> tree(xcb_query_tree_reply(x11.get(), xcb_query_tree(x11.get(), rootWindow()), nullptr));
+        if (!tree)
+            return XCB_WINDOW_NONE;
+        const xcb_window_t* children = xcb_query_tree_children(tree.get());
+        for (int i = xcb_query_tree_children_length(tree.get()) - 1; i >= 0; --i) {
+            Reply<xcb_get_window_attributes_reply_t> a(
+                xcb_get_window_attributes_reply(x11.get(), xcb_get_window_attributes(x11.get(), children[i]), nullptr));
+            if (a && a->map_state == XCB_MAP_STATE_VIEWABLE)
+                return children[i];
+        }
+        return XCB_WINDOW_NONE;
+    }
+
+    // The window's place on the screen (root coordinates) and size; invalid when it is gone.
     XWindow geometry(const QString& id)
     {
         XWindow w;
-        const QString out = xdo({"getwindowgeometry", "--shell", id});
-        int x = 0, y = 0, width = 0, height = 0;
-        for (const QString& line : out.split('\n')) {
-            const QStringList kv = line.split('=');
-            if (kv.size() != 2)
-                continue;
-            const int v = kv[1].toInt();
-            if (kv[0] == "X")
-                x = v;
-            else if (kv[0] == "Y")
-                y = v;
-            else if (kv[0] == "WIDTH")
-                width = v;
-            else if (kv[0] == "HEIGHT")
-                height = v;
-        }
-        if (width > 0) {
+        if (!x11 || xcb_connection_has_error(x11.get()))
+            return w;
+        const xcb_window_t window = windowOf(id);
+        const auto g = xcb_get_geometry(x11.get(), window);
+        const auto t = xcb_translate_coordinates(x11.get(), window, rootWindow(), 0, 0);
+        Reply<xcb_get_geometry_reply_t> size(xcb_get_geometry_reply(x11.get(), g, nullptr));
+        Reply<xcb_translate_coordinates_reply_t> place(xcb_translate_coordinates_reply(x11.get(), t, nullptr));
+        if (size && place && size->width > 0) {
             w.id = id;
-            w.frame = QRect(x, y, width, height);
+            w.frame = QRect(place->dst_x, place->dst_y, size->width, size->height);
         }
         return w;
     }
@@ -162,17 +352,20 @@ protected:
     {
         QElapsedTimer t;
         t.start();
-        while (t.elapsed() < timeoutMs) {
-            const QStringList ids = xdo({"search", "--onlyvisible", "--name", name}).split('\n', Qt::SkipEmptyParts);
-            for (const QString& id : ids) {
+        do {
+            for (const QString& id : visibleWindows(name)) {
                 if (id == otherThan)
                     continue;
                 const XWindow w = geometry(id);
-                if (w.valid() && fits(w.frame))
+                if (w.valid() && fits(w.frame)) {
+                    // Drawn: the program has met its showing (a window that maps shows what was
+                    // under it until the program paints it).
+                    caughtUp();
                     return w;
+                }
             }
-            QThread::msleep(100);
-        }
+            QThread::msleep(kPollMs);
+        } while (t.elapsed() < timeoutMs);
         return {};
     }
 
@@ -225,24 +418,26 @@ protected:
     {
         QElapsedTimer t;
         t.start();
-        while (t.elapsed() < timeoutMs) {
-            if (xdo({"getwindowfocus", "-f"}).trimmed() == w.id)
+        do {
+            if (focusedWindow() == w.id)
                 return true;
-            QThread::msleep(100);
-        }
+            QThread::msleep(kPollMs);
+        } while (t.elapsed() < timeoutMs);
         return false;
     }
 
-    // Waits until no visible window of that name is left (a dialog closed by a click).
-    bool waitGone(const QString& name, int timeoutMs = kWaitMs)
+    // Waits until no visible window of that name is left (a dialog closed by a click) and the
+    // program has drawn what it uncovered (until then the screen shows the window's last picture);
+    // without drawn, the moment the window goes.
+    bool waitGone(const QString& name, int timeoutMs = kWaitMs, bool drawn = true)
     {
         QElapsedTimer t;
         t.start();
-        while (t.elapsed() < timeoutMs) {
-            if (xdo({"search", "--onlyvisible", "--name", name}).trimmed().isEmpty())
-                return true;
-            QThread::msleep(100);
-        }
+        do {
+            if (visibleWindows(name).isEmpty())
+                return !drawn || caughtUp();
+            QThread::msleep(kPollMs);
+        } while (t.elapsed() < timeoutMs);
         return false;
     }
 
@@ -289,7 +484,7 @@ protected:
             image = grab(w.frame);
             if (fits(image))
                 break;
-            QThread::msleep(100);
+            QThread::msleep(kPollMs);
         } while (t.elapsed() < kWaitMs);
         image.save(shots + "/" + name + ".png");
         return image;
@@ -307,7 +502,7 @@ protected:
             screen = grab(w.frame);
             if (looksDrawn(own) && screen == own)
                 break;
-            QThread::msleep(100);
+            QThread::msleep(kPollMs);
         } while (t.elapsed() < kWaitMs);
         screen.save(shots + "/" + name + ".png");
         if (screen != own)
@@ -315,12 +510,173 @@ protected:
         return looksDrawn(screen) && screen == own;
     }
 
+    // ---- Input, given through the X server's XTEST extension (as xdotool gives it) ----
+
+    static xcb_extension_t& xtestExtension()
+    {
+        static xcb_extension_t extension{"XTEST", 0};
+        return extension;
+    }
+    // XTEST's FakeInput request: an event the server takes as if the mouse or the keyboard had
+    // made it.
+    void fakeInput(quint8 type, quint8 detail, qint16 x = 0, qint16 y = 0)
+    {
+        struct Request
+        {
+            quint8 major, minor;
+            quint16 length;
+            quint8 type, detail, pad0[2];
+            quint32 time, root;
+            quint8 pad1[8];
+            qint16 x, y;
+            quint8 pad2[7], device;
+        } request{};
+        static_assert(sizeof(Request) == 36);
+        request.type = type;
+        request.detail = detail;
+        request.root = rootWindow();
+        request.x = x;
+        request.y = y;
+        static const xcb_protocol_request_t kFakeInput{1, &xtestExtension(), 2, 1};
+        iovec parts[3];
+        parts[2].iov_base = &request;
+        parts[2].iov_len = sizeof request;
+        xcb_send_request(x11.get(), 0, parts + 2, &kFakeInput);
+    }
+
+    // The key that gives the symbol, and whether Shift must be down for it (the second symbol of
+    // the key); 0 when no key of the keyboard gives it.
+    std::pair<quint8, bool> keyFor(quint32 keysym)
+    {
+        if (keyboard.empty()) {
+            const xcb_setup_t* setup = xcb_get_setup(x11.get());
+            Reply<xcb_get_keyboard_mapping_reply_t> map(xcb_get_keyboard_mapping_reply(
+                x11.get(),
+                xcb_get_keyboard_mapping(x11.get(), setup->min_keycode, quint8(setup->max_keycode - setup->min_keycode + 1)),
+                nullptr));
+            if (!map)
+                return {0, false};
+            const xcb_keysym_t* syms = xcb_get_keyboard_mapping_keysyms(map.get());
+            const int perKey = map->keysyms_per_keycode;
+            for (int code = setup->min_keycode; code <= setup->max_keycode; ++code)
+                for (int column = 0; column < std::min(perKey, 2); ++column) {
+                    const xcb_keysym_t sym = syms[(code - setup->min_keycode) * perKey + column];
+                    // The first key with the symbol unshifted wins over one that needs Shift.
+                    auto it = keyboard.find(sym);
+                    if (sym != 0 && (it == keyboard.end() || (it->second.second && column == 0)))
+                        keyboard[sym] = {quint8(code), column == 1};
+                }
+        }
+        const auto it = keyboard.find(keysym);
+        return it == keyboard.end() ? std::pair<quint8, bool>{0, false} : it->second;
+    }
+
+    // A key's symbol by the name xdotool knows it by: a named key, or a character for itself.
+    static quint32 keysymOf(const QString& name)
+    {
+        static const std::map<QString, quint32> kNamed{
+            {"Tab", 0xff09},    {"Return", 0xff0d}, {"Escape", 0xff1b}, {"space", 0x20},     {"Up", 0xff52},
+            {"Down", 0xff54},   {"Left", 0xff51},   {"Right", 0xff53},  {"Home", 0xff50},    {"End", 0xff57},
+            {"shift", 0xffe1},  {"ctrl", 0xffe3},   {"alt", 0xffe9},    {"BackSpace", 0xff08}, {"Delete", 0xffff}};
+        if (const auto it = kNamed.find(name); it != kNamed.end())
+            return it->second;
+        // Latin-1 characters are their own symbols.
+        return name.size() == 1 && name[0].unicode() < 0x100 ? name[0].unicode() : 0;
+    }
+
+    // Presses and releases the key of the symbol, with the modifiers held around it.
+    bool strike(quint32 keysym, std::vector<quint32> modifiers)
+    {
+        const auto [code, shifted] = keyFor(keysym);
+        if (code == 0)
+            return false;
+        if (shifted)
+            modifiers.push_back(0xffe1);
+        std::vector<quint8> held;
+        for (quint32 m : modifiers) {
+            const quint8 key = keyFor(m).first;
+            if (key == 0)
+                return false;
+            held.push_back(key);
+        }
+        for (quint8 key : held)
+            fakeInput(XCB_KEY_PRESS, key);
+        fakeInput(XCB_KEY_PRESS, code);
+        fakeInput(XCB_KEY_RELEASE, code);
+        for (auto it = held.rbegin(); it != held.rend(); ++it)
+            fakeInput(XCB_KEY_RELEASE, *it);
+        return true;
+    }
+
+    // Input is given as a user gives it: the next once the program has met the last (caughtUp),
+    // never in a burst that lands while a window is still opening or closing (a tool process for
+    // every action gave that pause before). handled is false where the test times what follows
+    // the input (a window that must keep painting, a program that must end).
+
+    // The keys one after the other, each as xdotool's `key` names it ("Tab", "shift+Tab",
+    // "ctrl+a"), to the window that has the keyboard.
+    void key(const QStringList& keys, bool handled = true)
+    {
+        for (const QString& k : keys) {
+            std::vector<quint32> modifiers;
+            const QStringList parts = k.split('+');
+            for (int i = 0; i + 1 < parts.size(); ++i)
+                modifiers.push_back(keysymOf(parts[i]));
+            const quint32 sym = keysymOf(parts.back());
+            if (sym == 0 || std::count(modifiers.begin(), modifiers.end(), 0u) > 0 || !strike(sym, modifiers))
+                ADD_FAILURE() << "no key gives " << k.toStdString();
+            xcb_flush(x11.get());
+            if (handled)
+                caughtUp();
+        }
+    }
+    void key(const char* k, bool handled = true) { key(QStringList{QString::fromLatin1(k)}, handled); }
+
+    // Types the text, character by character.
+    void type(const QString& text, bool handled = true)
+    {
+        for (const QChar c : text) {
+            if (!strike(c == '\n' ? 0xff0d : c.unicode(), {}))
+                ADD_FAILURE() << "no key types '" << QString(c).toStdString() << "'";
+        }
+        xcb_flush(x11.get());
+        if (handled)
+            caughtUp();
+    }
+    void type(const char* text, bool handled = true) { type(QString::fromLocal8Bit(text), handled); }
+
+    // Moves the mouse to the point of the screen; to the point of a window, in its coordinates.
+    void mouseTo(QPoint p)
+    {
+        fakeInput(XCB_MOTION_NOTIFY, 0, qint16(p.x()), qint16(p.y()));
+        xcb_flush(x11.get());
+    }
+    void mouseTo(const XWindow& w, int x, int y)
+    {
+        Reply<xcb_translate_coordinates_reply_t> r(xcb_translate_coordinates_reply(
+            x11.get(), xcb_translate_coordinates(x11.get(), windowOf(w.id), rootWindow(), qint16(x), qint16(y)), nullptr));
+        if (r)
+            mouseTo(QPoint(r->dst_x, r->dst_y));
+    }
+    // Presses and releases the button where the mouse is (4 and 5 turn the wheel).
+    void press(int button = 1, bool handled = true)
+    {
+        fakeInput(XCB_BUTTON_PRESS, quint8(button));
+        fakeInput(XCB_BUTTON_RELEASE, quint8(button));
+        xcb_flush(x11.get());
+        if (handled)
+            caughtUp();
+    }
+    // The mouse off the dialogs, so nothing is drawn hot.
+    void parkMouse() { mouseTo(QPoint(0, 0)); }
+
     // The program takes X's input in order, so a click needs no pause after it; a click that
     // must land in a window another click is still closing waits for that window to go first (X
     // gives a click to the window on the screen when the click arrives).
-    void click(const XWindow& w, int x, int y)
+    void click(const XWindow& w, int x, int y, bool handled = true)
     {
-        xdo({"mousemove", "--window", w.id, QString::number(x), QString::number(y), "click", "1"});
+        mouseTo(w, x, y);
+        press(1, handled);
     }
 
     // The rectangle of an item of a dialog template on the screen.
@@ -334,18 +690,18 @@ protected:
 
     // Clicks a button of a message dialog (its template's position); the buttons sit lower when
     // the text needed more room.
-    void answer(const XWindow& message, int buttonX)
+    void answer(const XWindow& message, int buttonX, bool handled = true)
     {
         const double s = double(message.frame.width() - 2 * kFrameSide) / kMessage.cx;
         const int grown = message.frame.height() - kFrameTop - kFrameSide - int(kMessage.cy * s);
-        click(message, kFrameSide + int((buttonX + 31.5) * s), kFrameTop + int((48 + 9) * s) + std::max(0, grown));
+        click(message, kFrameSide + int((buttonX + 31.5) * s), kFrameTop + int((48 + 9) * s) + std::max(0, grown), handled);
     }
 
     // The screen's picture in the rectangle once it passes the test (the mouse parked off the
     // dialogs, so nothing is drawn hot); the last picture when the deadline passes.
     QImage waitForPicture(const QRect& r, const std::function<bool(const QImage&)>& fits, int timeoutMs = kWaitMs)
     {
-        xdo({"mousemove", "0", "0"});
+        parkMouse();
         QImage image;
         QElapsedTimer t;
         t.start();
@@ -353,7 +709,7 @@ protected:
             image = grab(r);
             if (fits(image))
                 break;
-            QThread::msleep(100);
+            QThread::msleep(kPollMs);
         } while (t.elapsed() < timeoutMs);
         return image;
     }
@@ -482,20 +838,20 @@ protected:
         ASSERT_TRUE(onFirst(picture)) << "the first page was not chosen";
         // The last row, as End chooses it, tells where the walk ends; then back to the first page
         // (the first row is the first group).
-        xdo({"key", "End"});
+        key("End");
         const int firstBottom = band(picture).second;
         auto onLast = [&](const QImage& whole) { return band(whole).first > firstBottom && holdsRow(whole); };
         const int lastTop = band(waitForPicture(main.frame, onLast)).first;
         ASSERT_GT(lastTop, firstBottom) << "End did not choose the last row";
         // (By the keys: a second click on the same row so soon would be a double click, which
         // chooses nothing.)
-        xdo({"key", "Home", "Down"});
+        key({"Home", "Down"});
         picture = waitForPicture(main.frame, onFirst);
         ASSERT_TRUE(onFirst(picture)) << "the first page was not chosen again";
         keep(picture, 0);
         for (int row = 1; row < rows && band(picture).first < lastTop; ++row) {
             const int before = band(picture).second;
-            xdo({"key", "Down"});
+            key("Down");
             auto next = [&](const QImage& whole) { return band(whole).first > before && holdsRow(whole); };
             picture = waitForPicture(main.frame, next);
             ASSERT_TRUE(next(picture)) << "Down did not show row " << row;
@@ -508,6 +864,10 @@ protected:
         void operator()(xcb_connection_t* c) const { xcb_disconnect(c); }
     };
     std::unique_ptr<xcb_connection_t, X11Closer> x11;
+    // The keyboard's keys by the symbol they give: the key and whether it needs Shift.
+    std::map<xcb_keysym_t, std::pair<quint8, bool>> keyboard;
+    xcb_atom_t protocolsAtom = XCB_ATOM_NONE, pingAtom = XCB_ATOM_NONE;
+    quint32 pings = 0;
     QTemporaryDir dir;
     QString shots;
     QString display;

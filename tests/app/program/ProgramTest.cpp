@@ -91,8 +91,8 @@ TEST_F(ProgramEndToEnd, StartsWithoutADeviceChoosesTheSerialPortChangesASettingA
     EXPECT_TRUE(looksDrawn(shot(protocol, "03_protocol_dialog")));
     // A port that does not exist: the dialog says so and stays open.
     clickItem(protocol, kProtocol, 112, 128, 60, 12);
-    xdo({"key", "ctrl+a"});
-    xdo({"type", "--delay", "10", "/dev/vimco-no-such-port"});
+    key("ctrl+a");
+    type("/dev/vimco-no-such-port");
     clickItem(protocol, kProtocol, 44, 170, 63, 18);
     const XWindow refused = waitForWindow("^Error$", [](const QRect&) { return true; });
     ASSERT_TRUE(refused.valid()) << "a port that cannot be opened was not reported";
@@ -100,8 +100,8 @@ TEST_F(ProgramEndToEnd, StartsWithoutADeviceChoosesTheSerialPortChangesASettingA
     answer(refused, 176);
     ASSERT_TRUE(waitGone("^Error$")) << "OK left the message open";
     clickItem(protocol, kProtocol, 112, 128, 60, 12);
-    xdo({"key", "ctrl+a"});
-    xdo({"type", "--delay", "10", device.PortName().c_str()});
+    key("ctrl+a");
+    type(device.PortName().c_str());
     shot(protocol, "04_protocol_port_typed");
     clickItem(protocol, kProtocol, 44, 170, 63, 18);
 
@@ -138,7 +138,7 @@ TEST_F(ProgramEndToEnd, StartsWithoutADeviceChoosesTheSerialPortChangesASettingA
         waited.start();
         while (after == before && waited.elapsed() < kWaitMs) {
             const auto shown = buttons(grab(main.frame));
-            xdo({"key", "Tab"});
+            key("Tab");
             const QImage now = waitForPicture(main.frame, [&](const QImage& i) { return !i.isNull() && buttons(i) != shown; }, 10000);
             after = now.copy(exitButton.translated(-origin));
         }
@@ -202,8 +202,8 @@ TEST_F(ProgramEndToEnd, StartsWithoutADeviceChoosesTheSerialPortChangesASettingA
         const XWindow saveDialog = waitForWindow("Save", [](const QRect&) { return true; });
         if (!saveDialog.valid() || !waitFocused(saveDialog))
             return false;
-        xdo({"type", "--delay", "10", path});
-        xdo({"key", "Return"});
+        type(path);
+        key("Return");
         QElapsedTimer waited;
         waited.start();
         while (!QFile::exists(path) && waited.elapsed() < kWaitMs)
@@ -316,19 +316,19 @@ TEST_F(ProgramEndToEnd, StartsWithoutADeviceChoosesTheSerialPortChangesASettingA
         ASSERT_TRUE(preview.valid()) << "Print showed no preview";
         EXPECT_TRUE(shotWhenShown(preview, "18b_print_preview"));
         ASSERT_TRUE(waitFocused(preview));
-        xdo({"key", "Escape"});
+        key("Escape");
         EXPECT_TRUE(waitGone("^Print Preview$")) << "Escape left the preview open";
 
         clickItem(main, kMain, 420, 122, 30, 26);
         const XWindow again = waitForWindow("^Print Preview$", [](const QRect&) { return true; });
         ASSERT_TRUE(again.valid()) << "Print showed no preview the second time";
         ASSERT_TRUE(waitFocused(again));
-        xdo({"key", "ctrl+p"});
+        key("ctrl+p");
         const XWindow print = waitForWindow("^Print", [&](const QRect&) { return true; }, 15000, again.id);
         ASSERT_TRUE(print.valid()) << "the preview's Print opened no print dialog";
         ASSERT_TRUE(waitFocused(print));
         EXPECT_TRUE(shotWhenShown(print, "18c_print_dialog"));
-        xdo({"key", "Return"});
+        key("Return");
         QStringList pdfs;
         QElapsedTimer waited;
         waited.start();
@@ -406,8 +406,8 @@ TEST_F(ProgramEndToEnd, StartsWithoutADeviceChoosesTheSerialPortChangesASettingA
     const XWindow open = waitForWindow("^Open", [](const QRect&) { return true; });
     ASSERT_TRUE(open.valid()) << "Configuration File opened no file dialog";
     ASSERT_TRUE(waitFocused(open)) << "the file dialog never took the keyboard";
-    xdo({"type", "--delay", "10", saved});
-    xdo({"key", "Return"});
+    type(saved);
+    key("Return");
     const XWindow mainAgain = waitForWindow("^Vimco", isMain);
     ASSERT_TRUE(mainAgain.valid()) << "no main dialog on the loaded file";
     EXPECT_TRUE(looksDrawn(shot(mainAgain, "15_main_dialog_from_file")));
@@ -434,8 +434,8 @@ TEST_F(ProgramEndToEnd, APlatformCameraShowsEveryPageWholeAndItsStatusLogScrolls
     const XWindow protocol = waitForWindow("^Select Interface$", [](const QRect&) { return true; });
     ASSERT_TRUE(protocol.valid()) << "no protocol dialog";
     clickItem(protocol, kProtocol, 112, 128, 60, 12);
-    xdo({"key", "ctrl+a"});
-    xdo({"type", "--delay", "10", device.PortName().c_str()});
+    key("ctrl+a");
+    type(device.PortName().c_str());
     clickItem(protocol, kProtocol, 44, 170, 63, 18);
     const XWindow main = waitForWindow("^Vimco", [](const QRect& r) { return r.width() > 600; });
     ASSERT_TRUE(main.valid()) << "no main dialog";
@@ -462,11 +462,13 @@ TEST_F(ProgramEndToEnd, APlatformCameraShowsEveryPageWholeAndItsStatusLogScrolls
         const QRect log = itemRect(main, kMain, 80, 298, 298, 62);
         const QImage top = waitForPicture(log, [](const QImage& i) { return !flat(i); });
         top.save(shots + "/32_status_log.png");
-        xdo({"mousemove", QString::number(log.center().x()), QString::number(log.center().y()), "click", "5"});
+        mouseTo(log.center());
+        press(5);
         const QImage down = waitForPicture(log, [&](const QImage& i) { return i != top; }, 5000);
         down.save(shots + "/32_status_log_wheel_down.png");
         EXPECT_NE(down, top) << "the wheel did not scroll the status log";
-        xdo({"mousemove", QString::number(log.center().x()), QString::number(log.center().y()), "click", "4"});
+        mouseTo(log.center());
+        press(4);
         const QImage up = waitForPicture(log, [&](const QImage& i) { return i == top; }, 5000);
         EXPECT_EQ(up, top) << "the wheel did not scroll the status log back";
     }
@@ -494,11 +496,11 @@ TEST_F(ProgramEndToEnd, TheStartDialogsAnswerTheArrowKeysAndReturn)
     ASSERT_TRUE(waitFocused(choice));
     const QRect loadRadio = itemRect(choice, kInterfaceChoice, 50, 84, 160, 14);
     const QImage loadBefore = waitForPicture(loadRadio, [](const QImage& i) { return !flat(i); });
-    xdo({"key", "Down"});
+    key("Down");
     const QImage loadAfter = waitForPicture(loadRadio, [&](const QImage& i) { return i != loadBefore; });
     shot(choice, "50_interface_choice_down");
     EXPECT_NE(loadAfter, loadBefore) << "Down did not check \"Load Configuration\"";
-    xdo({"key", "Return"});
+    key("Return");
     const XWindow start = waitForWindow("^Load Configuration$", [](const QRect&) { return true; });
     ASSERT_TRUE(start.valid()) << "Return did not continue with \"Load Configuration\"";
     EXPECT_FALSE(waitForWindow("^Select Interface$", [](const QRect&) { return true; }, 500).valid());
@@ -509,16 +511,16 @@ TEST_F(ProgramEndToEnd, TheStartDialogsAnswerTheArrowKeysAndReturn)
     ASSERT_TRUE(waitFocused(start));
     const QRect templateButton = itemRect(start, kStartChoice, 40, 52, 140, 14);
     const QImage templateBefore = waitForPicture(templateButton, [](const QImage& i) { return !flat(i); });
-    xdo({"key", "Down"});
+    key("Down");
     const QImage templateAfter = waitForPicture(templateButton, [&](const QImage& i) { return i != templateBefore; });
     shot(start, "51_start_choice_down");
     EXPECT_NE(templateAfter, templateBefore) << "Down did not choose \"Device Template\"";
-    xdo({"key", "Up"});
+    key("Up");
     EXPECT_EQ(waitForPicture(templateButton, [&](const QImage& i) { return i == templateBefore; }), templateBefore)
         << "Up did not choose \"Configuration File\" again";
-    xdo({"key", "Down"});
+    key("Down");
     waitForPicture(templateButton, [&](const QImage& i) { return i == templateAfter; });
-    xdo({"key", "Return"});
+    key("Return");
     const XWindow templates = waitForWindow("^Select Template$", [](const QRect&) { return true; });
     ASSERT_TRUE(templates.valid()) << "Return did not continue with \"Device Template\"";
     shownOnScreen(templates, "52_template_by_return");
@@ -556,23 +558,23 @@ TEST_F(ProgramEndToEnd, TheStartDialogsTakeTabToContinueAndCancelAndSpacePresses
     const QImage serialFocused = drawn(serialRadio);
     const QImage continueUnfocused = drawn(choiceContinue);
     const QImage cancelUnfocused = drawn(choiceCancel);
-    xdo({"key", "Tab"});
+    key("Tab");
     const QImage continueFocused = changed(choiceContinue, continueUnfocused);
     EXPECT_NE(continueFocused, continueUnfocused) << "Tab did not reach Continue";
     EXPECT_NE(changed(serialRadio, serialFocused), serialFocused) << "the choice kept the focus mark";
     shot(choice, "53_interface_choice_tab_continue");
-    xdo({"key", "Tab"});
+    key("Tab");
     EXPECT_NE(changed(choiceCancel, cancelUnfocused), cancelUnfocused) << "a second Tab did not reach Cancel";
     EXPECT_EQ(again(choiceContinue, continueUnfocused), continueUnfocused) << "Continue kept the focus mark";
     shot(choice, "54_interface_choice_tab_cancel");
-    xdo({"key", "shift+Tab"});
+    key("shift+Tab");
     EXPECT_EQ(again(choiceContinue, continueFocused), continueFocused) << "Shift+Tab did not go back to Continue";
-    xdo({"key", "shift+Tab"});
+    key("shift+Tab");
     EXPECT_EQ(again(serialRadio, serialFocused), serialFocused) << "Shift+Tab did not go back to the choice";
     // Down chooses "Load Configuration"; Tab to Continue and Space continue with it.
-    xdo({"key", "Down", "Tab"});
+    key({"Down", "Tab"});
     EXPECT_EQ(again(choiceContinue, continueFocused), continueFocused) << "Tab did not reach Continue";
-    xdo({"key", "space"});
+    key("space");
     const XWindow start = waitForWindow("^Load Configuration$", [](const QRect&) { return true; });
     ASSERT_TRUE(start.valid()) << "Space on Continue did not continue with \"Load Configuration\"";
     EXPECT_TRUE(waitGone("^Alternate Interface Dialog$"));
@@ -586,17 +588,17 @@ TEST_F(ProgramEndToEnd, TheStartDialogsTakeTabToContinueAndCancelAndSpacePresses
     const QImage fileFocused = drawn(fileButton);
     const QImage startContinueUnfocused = drawn(startContinue);
     const QImage startCancelUnfocused = drawn(startCancel);
-    xdo({"key", "Tab"});
+    key("Tab");
     const QImage startContinueFocused = changed(startContinue, startContinueUnfocused);
     EXPECT_NE(startContinueFocused, startContinueUnfocused) << "Tab did not reach Continue";
     shot(start, "55_start_choice_tab_continue");
-    xdo({"key", "Tab"});
+    key("Tab");
     EXPECT_NE(changed(startCancel, startCancelUnfocused), startCancelUnfocused) << "a second Tab did not reach Cancel";
-    xdo({"key", "shift+Tab", "shift+Tab"});
+    key({"shift+Tab", "shift+Tab"});
     EXPECT_EQ(again(fileButton, fileFocused), fileFocused) << "Shift+Tab did not go back to the choice";
-    xdo({"key", "Down", "Tab"});
+    key({"Down", "Tab"});
     EXPECT_EQ(again(startContinue, startContinueFocused), startContinueFocused) << "Tab did not reach Continue";
-    xdo({"key", "space"});
+    key("space");
     const XWindow templates = waitForWindow("^Select Template$", [](const QRect&) { return true; });
     ASSERT_TRUE(templates.valid()) << "Space on Continue did not open the device templates";
     clickItem(templates, kDeviceTemplate, 120, 178, 63, 18);
@@ -605,9 +607,9 @@ TEST_F(ProgramEndToEnd, TheStartDialogsTakeTabToContinueAndCancelAndSpacePresses
     // Back in the start choice the focus is on Continue again: Tab to Cancel, Space cancels.
     ASSERT_TRUE(waitFocused(start));
     EXPECT_EQ(again(startContinue, startContinueFocused), startContinueFocused) << "Continue lost the focus";
-    xdo({"key", "Tab"});
+    key("Tab");
     EXPECT_NE(changed(startCancel, startCancelUnfocused), startCancelUnfocused) << "Tab did not reach Cancel";
     shot(start, "56_start_choice_tab_cancel");
-    xdo({"key", "space"});
+    key("space");
     EXPECT_TRUE(waitGone("^Load Configuration$")) << "Space on Cancel did not close the start choice";
 }

@@ -76,7 +76,7 @@ protected:
 
     void click(const XWindow& w, Item i) { clickItem(w, kMain, i.x, i.y, i.cx, i.cy); }
     QRect rect(const XWindow& w, Item i) { return itemRect(w, kMain, i.x, i.y, i.cx, i.cy); }
-    QString title(const XWindow& w) { return xdo({"getwindowname", w.id}).trimmed(); }
+    QString title(const XWindow& w) { return windowName(w.id); }
 
     // A Tarn dome on the line: its identity in front of the simulated dome's registers, and
     // through hook whatever a test answers in their place.
@@ -116,8 +116,8 @@ protected:
         if (!protocol.valid())
             return {};
         clickItem(protocol, kProtocol, 112, 128, 60, 12);
-        xdo({"key", "ctrl+a"});
-        xdo({"type", "--delay", "10", device.PortName().c_str()});
+        key("ctrl+a");
+        type(device.PortName().c_str());
         clickItem(protocol, kProtocol, 44, 170, 63, 18);
         return waitForWindow("^Vimco", [](const QRect& r) { return r.width() > 600; });
     }
@@ -170,7 +170,7 @@ protected:
     // Every window of that name now on the screen.
     int VisibleCount(const QString& name)
     {
-        return int(xdo({"search", "--onlyvisible", "--name", name}).split('\n', Qt::SkipEmptyParts).size());
+        return int(visibleWindows(name).size());
     }
 
     // The clicks given before have all been handled: the Language dialog, asked for after them,
@@ -315,6 +315,8 @@ void ShellProgram::BreakOffFirstDownload(bool tarn)
     ASSERT_TRUE(WaitIntoTransfer(begun, 20));
     device.InjectFault("silence-after", 0);
     shot(main, shotName("a_download_broken_off").constData());
+    // The reply limit of the request the device left unanswered is leapt through.
+    ASSERT_TRUE(waitForWindowThroughSilence("^(Information|Error|Warning)$", 90000).valid()) << "the failed download said nothing";
     ASSERT_TRUE(Answer(kLastButton, shotName("b_download_failed").constData())) << "the failed download said nothing";
     shot(main, shotName("c_after_failure").constData());
 
@@ -468,7 +470,7 @@ TEST_F(ShellProgram, DuringADownloadThePageTakesNoInputAndAfterItPrintAndSelectA
     ASSERT_TRUE(preview.valid()) << "Print did not answer after the download";
     EXPECT_TRUE(shotWhenShown(preview, "42f_print_preview"));
     ASSERT_TRUE(waitFocused(preview));
-    xdo({"key", "Escape"});
+    key("Escape");
     EXPECT_TRUE(waitGone("^Print Preview$"));
 }
 
@@ -516,11 +518,11 @@ TEST_F(ShellProgram, ExitEndsTheProgramDuringALongLogDownload)
     EXPECT_TRUE(shownOnScreen(question, "43b_exit_question"));
     QElapsedTimer ending;
     ending.start();
-    answer(question, kSecondButton);
+    answer(question, kSecondButton, false);
     // The reads go on until the click has reached the program; counted from when the question is
     // gone (Exit confirmed: from then on the program sends no new request), only the one in flight
     // may follow.
-    ASSERT_TRUE(waitGone("^Information$")) << "Yes left the question open";
+    ASSERT_TRUE(waitGone("^Information$", kWaitMs, false)) << "Yes left the question open";
     const int readsAtYes = entryReads.load();
     ASSERT_TRUE(program.waitForFinished(kWaitMs)) << "the program did not end";
     EXPECT_LT(ending.elapsed(), 5000) << "the program took too long to end";
@@ -567,7 +569,7 @@ TEST_F(ShellProgram, AMenuOpeningTheCameraNeverAnswersKeepsTheWindowPaintingAndI
     // Enhance, Color, BLC); the Language dialog's round trip shows the keys were handled.
     clickItem(main, kMain, 84, 47, 40, 6);
     for (int row = 0; row < 6; ++row)
-        xdo({"key", "Down"});
+        key("Down");
     ASSERT_TRUE(ClicksHandled(main));
     shot(main, "45_key_pad_page");
 
@@ -578,7 +580,8 @@ TEST_F(ShellProgram, AMenuOpeningTheCameraNeverAnswersKeepsTheWindowPaintingAndI
     const QPoint centre = main.frame.topLeft() + QPoint(322 + int(70 * 1.49), 91 + int(122 * 1.633));
     QElapsedTimer sent;
     sent.start();
-    xdo({"mousemove", QString::number(centre.x()), QString::number(centre.y()), "click", "1"});
+    mouseTo(centre);
+    press(1, false);
     ASSERT_TRUE(device.WaitUntil([&] { return openings.load() >= 1; })) << "the centre press sent no opening";
     QElapsedTimer waiting;
     waiting.start();
@@ -631,10 +634,10 @@ TEST_F(ShellProgram, AServiceMenuTheDomeNeverAnswersKeepsTheWindowPaintingAndIsR
     // it a while after it shows).
     ASSERT_TRUE(waitFocused(menu)) << "the service menu never took the keyboard";
     clickItem(menu, kEnterMenu, 30, 26, 84, 14);
-    xdo({"type", "--delay", "10", "1A"});
+    type("1A");
     QElapsedTimer sent;
     sent.start();
-    xdo({"key", "Return"});
+    key("Return", false);
     ASSERT_TRUE(device.WaitUntil([&] { return openings.load() >= 1; })) << "Send sent no opening";
     QElapsedTimer waiting;
     waiting.start();
