@@ -55,17 +55,11 @@ void pump() { testsupport::PumpMessages(); }
 // repetition interval or a reconnection pause is not waited out on the wall clock.
 bool stepUntil(DWORD stepMs, const std::function<bool()>& pred)
 {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(testsupport::kThreadWaitMs);
-    for (;;) {
-        pump();
-        if (pred())
-            return true;
-        if (std::chrono::steady_clock::now() >= end)
-            return false;
+    return testsupport::PumpUntil(pump, pred, [stepMs] {
         Sleep(stepMs);
         platform::NotifyListeners();
         WaitForThreadMessage(1);
-    }
+    });
 }
 
 // While the camera says nothing, only time moves: a tenth of a second a step, well under the

@@ -380,15 +380,7 @@ protected:
     // them.
     bool RunUntil(const std::function<bool()>& pred)
     {
-        const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(testsupport::kThreadWaitMs);
-        for (;;) {
-            pump();
-            if (pred())
-                return true;
-            if (std::chrono::steady_clock::now() >= end)
-                return false;
-            Sleep(20);
-        }
+        return testsupport::PumpUntil(pump, pred, [] { Sleep(20); });
     }
     // While the cable is pulled, the program's link repeats its unacknowledged frame every
     // repetition period of the program's time until it gives up. The link waits for that on the
