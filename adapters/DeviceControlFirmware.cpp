@@ -139,7 +139,7 @@ bool runTransfer(const CServices& services, CMessageQueue* queue, CConnection* c
     // No payload is a failure too: the flash was erased and must not be reported as written.
     if (total <= 0)
         ok = false;
-    if (ok && !transferlink::AllDelivered(connection, undelivered, CAppAdapter::kReplyLimitMs)) {
+    if (ok && !transferlink::AllDelivered(connection, queue, undelivered, CAppAdapter::kReplyLimitMs)) {
         ok = false;
         lost = true;
     }

@@ -180,7 +180,7 @@ bool CDeviceControl::TransferComponent(int component)
         }
     }
     transferlink::SetThrottle(linkQueue(), false);
-    if (ok && total > 0 && !transferlink::AllDelivered(m_pConnection, undelivered, CAppAdapter::kReplyLimitMs)) {
+    if (ok && total > 0 && !transferlink::AllDelivered(m_pConnection, linkQueue(), undelivered, CAppAdapter::kReplyLimitMs)) {
         ok = false;
         lost = true;
     }

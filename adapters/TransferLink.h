@@ -6,6 +6,7 @@
 
 #include "device-link/Connection.h"
 #include "device-link/MessageQueue.h"
+#include "platform/Clock.h"
 
 namespace transferlink {
 
@@ -39,11 +40,18 @@ inline unsigned long long Undelivered(const CConnection* connection)
 }
 
 // Whether everything the transfer sent since it noted mark reached the device: waits (limitMs at
-// most) until the transport holds nothing it took, so a block still on its way has arrived or
-// been counted, then compares.
-inline bool AllDelivered(const CConnection* connection, unsigned long long mark, DWORD limitMs)
+// most, each) until the transport has taken the last blocks, which the queue's throttle let the
+// transfer leave behind, and then until it holds nothing it took, so a block still on its way has
+// arrived or been counted; then compares.
+inline bool AllDelivered(const CConnection* connection, const CMessageQueue* queue, unsigned long long mark,
+                         DWORD limitMs)
 {
-    return !connection || (connection->WaitTakenSettled(limitMs) && connection->Undelivered() == mark);
+    if (!connection)
+        return true;
+    if (queue && !platform::PollUntil([&] { return queue->ThrottledTaken() || connection->Undelivered() != mark; },
+                                      CMessageQueue::kPollMs, int(limitMs / CMessageQueue::kPollMs) + 1))
+        return false;
+    return connection->WaitTakenSettled(limitMs) && connection->Undelivered() == mark;
 }
 
 } // namespace transferlink

@@ -114,6 +114,10 @@ bool CMessageQueue::Send(int group, const BYTE* bytes, int length, bool server, 
     if (server)
         return true;
     if (m_bThrottle) {
+        {
+            std::lock_guard lock(m_throttledMutex);
+            m_lastThrottled = fate;
+        }
         // Keep a few blocks in flight; whether they drained or not, the block transfer goes on,
         // unless the link dropped meanwhile: its requests were flushed unsent, and a block that
         // never went out must not count as sent.
@@ -135,6 +139,21 @@ bool CMessageQueue::Send(int group, const BYTE* bytes, int length, bool server, 
         },
         kPollMs, kSendPolls);
     return drained && fate->load() != QueueEntry::Dropped;
+}
+
+void CMessageQueue::SetThrottle(bool on)
+{
+    if (on) {
+        std::lock_guard lock(m_throttledMutex);
+        m_lastThrottled = nullptr;
+    }
+    m_bThrottle = on;
+}
+
+bool CMessageQueue::ThrottledTaken() const
+{
+    std::lock_guard lock(m_throttledMutex);
+    return !m_lastThrottled || m_lastThrottled->load() != QueueEntry::Queued;
 }
 
 bool CMessageQueue::Receive(int& group, BYTE* buffer, int bufferSize, int& length, bool events, bool server,

@@ -130,8 +130,13 @@ public:
     int PendingRequests() const { return m_nPending.load(); }
 
     // Set by the firmware transfer for the duration of a block transfer.
-    void SetThrottle(bool on) { m_bThrottle = on; }
+    void SetThrottle(bool on);
     bool IsThrottled() const { return m_bThrottle.load(); }
+    // The last request sent under the throttle has left the list (the transport took it, or it
+    // was flushed), and with it every request queued before it; true when none was sent since the
+    // throttle was last turned on. A throttled sender goes on with up to kThrottlePending of its
+    // requests still queued: only once they are taken can the transport tell whether it dropped one.
+    bool ThrottledTaken() const;
 
     // Answers whether the active transport is running with its device link up; the refusal rule
     // asks it. The connection (Connection.h) installs one that reads the transport's connected
@@ -152,6 +157,8 @@ private:
 
     const CServices m_services;
     std::atomic<bool> m_bThrottle{false};
+    mutable std::mutex m_throttledMutex;
+    std::shared_ptr<std::atomic<int>> m_lastThrottled; // fate of the last throttled request
     mutable std::mutex m_mutex[kKindCount];
     std::atomic<QueueEntry*> m_head[kKindCount];
     // Peeked head of each list and the thread that peeked it (guarded by the list's mutex).

@@ -192,6 +192,33 @@ TEST_F(MessageQueueTest, AThrottledRequestFlushedWhenTheLinkDropsIsNotSent)
     }
 }
 
+TEST_F(MessageQueueTest, ThrottledRequestsCountAsTakenOnlyOnceTheLastOfThemLeftTheList)
+{
+    // A block transfer goes on with its last blocks still queued; whether the transport dropped
+    // one can only be known once it has taken them all (or they were flushed).
+    connected = true;
+    EXPECT_TRUE(queue.ThrottledTaken()) << "nothing sent under the throttle";
+    queue.SetThrottle(true);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_TRUE(queue.Send(0x20, kRead100, 3));
+    queue.SetThrottle(false);
+    for (int taken = 0; taken < 3; ++taken) {
+        EXPECT_FALSE(queue.ThrottledTaken()) << taken << " of 3 taken";
+        QueueEntry* entry = nullptr;
+        ASSERT_TRUE(queue.Take(entry, CMessageQueue::KindRequest));
+        CMessageQueue::FreeEntry(entry);
+    }
+    EXPECT_TRUE(queue.ThrottledTaken());
+
+    queue.SetThrottle(true);
+    EXPECT_TRUE(queue.ThrottledTaken()) << "a new transfer starts with nothing of its own queued";
+    EXPECT_TRUE(queue.Send(0x20, kRead100, 3));
+    EXPECT_FALSE(queue.ThrottledTaken());
+    queue.FlushAll();
+    EXPECT_TRUE(queue.ThrottledTaken()) << "a flushed request left the list too";
+    queue.SetThrottle(false);
+}
+
 TEST_F(MessageQueueTest, ReceiveOnAnEmptyListGivesUpAfter600Polls)
 {
     int group = -1, length = 99;

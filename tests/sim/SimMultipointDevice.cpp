@@ -311,6 +311,13 @@ long long MultipointDevice::BytesSent() const
     return m_bytesSent;
 }
 
+long long MultipointDevice::SentWhile(const std::function<void()>& fn)
+{
+    std::lock_guard lock(m_mutex);
+    fn();
+    return m_bytesSent;
+}
+
 long long MultipointDevice::BytesReceived() const
 {
     std::lock_guard lock(m_mutex);

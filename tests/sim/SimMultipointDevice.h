@@ -83,6 +83,9 @@ public:
     // are handled (answered, where the device answers), those to the host once written.
     long long BytesSent() const;
     long long BytesReceived() const;
+    // Runs fn while the device writes nothing to the line, and gives the bytes it had sent by
+    // then (what a host opening the line inside fn finds, or loses to the opening's purge).
+    long long SentWhile(const std::function<void()>& fn);
     // Poll frames (2 bytes) of our address received so far.
     int PollsReceived() const;
     void ClearRecords();

@@ -186,7 +186,7 @@ bool VexolDevice::Idle() const
     // A device that is silent, or holds the host with an XOFF, waits for the clock.
     if (m_silent || m_xonPending)
         return true;
-    if (m_hasOutstanding && !m_outstandingCorrupt)
+    if (m_hasOutstanding && !m_outstandingCorrupt && !m_outstandingLost)
         return false;
     return m_hasOutstanding || m_outgoing.empty() || !due(GetTickCount(), m_outgoing.front().due);
 }
@@ -392,6 +392,7 @@ void VexolDevice::TxStep()
                 ++m_outstandingRetries;
                 m_outstandingSent = now;
                 m_outstandingCorrupt = m_faults.count("corrupt-frames") && m_faults["corrupt-frames"] > 0;
+                m_outstandingLost = false;
                 WriteDataFrame(m_outstanding, m_outstandingSeq);
             }
         }
@@ -408,6 +409,7 @@ void VexolDevice::TxStep()
             m_outstandingSent = now;
             m_outstandingRetries = 0;
             m_outstandingCorrupt = m_faults.count("corrupt-frames") && m_faults["corrupt-frames"] > 0;
+            m_outstandingLost = false;
         }
         if (const int hold = FaultValue("xoff-before-reply"); hold > 0 && out.numbered) {
             m_faults.erase("xoff-before-reply");
@@ -490,6 +492,17 @@ void VexolDevice::SetLineRate(int baud) { m_lineRate = baud > 0 ? baud : 0; }
 long long VexolDevice::BytesSent() const
 {
     std::lock_guard lock(m_mutex);
+    return m_bytesSent;
+}
+
+long long VexolDevice::SentWhile(const std::function<void()>& fn)
+{
+    std::lock_guard lock(m_mutex);
+    fn();
+    // A frame the host has not acknowledged by its opening never will be: only its repetition,
+    // due on the clock, can be.
+    if (m_hasOutstanding)
+        m_outstandingLost = true;
     return m_bytesSent;
 }
 

@@ -112,6 +112,9 @@ public:
     // included).
     long long BytesSent() const;
     long long BytesReceived() const;
+    // Runs fn while the device writes nothing to the line, and gives the bytes it had sent by
+    // then (what a host opening the line inside fn finds, or loses to the opening's purge).
+    long long SentWhile(const std::function<void()>& fn);
 
     // What the device has seen and done so far.
     std::vector<FrameRecord> Received() const;
@@ -187,6 +190,7 @@ private:
     DWORD m_outstandingSent = 0;
     int m_outstandingRetries = 0;
     bool m_outstandingCorrupt = false;
+    bool m_outstandingLost = false; // sent before the host last opened the line
     bool m_acceptedLast = true;
     std::deque<Outgoing> m_outgoing;
     bool m_xonPending = false;

@@ -1,13 +1,14 @@
 // The host's end of a serial line, watched for the tests that pace the program's time by what the
 // transport does: the bytes it has read, the passes of its loop (each asks whether input waits),
 // whether it waits on the line now, since which tick of the program's clock and on which thread,
-// how often it came to wait, and how often the line was opened.
+// how often it came to wait, how often the line was opened, and the device's bytes an opening lost.
 #pragma once
 
 #include "platform/Clock.h"
 #include "platform/SerialDevice.h"
 #include "tests/support/WaitFor.h"
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -34,7 +35,18 @@ public:
         // A real line's bytes are out before the reopening; here the device takes them first.
         if (m_delivered)
             WaitFor(m_delivered);
-        const bool opened = m_inner->Open(path, baudRate, ctsFlow);
+        // The other way, what the device sent and the host had not read is gone, as on a real
+        // line (the device repeats what it still owes): it counts as taken, or the line would
+        // never count as settled again.
+        bool opened = false;
+        auto open = [&] { opened = m_inner->Open(path, baudRate, ctsFlow); };
+        if (m_sentWhile) {
+            const long long sent = m_sentWhile(open);
+            if (opened)
+                m_lost = std::max(m_lost.load(), sent - m_read.load());
+        } else {
+            open();
+        }
         if (opened && m_opens)
             ++*m_opens;
         return opened;
@@ -78,8 +90,14 @@ public:
 
     // What tells that the device has read all the host wrote; set before the transport starts.
     void DeliveredBy(std::function<bool()> delivered) { m_delivered = std::move(delivered); }
+    // What runs the opening while the device writes nothing and gives the bytes the device had
+    // sent by then (those the host had not read are lost to the opening); set before the
+    // transport starts.
+    void SentBy(std::function<long long(const std::function<void()>&)> sentWhile) { m_sentWhile = std::move(sentWhile); }
 
     long long BytesRead() const { return m_read.load(); }
+    // The device's bytes the host has read, or lost by opening the line again.
+    long long BytesTaken() const { return m_read.load() + m_lost.load(); }
     // The passes of the transport's loop so far.
     int Passes() const { return m_passes.load(); }
     // The transport waits on the line now.
@@ -134,7 +152,9 @@ private:
     std::unique_ptr<platform::SerialDevice> m_inner;
     std::atomic<int>* m_opens;
     std::function<bool()> m_delivered;
+    std::function<long long(const std::function<void()>&)> m_sentWhile;
     std::atomic<long long> m_read{0};
+    std::atomic<long long> m_lost{0};
     std::atomic<int> m_passes{0};
     std::mutex m_mutex;
     std::condition_variable m_waitBegun;

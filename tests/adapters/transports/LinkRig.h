@@ -143,6 +143,14 @@ protected:
 
         auto watched = std::make_unique<WatchedLine>(platform::CreateSerialDevice(), &opens);
         line = watched.get();
+        // A reopening (a reconnection) loses no byte unaccounted: the host's are read first, the
+        // device's unread ones count as lost.
+        line->DeliveredBy([this] {
+            return (Multipoint() ? bus.BytesReceived() : point.BytesReceived()) >= link->BytesWritten();
+        });
+        line->SentBy([this](const std::function<void()>& open) {
+            return Multipoint() ? bus.SentWhile(open) : point.SentWhile(open);
+        });
         link = std::make_unique<CVexolLink>(std::move(watched));
         CVimcoCommThread* thread = nullptr;
         if (Multipoint())
@@ -158,7 +166,7 @@ protected:
                 const bool deviceDone = Multipoint() ? bus.BytesReceived() >= hostWrote
                                                      : point.BytesReceived() >= hostWrote && point.Idle();
                 const long long deviceWrote = Multipoint() ? bus.BytesSent() : point.BytesSent();
-                return deviceDone && line->BytesRead() >= deviceWrote && queue.IsEmpty(CMessageQueue::KindRequest) &&
+                return deviceDone && line->BytesTaken() >= deviceWrote && queue.IsEmpty(CMessageQueue::KindRequest) &&
                        line->WaitingWithNothingDueAt(clock.TickCount());
             },
             line);
@@ -226,14 +234,20 @@ protected:
         return value;
     }
 
-    // Opens the link back after the transport closed it, and waits until the device is heard again.
+    // Opens the link back after the transport closed it, and waits (on the program's clock: the
+    // device may repeat a frame the reopening lost, the transport its sync) until the device is
+    // heard again.
     void Reconnect()
     {
         const int before = opens.load();
         connection.RequestReconnect();
-        ASSERT_TRUE(testsupport::WaitFor([&] { return opens.load() > before && connection.IsConnected(); }))
-            << "the link did not come back";
+        DWORD waited = 0;
+        for (; !(opens.load() > before && connection.IsConnected()) && waited < kReconnectLimitMs; waited += 10)
+            Sleep(10);
+        ASSERT_LT(waited, kReconnectLimitMs) << "the link did not come back";
     }
+    // Far longer than a sync that is repeated until the device answers may take.
+    static constexpr DWORD kReconnectLimitMs = 30000;
 
     LinePacedClock clock;
     platform::ScopedClock scope{clock};
