@@ -382,16 +382,27 @@ TEST_P(VideoLineTakenTwice, TheNextRequestsOutcomeIsItsOwn)
             if (length >= 3 && registerOf(m) == kRegLoaderErase && m[2] == 0x02 && ++delivered == 3)
                 camera.TakeLinesAwayNow();
         };
-        const Attempt a = FreshUpload(path);
+        // On a loaded machine the camera's arbiter may close the channel on its own before the
+        // third block; that upload must stop saying so all the same, and the moment is tried
+        // again with a fresh upload.
+        for (int attempt = 0; attempt < 5; ++attempt) {
+            SCOPED_TRACE(::testing::Message() << "attempt " << attempt);
+            delivered = 0;
+            const int takenBefore = camera.LinesTakenAway();
+            const Attempt a = FreshUpload(path);
+            EXPECT_FALSE(a.ok);
+            EXPECT_FALSE(a.succeededTold);
+            EXPECT_TRUE(a.notWholeTold) << "the block that may be missing is said";
+            EXPECT_TRUE(a.failedTold);
+            const sim::BootLoaderDevice::State state = loader.Snapshot();
+            EXPECT_TRUE(isPrefix(state.data, image)) << "a block reached the loader twice";
+            EXPECT_EQ(int(state.data.size()), a.blocks * kBlockSize) << "every block it took is in its image once";
+            EXPECT_FALSE(state.leftLoader) << "the loader was not asked to start a short image";
+            if (camera.LinesTakenAway() > takenBefore || HasFailure())
+                break;
+            side->Control().CancelFirmwareUpload();
+        }
         ASSERT_GT(camera.LinesTakenAway(), 0) << "no channel to take away";
-        EXPECT_FALSE(a.ok);
-        EXPECT_FALSE(a.succeededTold);
-        EXPECT_TRUE(a.notWholeTold) << "the block that may be missing is said";
-        EXPECT_TRUE(a.failedTold);
-        const sim::BootLoaderDevice::State state = loader.Snapshot();
-        EXPECT_TRUE(isPrefix(state.data, image)) << "a block reached the loader twice";
-        EXPECT_EQ(int(state.data.size()), a.blocks * kBlockSize) << "every block it took is in its image once";
-        EXPECT_FALSE(state.leftLoader) << "the loader was not asked to start a short image";
         return;
     }
 
