@@ -198,7 +198,7 @@ protected:
             dome->AddSubComponent(id++, c);
         }
         // A selected sub-component answers with its own identity.
-        auto profile = std::make_shared<const sim::IdentityProfile>(sim::ProfileOf("tarn-dez"));
+        auto profile = std::make_shared<const sim::IdentityProfile>(TarnDomeProfile());
         device.SetResponder([profile, dome = dome](int group, const BYTE* message, int length, std::vector<BYTE>& reply) {
             if (dome->SelectedComponent() == 0 && sim::AnswerIdentity(*profile, group, message, length, reply))
                 return true;

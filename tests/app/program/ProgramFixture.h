@@ -7,6 +7,7 @@
 // kept as a PNG in the build folder (program_shots/).
 #pragma once
 
+#include "tests/sim/IdentityRegisters.h"
 #include "tests/sim/SimVexolDevice.h"
 #include "tests/support/WaitFor.h"
 
@@ -76,6 +77,16 @@ constexpr int kPagesToWalk = 30;
 // caption bar above.
 constexpr int kFrameSide = 4;
 constexpr int kFrameTop = 23;
+
+// The Tarn dome the tests play: one without the alarm group (10). Its read after a connection and
+// its download are a third as long (the alarm section's some 120 reads go 50 ms apart), and what
+// these tests check is the same on either.
+inline sim::IdentityProfile TarnDomeProfile()
+{
+    sim::IdentityProfile p = sim::ProfileOf("tarn-dez");
+    std::erase(p.groups, 10);
+    return p;
+}
 
 class ProgramEndToEnd : public ::testing::Test
 {

@@ -82,7 +82,7 @@ protected:
     // through hook whatever a test answers in their place.
     void PlayTarnDome(std::function<bool(int, const BYTE*, int, std::vector<BYTE>&)> hook = nullptr)
     {
-        auto profile = std::make_shared<const sim::IdentityProfile>(sim::ProfileOf("tarn-dez"));
+        auto profile = std::make_shared<const sim::IdentityProfile>(TarnDomeProfile());
         device.SetResponder([profile, hook, dome = dome](int group, const BYTE* message, int length,
                                                          std::vector<BYTE>& reply) {
             if (sim::AnswerIdentity(*profile, group, message, length, reply))
@@ -687,7 +687,7 @@ TEST_F(ShellProgram, TheFirstClickOnUploadFirmwareAsksAtOnce)
         dome->AddSubComponent(id++, c);
     }
     // A selected sub-component answers with its own identity.
-    auto profile = std::make_shared<const sim::IdentityProfile>(sim::ProfileOf("tarn-dez"));
+    auto profile = std::make_shared<const sim::IdentityProfile>(TarnDomeProfile());
     device.SetResponder([profile, dome = dome](int group, const BYTE* message, int length, std::vector<BYTE>& reply) {
         if (dome->SelectedComponent() == 0 && sim::AnswerIdentity(*profile, group, message, length, reply))
             return true;
