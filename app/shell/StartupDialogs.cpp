@@ -9,11 +9,17 @@
 #include "platform/win/PaintDC.h"
 #include "session/DeviceSession.h"
 
+#include <cstdint>
+
 namespace {
 constexpr int kDialogBackColour = 0x9C6435; // RGB(53, 100, 156)
 constexpr UINT_PTR kSplashTimer = 1;
 constexpr UINT_PTR kWaitTimer = 0;
 constexpr UINT kWaitTickMs = 1000;
+// How often the device wait looks whether the device answers: the dialog ends as soon as it does,
+// not at the next one-second tick (those still count the wait's limit).
+constexpr UINT_PTR kConnectionTimer = 2;
+constexpr UINT kConnectionPollMs = 50;
 // After a device answered but its model could not be read: the pause before the next attempt.
 constexpr DWORD kModelRetryPauseMs = 500;
 
@@ -105,30 +111,48 @@ BOOL CDeviceWaitDlg::OnInitDialog()
     m_nWaitLimit = int(platform::GetProfileInt("Init", "WaitDelay", 60));
     m_nTicks = 0;
     m_nTimer = SetTimer(kWaitTimer, kWaitTickMs);
+    SetTimer(kConnectionTimer, kConnectionPollMs);
     return TRUE;
+}
+
+bool CDeviceWaitDlg::DeviceFound()
+{
+    if (m_bRetryPending && std::int32_t(GetTickCount() - m_nRetryAt) < 0)
+        return false;
+    m_bRetryPending = false;
+    if (!transportConnected())
+        return false;
+    CZentaQVApp* app = theApp();
+    CDeviceSession* session = app ? app->m_pDeviceSession : nullptr;
+    if (session && session->ReadOnlineModel())
+        return true;
+    // The device answers the link but not the model read: start the link over, and look again
+    // after the pause and a tick (the window painting meanwhile), as far apart as the ticks alone
+    // would. The wait's limit counts from here.
+    if (CConnection* connection = app ? app->Connection() : nullptr)
+        connection->RequestReconnect();
+    m_nTicks = 0;
+    m_bRetryPending = true;
+    m_nRetryAt = GetTickCount() + kModelRetryPauseMs + kWaitTickMs;
+    m_nTimer = SetTimer(kWaitTimer, kWaitTickMs);
+    return false;
 }
 
 void CDeviceWaitDlg::OnTimer(UINT_PTR id)
 {
-    if (id == kWaitTimer) {
-        if (transportConnected()) {
+    if (id == kWaitTimer || id == kConnectionTimer) {
+        if (DeviceFound()) {
             KillTimer(kWaitTimer);
-            CZentaQVApp* app = theApp();
-            CDeviceSession* session = app ? app->m_pDeviceSession : nullptr;
-            if (session && session->ReadOnlineModel()) {
-                EndDialog(0);
-                return;
-            }
-            // The device answers the link but not the model read: start the link over.
-            if (CConnection* connection = app ? app->Connection() : nullptr)
-                connection->RequestReconnect();
-            m_nTicks = 0;
-            Sleep(kModelRetryPauseMs);
-            m_nTimer = SetTimer(kWaitTimer, kWaitTickMs);
+            KillTimer(kConnectionTimer);
+            EndDialog(0);
+            return;
         }
+        if (id == kConnectionTimer)
+            return;
         ++m_nTicks;
         if (m_nTicks == m_nWaitLimit) {
             KillTimer(kWaitTimer);
+            KillTimer(kConnectionTimer);
             EndDialog(0);
             return;
         }
@@ -146,6 +170,7 @@ LRESULT CDeviceWaitDlg::OnButtonClicked(WPARAM id, LPARAM)
 void CDeviceWaitDlg::OnCancel()
 {
     KillTimer(kWaitTimer);
+    KillTimer(kConnectionTimer);
     EndDialog(0);
 }
 

@@ -56,11 +56,17 @@ public:
     int Ticks() const { return m_nTicks; }
 
 private:
+    // True once the device answers and its model is read; a failed model read starts the link
+    // over and holds the next look back for a pause.
+    bool DeviceFound();
+
     CLabelWhiteBold m_label;
     CButtonWrapper m_cancel;
     int m_nTicks = 0;
     int m_nWaitLimit = 60;
     UINT_PTR m_nTimer = 0;
+    bool m_bRetryPending = false;
+    DWORD m_nRetryAt = 0; // while a retry is pending, no look before this tick count
 };
 
 // No device answered: the user picks another (serial) interface or an offline configuration.
