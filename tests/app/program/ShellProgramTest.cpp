@@ -97,17 +97,17 @@ protected:
 
     // The program started against the simulated device on its pseudo-terminal (table: the
     // register table behind the responder), the serial interface chosen by hand as a user does;
-    // the main dialog. The line goes at lineRate: kSlowLine where a test acts in the middle of a
-    // transfer that at the chosen rate would be over too soon to be sure of its middle, else
-    // kChosenRate.
-    XWindow StartOnSerialPort(const char* table, int lineRate)
+    // the main dialog. The line goes at the chosen rate; a test that acts in the middle of a
+    // transfer that at that rate would be over too soon to be sure of its middle turns it to
+    // kSlowLine for the transfer.
+    XWindow StartOnSerialPort(const char* table)
     {
         std::string error;
         if (!device.Start(table, &error)) {
             ADD_FAILURE() << error;
             return {};
         }
-        device.SetLineRate(lineRate);
+        device.SetLineRate(kChosenRate);
         const XWindow choice = StartToTheInterfaceChoice();
         if (!choice.valid())
             return {};
@@ -303,9 +303,12 @@ void ShellProgram::BreakOffFirstDownload(bool tarn)
     // The dome's download (some 180 requests, paced by the program's pauses between its steps)
     // is still far from its end 20 requests in at any rate, so its line goes at the chosen rate;
     // the camera's is some 40 requests on the line alone and at that rate would be nearly over
-    // 20 requests in (tens of milliseconds left), so its line is the slow one.
-    const XWindow main = StartOnSerialPort(tarn ? "vantor" : "fixedcam", tarn ? kChosenRate : kSlowLine);
+    // 20 requests in (tens of milliseconds left), so its line turns slow for the download (the
+    // read after the connection, which may still run, needs no slow line).
+    const XWindow main = StartOnSerialPort(tarn ? "vantor" : "fixedcam");
     ASSERT_TRUE(main.valid()) << "no main dialog";
+    if (!tarn)
+        device.SetLineRate(kSlowLine);
 
     // The download (no offline configuration yet: no question), broken off in its middle: after
     // the camera's first mode was selected (the read after the connection selects mode 0), or the
@@ -359,7 +362,7 @@ TEST_F(ShellProgram, AFirstDownloadBrokenOffLeavesNoOfflineConfigurationOfATarnD
 TEST_F(ShellProgram, AQuestionHoldsTheMainDialog)
 {
     sim::SetIdentity(device, sim::ProfileOf("vantor"));
-    const XWindow main = StartOnSerialPort("fixedcam", kChosenRate);
+    const XWindow main = StartOnSerialPort("fixedcam");
     ASSERT_TRUE(main.valid()) << "no main dialog";
     // A downloaded configuration (modified, so Load asks before it is replaced).
     ASSERT_TRUE(StartDownload(main, [&] { return ModeSelects(1) >= 1; }));
@@ -392,7 +395,7 @@ TEST_F(ShellProgram, AQuestionHoldsTheMainDialog)
 TEST_F(ShellProgram, AfterTheDeviceIsLostTheOverviewShowsNoDeviceOnline)
 {
     sim::SetIdentity(device, sim::ProfileOf("vantor"));
-    const XWindow main = StartOnSerialPort("fixedcam", kChosenRate);
+    const XWindow main = StartOnSerialPort("fixedcam");
     ASSERT_TRUE(main.valid()) << "no main dialog";
     // The read after the connection has ended (the buttons answer again); the overview shows
     // the connected camera.
@@ -440,16 +443,17 @@ TEST_F(ShellProgram, AfterTheDeviceIsLostTheOverviewShowsNoDeviceOnline)
 TEST_F(ShellProgram, DuringADownloadThePageTakesNoInputAndAfterItPrintAndSelectAllAreThere)
 {
     sim::SetIdentity(device, sim::ProfileOf("vantor"));
-    // The camera's download is some 40 requests on the line alone: at the chosen rate the click
-    // 20 requests into it would come with tens of milliseconds of it left, on the slow line with
-    // half a second.
-    const XWindow main = StartOnSerialPort("fixedcam", kSlowLine);
+    const XWindow main = StartOnSerialPort("fixedcam");
     ASSERT_TRUE(main.valid()) << "no main dialog";
     ASSERT_TRUE(StartDownload(main, [&] { return ModeSelects(1) >= 1; }));
     ASSERT_TRUE(Answer(kLastButton, "42_first_download")) << "the download said nothing";
     const QImage gainOff = waitForPicture(rect(main, kGainBox), [](const QImage& i) { return !i.isNull(); });
     const QImage selectAll = grab(rect(main, kSelectAll));
 
+    // The camera's download is some 40 requests on the line alone: at the chosen rate the click
+    // 20 requests into the next one would come with tens of milliseconds of it left, on the slow
+    // line with half a second.
+    device.SetLineRate(kSlowLine);
     // Download again: the configuration is modified, the question asks to save it: No.
     click(main, kDownload);
     ASSERT_TRUE(Answer(kSecondButton, "42b_save_question"));
@@ -494,13 +498,14 @@ TEST_F(ShellProgram, ExitEndsTheProgramDuringALongLogDownload)
         }
         return false;
     });
-    // The slow line: the bound below on the reads after Exit counts reads, and on a faster line
-    // it would be a tighter bound in time than the one this test has always set.
-    const XWindow main = StartOnSerialPort("vantor", kSlowLine);
+    const XWindow main = StartOnSerialPort("vantor");
     ASSERT_TRUE(main.valid()) << "no main dialog";
     // The logs page once the read after the connection has ended (its button waits for it as the
     // Language button does), its Download.
     ASSERT_TRUE(ClicksHandled(main));
+    // The log download on the slow line: the bound below on the reads after Exit counts reads, and
+    // on a faster line it would be a tighter bound in time than the one this test has always set.
+    device.SetLineRate(kSlowLine);
     bool reading = false;
     for (int attempt = 0; attempt < 30 && !reading; ++attempt) {
         click(main, kLogs);
@@ -551,7 +556,7 @@ TEST_F(ShellProgram, AMenuOpeningTheCameraNeverAnswersKeepsTheWindowPaintingAndI
         }
         return false;
     });
-    const XWindow main = StartOnSerialPort("fixedcam", kChosenRate);
+    const XWindow main = StartOnSerialPort("fixedcam");
     ASSERT_TRUE(main.valid()) << "no main dialog";
 
     // Online Config (the read after the connection may still run: clicked until it shows checked;
@@ -609,7 +614,7 @@ TEST_F(ShellProgram, AServiceMenuTheDomeNeverAnswersKeepsTheWindowPaintingAndIsR
         reply.clear();  // taken, never answered
         return true;
     });
-    const XWindow main = StartOnSerialPort("vantor", kChosenRate);
+    const XWindow main = StartOnSerialPort("vantor");
     ASSERT_TRUE(main.valid()) << "no main dialog";
     // The read after the connection has ended (the Language button waits for it); the log
     // compared below is taken once its status lines are all shown, so it changes only by what the
@@ -695,7 +700,7 @@ TEST_F(ShellProgram, TheFirstClickOnUploadFirmwareAsksAtOnce)
             reply.clear();
         return true;
     });
-    const XWindow main = StartOnSerialPort("vantor", kChosenRate);
+    const XWindow main = StartOnSerialPort("vantor");
     ASSERT_TRUE(main.valid()) << "no main dialog";
     ASSERT_TRUE(ClicksHandled(main));
 
