@@ -303,12 +303,14 @@ void ShellProgram::BreakOffFirstDownload(bool tarn)
     // The dome's download (some 180 requests, paced by the program's pauses between its steps)
     // is still far from its end 20 requests in at any rate, so its line goes at the chosen rate;
     // the camera's is some 40 requests on the line alone and at that rate would be nearly over
-    // 20 requests in (tens of milliseconds left), so its line turns slow for the download (the
-    // read after the connection, which may still run, needs no slow line).
+    // 20 requests in (tens of milliseconds left), so its line turns slow for the download, once
+    // the read after the connection has ended.
     const XWindow main = StartOnSerialPort(tarn ? "vantor" : "fixedcam");
     ASSERT_TRUE(main.valid()) << "no main dialog";
-    if (!tarn)
+    if (!tarn) {
+        ASSERT_TRUE(ClicksHandled(main));
         device.SetLineRate(kSlowLine);
+    }
 
     // The download (no offline configuration yet: no question), broken off in its middle: after
     // the camera's first mode was selected (the read after the connection selects mode 0), or the
@@ -333,8 +335,10 @@ void ShellProgram::BreakOffFirstDownload(bool tarn)
     EXPECT_EQ(VisibleCount("^(Information|Error|Warning)$"), 0) << "Upload was taken";
     EXPECT_FALSE(title(main).contains("Offline")) << title(main).toStdString();
 
-    // The device back: the title still names no offline configuration.
+    // The device back (its line at the chosen rate again): the title still names no offline
+    // configuration.
     const int identifications = device.ExecutedCount(0x20, 0x100);
+    device.SetLineRate(kChosenRate);
     device.ClearFaults();
     ASSERT_TRUE(device.WaitUntil([&] { return device.ExecutedCount(0x20, 0x100) > identifications; }, 60000))
         << "the device was not found again";
