@@ -314,8 +314,9 @@ void ShellProgram::BreakOffFirstDownload(bool tarn)
 
     // The download (no offline configuration yet: no question), broken off in its middle: after
     // the camera's first mode was selected (the read after the connection selects mode 0), or the
-    // dome's shutter mode was read a second time (the read after the connection read it first).
-    auto begun = [&] { return tarn ? device.ExecutedCount(0x40, 0x110) >= 2 : ModeSelects(1) >= 1; };
+    // dome's title display, the download's first setting, was read a second time (the read after
+    // the connection read it first).
+    auto begun = [&] { return tarn ? device.ExecutedCount(0x20, 0x195) >= 2 : ModeSelects(1) >= 1; };
     ASSERT_TRUE(StartDownload(main, begun)) << "the download did not begin";
     ASSERT_TRUE(WaitIntoTransfer(begun, 20));
     device.InjectFault("silence-after", 0);
