@@ -7,10 +7,9 @@
 void CConfigFileWriter::Int(std::int32_t value)
 {
     const auto u = static_cast<std::uint32_t>(value);
-    m_data.push_back(static_cast<unsigned char>(u & 0xFF));
-    m_data.push_back(static_cast<unsigned char>((u >> 8) & 0xFF));
-    m_data.push_back(static_cast<unsigned char>((u >> 16) & 0xFF));
-    m_data.push_back(static_cast<unsigned char>((u >> 24) & 0xFF));
+    const unsigned char bytes[4] = {static_cast<unsigned char>(u & 0xFF), static_cast<unsigned char>((u >> 8) & 0xFF),
+                                    static_cast<unsigned char>((u >> 16) & 0xFF), static_cast<unsigned char>((u >> 24) & 0xFF)};
+    m_data.insert(m_data.end(), bytes, bytes + 4);
 }
 
 void CConfigFileWriter::Ints(const std::int32_t* values, int count)
@@ -29,7 +28,7 @@ void CConfigFileWriter::Zeros(std::size_t count) { m_data.insert(m_data.end(), c
 
 bool CConfigFileReader::take(std::size_t count)
 {
-    if (!Ok())
+    if (m_failed)
         return false;
     if (count > Remaining()) {
         Fail("the file ends before its settings block does");
@@ -38,14 +37,19 @@ bool CConfigFileReader::take(std::size_t count)
     return true;
 }
 
+namespace {
+std::int32_t littleEndian(const unsigned char* p)
+{
+    return static_cast<std::int32_t>(std::uint32_t(p[0]) | (std::uint32_t(p[1]) << 8) | (std::uint32_t(p[2]) << 16) |
+                                     (std::uint32_t(p[3]) << 24));
+}
+} // namespace
+
 bool CConfigFileReader::Int(std::int32_t& value)
 {
     if (!take(4))
         return false;
-    const unsigned char* p = m_data + m_pos;
-    const std::uint32_t u = std::uint32_t(p[0]) | (std::uint32_t(p[1]) << 8) | (std::uint32_t(p[2]) << 16) |
-                            (std::uint32_t(p[3]) << 24);
-    value = static_cast<std::int32_t>(u);
+    value = littleEndian(m_data + m_pos);
     m_pos += 4;
     return true;
 }
@@ -54,8 +58,8 @@ bool CConfigFileReader::Ints(std::int32_t* values, int count)
 {
     if (count < 0 || !take(std::size_t(count) * 4))
         return false;
-    for (int i = 0; i < count; ++i)
-        Int(values[i]);
+    for (int i = 0; i < count; ++i, m_pos += 4)
+        values[i] = littleEndian(m_data + m_pos);
     return true;
 }
 
@@ -78,8 +82,10 @@ bool CConfigFileReader::Skip(std::size_t count)
 
 void CConfigFileReader::Fail(const CString& reason)
 {
-    if (m_error.IsEmpty())
-        m_error = reason.IsEmpty() ? CString("the file is damaged") : reason;
+    if (m_failed)
+        return;
+    m_failed = true;
+    m_error = reason.IsEmpty() ? CString("the file is damaged") : reason;
 }
 
 namespace configfile {

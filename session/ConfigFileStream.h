@@ -71,7 +71,7 @@ public:
 
     std::size_t Position() const { return m_pos; }
     std::size_t Remaining() const { return m_size - m_pos; }
-    bool Ok() const { return m_error.IsEmpty(); }
+    bool Ok() const { return !m_failed; }
     // Marks the stream failed with a reason (the first reason is kept).
     void Fail(const CString& reason);
     const CString& Error() const { return m_error; }
@@ -82,6 +82,7 @@ private:
     const unsigned char* m_data;
     std::size_t m_size;
     std::size_t m_pos = 0;
+    bool m_failed = false;
     CString m_error;
 };
 
