@@ -134,10 +134,13 @@ TEST_F(ResumeRun, YesResumesTheUploadWhenTheCameraReportsItsBootLoader)
             AnswerResumeQuestion(true);
             return;
         }
-        // The first device wait: the answer has been taken.
-        if (melosAfterQuestion < 0 && rundriver::OpenDialog<CDeviceWaitDlg>()) {
+        // The first device wait: the answer has been taken. Nothing answers on the video line:
+        // the user cancels the wait.
+        if (auto* wait = melosAfterQuestion < 0 ? rundriver::OpenDialog<CDeviceWaitDlg>() : nullptr) {
             transferActiveBeforeTransport = app.m_pDeviceSession->IsFirmwareTransferActive();
             melosAfterQuestion = int(platform::GetProfileInt("Init", "MelosDlg", -1));
+            wait->OnCancel();
+            return;
         }
         if (auto* choice = rundriver::OpenDialog<CAlternateInterfaceDialog>()) {
             EXPECT_EQ(choice->m_bSerialInterface, 1);
@@ -190,11 +193,14 @@ TEST_F(ResumeRun, NoCancelsTheUploadBeforeTheDeviceWait)
             AnswerResumeQuestion(false);
             return;
         }
-        if (bootloaderAfterNo < 0 && rundriver::OpenDialog<CDeviceWaitDlg>()) {
+        // No device on the video line: the user cancels the wait and ends the program at the
+        // interface choice.
+        if (auto* wait = bootloaderAfterNo < 0 ? rundriver::OpenDialog<CDeviceWaitDlg>() : nullptr) {
             activeAfterNo = app.m_pDeviceSession->IsFirmwareTransferActive();
             bootloaderAfterNo = int(platform::GetProfileInt("Init", "Bootloader", -1));
+            wait->OnCancel();
+            return;
         }
-        // No device on the video line: the user ends the program at the interface choice.
         if (auto* choice = rundriver::OpenDialog<CAlternateInterfaceDialog>())
             choice->EndDialog(IDCANCEL);
     });
