@@ -9,7 +9,6 @@
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
-#include <sqlite3.h>
 
 #include <atomic>
 #include <chrono>
@@ -149,13 +148,11 @@ TEST_F(ModelLookup, TheSameTableBoundAgainIsReadAfresh)
     ASSERT_TRUE(session.GetConfigEntry("ALCLevel", entry));
     EXPECT_EQ(entry.DefaultValue, 10);
 
-    sqlite3* db = nullptr;
-    ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
-    EXPECT_EQ(sqlite3_exec(db, "UPDATE T45 SET DefaultValue = 12 WHERE ConfigName = 'ALCLevel';"
-                               "INSERT INTO T45 VALUES ('Iris', 3, 1, 9, 0);",
-                           nullptr, nullptr, nullptr),
-              SQLITE_OK);
-    sqlite3_close(db);
+    std::string error;
+    EXPECT_TRUE(testsupport::RunModelSql(path, "UPDATE T45 SET DefaultValue = 12 WHERE ConfigName = 'ALCLevel';"
+                                               "INSERT INTO T45 VALUES ('Iris', 3, 1, 9, 0);",
+                                         &error))
+        << error;
 
     ASSERT_TRUE(session.GetConfigEntry("ALCLevel", entry));
     EXPECT_EQ(entry.DefaultValue, 10) << "the rows read stand until the next model lookup";

@@ -14,6 +14,7 @@
 #include "tests/binding/tarn/TarnDomeRig.h"
 #include "tests/pages/fixed/PageRig.h"
 #include "tests/support/PumpUntil.h"
+#include "tests/support/ModelDatabase.h"
 
 #include <QCoreApplication>
 
@@ -87,13 +88,10 @@ protected:
     // the alarm-rule rows put there before) and binds it anew, as a connection does.
     void UseAlarmRows(const char* rows)
     {
-        const QByteArray path = (dir.path() + "/models.db").toUtf8();
-        sqlite3* db = nullptr;
-        ASSERT_EQ(sqlite3_open(path.constData(), &db), SQLITE_OK);
         std::string sql = "DELETE FROM TDome WHERE ConfigName LIKE 'AlarmRule%';";
         sql += rows;
-        EXPECT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK);
-        sqlite3_close(db);
+        std::string error;
+        EXPECT_TRUE(testsupport::RunModelSql(CString(dir.path() + "/models.db"), sql, &error)) << error;
         session.FindModel(true);
     }
 

@@ -25,11 +25,11 @@
 #include "tests/support/ConnectedIdentity.h"
 #include "tests/support/DeviceSideRig.h"
 #include "tests/support/PacedClock.h"
+#include "tests/support/ModelDatabase.h"
 
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
-#include <sqlite3.h>
 
 #include <cstdint>
 #include <string>
@@ -60,12 +60,7 @@ CREATE TABLE TCalyx (ConfigName TEXT, DefaultValue INTEGER, State INTEGER, Maxim
 )") + rows;
     // A new file each time: a test may choose other rows after the first.
     static int n = 0;
-    const CString path(dir.path() + QString("/calyx%1.db").arg(++n));
-    sqlite3* db = nullptr;
-    sqlite3_open(path.c_str(), &db);
-    sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr);
-    sqlite3_close(db);
-    return path;
+    return testsupport::WriteModelDatabase(dir, sql, QString("calyx%1.db").arg(++n));
 }
 
 class OfflineCalyx : public ::testing::Test

@@ -14,13 +14,13 @@
 #include "tests/pages/fixed/PageControls.h"
 #include "tests/pages/camplatform/RegisteredPage.h"
 #include "tests/pages/fixed/PageRig.h"
+#include "tests/support/ModelDatabase.h"
 #include "ui-klt/controls/KLTEditBox.h"
 #include "ui-klt/dialogs/MsgDlg.h"
 
 #include <QTemporaryDir>
 #include <QTest>
 
-#include <sqlite3.h>
 
 #include <algorithm>
 #include <chrono>
@@ -689,16 +689,12 @@ TEST_F(PlatformModeOnline, AWhiteBalanceChoiceIsWrittenAndTheReReadShowsIt)
 TEST_F(PlatformModeOnline, ACurrentModeTheModelSwitchesOffStaysDisabledOnline)
 {
     QTemporaryDir models;
-    const CString path(models.path() + "/models.db");
-    sqlite3* db = nullptr;
-    sqlite3_open(path.c_str(), &db);
-    sqlite3_exec(db,
-                 "CREATE TABLE Model (Name TEXT, Product TEXT, Model TEXT, Firmware TEXT, TableName TEXT, Type INTEGER, Visible INTEGER);"
-                 "INSERT INTO Model VALUES ('kr', 'Vantor', 'KRM0620', '', 'TCam', 0, 1);"
-                 "CREATE TABLE TCam (ConfigName TEXT, DefaultValue INTEGER, State INTEGER, MaximumValue INTEGER, MinimumValue INTEGER);"
-                 "INSERT INTO TCam VALUES ('Mode', 1, 0, 6, 1);",
-                 nullptr, nullptr, nullptr);
-    sqlite3_close(db);
+    const CString path = testsupport::WriteModelDatabase(
+        models,
+        "CREATE TABLE Model (Name TEXT, Product TEXT, Model TEXT, Firmware TEXT, TableName TEXT, Type INTEGER, Visible INTEGER);"
+        "INSERT INTO Model VALUES ('kr', 'Vantor', 'KRM0620', '', 'TCam', 0, 1);"
+        "CREATE TABLE TCam (ConfigName TEXT, DefaultValue INTEGER, State INTEGER, MaximumValue INTEGER, MinimumValue INTEGER);"
+        "INSERT INTO TCam VALUES ('Mode', 1, 0, 6, 1);");
     session.SetDatabasePath(path);
     Mode page(&host, "Mode 0 (Mode)");
     ASSERT_TRUE(Show(page, Mode::kTemplate, host));

@@ -229,12 +229,7 @@ CREATE TABLE TCam (ConfigName TEXT, DefaultValue INTEGER, State INTEGER, Maximum
 )";
     sql += rows;
     static int n = 0;
-    const CString path(dir.path() + QString("/models%1.db").arg(++n));
-    sqlite3* db = nullptr;
-    sqlite3_open(path.c_str(), &db);
-    sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr);
-    sqlite3_close(db);
-    session.SetDatabasePath(path);
+    session.SetDatabasePath(testsupport::WriteModelDatabase(dir, sql, QString("models%1.db").arg(++n)));
 }
 
 // ---- OnlineRig -----------------------------------------------------------------------------------

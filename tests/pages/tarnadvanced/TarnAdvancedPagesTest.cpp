@@ -4,8 +4,8 @@
 #include "pages/tarn/TarnPages.h"
 #include "tests/pages/alarm/AlarmPageRig.h"
 #include "tests/pages/fixed/PageControls.h"
+#include "tests/support/ModelDatabase.h"
 
-#include <sqlite3.h>
 
 #include <cstring>
 
@@ -36,11 +36,8 @@ protected:
     // Rows of the model table of the dome model (SQL INSERTs into TDome), bound anew.
     void UseDomeRows(const char* rows)
     {
-        const QByteArray path = (dir.path() + "/models.db").toUtf8();
-        sqlite3* db = nullptr;
-        ASSERT_EQ(sqlite3_open(path.constData(), &db), SQLITE_OK);
-        EXPECT_EQ(sqlite3_exec(db, rows, nullptr, nullptr, nullptr), SQLITE_OK);
-        sqlite3_close(db);
+        std::string error;
+        EXPECT_TRUE(testsupport::RunModelSql(CString(dir.path() + "/models.db"), rows, &error)) << error;
         session.FindModel(false);
         session.FindModel(true);
     }

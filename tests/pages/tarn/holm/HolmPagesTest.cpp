@@ -9,6 +9,7 @@
 #include "session/WorkerThread.h"
 #include "tests/pages/tarn/TarnOnlinePageRig.h"
 #include "tests/support/PumpUntil.h"
+#include "tests/support/ModelDatabase.h"
 #include "ui-klt/controls/KLTLabel.h"
 
 #include <cstring>
@@ -395,11 +396,8 @@ protected:
         const std::string sql = std::string(R"(
 CREATE TABLE THolm (ConfigName TEXT, DefaultValue INTEGER, State INTEGER, MaximumValue INTEGER, MinimumValue INTEGER);
 INSERT INTO Model VALUES ('z17', 'HolmZ17', ')") + kModelOther + "', '', 'THolm', 0, 1);" + rows;
-        const CString path(dir.path() + "/models.db");
-        sqlite3* db = nullptr;
-        ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
-        ASSERT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK);
-        sqlite3_close(db);
+        std::string error;
+        ASSERT_TRUE(testsupport::RunModelSql(CString(dir.path() + "/models.db"), sql, &error)) << error;
         SetDome(23, kModelOther);
     }
 
