@@ -202,6 +202,7 @@ void MultipointDevice::Run()
             if (m_xonPending && LONG(GetTickCount() - m_xonDue) >= 0) {
                 const BYTE xon = vexol::kXon;
                 m_line->Write(&xon, 1, 1000);
+                ++m_bytesSent;
                 m_xonPending = false;
             }
         }
@@ -257,6 +258,7 @@ void MultipointDevice::HandleFrame(const BYTE* bytes, int length)
         m_faults.erase("xoff-before-answer");
         const BYTE xoff = vexol::kXoff;
         m_line->Write(&xoff, 1, 1000);
+        ++m_bytesSent;
         m_xonDue = GetTickCount() + DWORD(hold);
         m_xonPending = true;
     }
@@ -316,6 +318,12 @@ long long MultipointDevice::SentWhile(const std::function<void()>& fn)
     std::lock_guard lock(m_mutex);
     fn();
     return m_bytesSent;
+}
+
+bool MultipointDevice::Idle() const
+{
+    std::lock_guard lock(m_mutex);
+    return !m_xonPending || LONG(GetTickCount() - m_xonDue) < 0;
 }
 
 long long MultipointDevice::BytesReceived() const

@@ -80,12 +80,16 @@ public:
     std::vector<Request> Executed() const;
     int ExecutedCount(int group, int reg) const;
     // Bytes on the line in each direction since the start: those from the host counted once they
-    // are handled (answered, where the device answers), those to the host once written.
+    // are handled (answered, where the device answers), those to the host (XOFF and XON included)
+    // once written.
     long long BytesSent() const;
     long long BytesReceived() const;
     // Runs fn while the device writes nothing to the line, and gives the bytes it had sent by
     // then (what a host opening the line inside fn finds, or loses to the opening's purge).
     long long SentWhile(const std::function<void()>& fn);
+    // Nothing the device would do now without the program's clock moving on: no XON it owes is
+    // due (it goes out on the device's next look at the line).
+    bool Idle() const;
     // Poll frames (2 bytes) of our address received so far.
     int PollsReceived() const;
     void ClearRecords();

@@ -102,6 +102,22 @@ private:
     WatchedLine* m_line = nullptr;
 };
 
+// A multipoint line has settled when the device has handled every byte the host wrote and owes
+// nothing due by now (an XON), the host has read every byte the device wrote, no request waits
+// for the transport, and the transport waits on the line with nothing of its own due by now: only
+// the clock can make anything further happen.
+inline std::function<bool()> MultipointLineSettled(const sim::MultipointDevice& bus, const CVexolLink& link,
+                                                   WatchedLine& line, const CMessageQueue& queue, platform::Clock& clock)
+{
+    return [&bus, &link, &line, &queue, &clock] {
+        const long long hostWrote = link.BytesWritten();
+        const bool deviceDone = bus.BytesReceived() >= hostWrote && bus.Idle();
+        const long long deviceWrote = bus.BytesSent();
+        return deviceDone && line.BytesTaken() >= deviceWrote && queue.IsEmpty(CMessageQueue::KindRequest) &&
+               line.WaitingWithNothingDueAt(clock.TickCount());
+    };
+}
+
 enum class Link { Rs232, Rs485 };
 
 inline void PrintTo(Link link, std::ostream* out) { *out << (link == Link::Rs232 ? "RS-232" : "RS-485 multipoint"); }
@@ -160,16 +176,19 @@ protected:
         ASSERT_TRUE(connection.Start(std::unique_ptr<CVimcoCommThread>(thread), app.GetConnectionMode()));
         ASSERT_TRUE(testsupport::WaitFor([&] { return connection.IsConnected(); })) << "the device did not connect";
 
-        clock.PaceBy(
-            [this] {
-                const long long hostWrote = link->BytesWritten();
-                const bool deviceDone = Multipoint() ? bus.BytesReceived() >= hostWrote
-                                                     : point.BytesReceived() >= hostWrote && point.Idle();
-                const long long deviceWrote = Multipoint() ? bus.BytesSent() : point.BytesSent();
-                return deviceDone && line->BytesTaken() >= deviceWrote && queue.IsEmpty(CMessageQueue::KindRequest) &&
-                       line->WaitingWithNothingDueAt(clock.TickCount());
-            },
-            line);
+        if (Multipoint()) {
+            clock.PaceBy(MultipointLineSettled(bus, *link, *line, queue, clock), line);
+        } else {
+            clock.PaceBy(
+                [this] {
+                    const long long hostWrote = link->BytesWritten();
+                    const bool deviceDone = point.BytesReceived() >= hostWrote && point.Idle();
+                    const long long deviceWrote = point.BytesSent();
+                    return deviceDone && line->BytesTaken() >= deviceWrote && queue.IsEmpty(CMessageQueue::KindRequest) &&
+                           line->WaitingWithNothingDueAt(clock.TickCount());
+                },
+                line);
+        }
     }
 
     void TearDown() override

@@ -1,12 +1,16 @@
 // The RS-485 multipoint transport end to end: the application starts the real transport thread of
 // connection mode 3 or 4, which polls the simulated device at its bus address through a
-// pseudo-terminal; the adapters' register reads go through the real message queue. Real time:
-// the link's polls are paced in tens of milliseconds.
+// pseudo-terminal; the adapters' register reads go through the real message queue. Time is the
+// program's own, paced by the line (LinePacedClock): it moves on only once the device has handled
+// all the host sent, the host has read all the device sent and the transport waits for its next
+// poll or time-out, so the device's silences and the link's timers pass at once while the line
+// itself runs at its real pace.
 //
 // With VIMCO_TEST_SERIAL_DEVICE naming a serial device behind an RS-485 converter (its baud rate
 // in VIMCO_TEST_SERIAL_BAUD, default 9600; its bus address in VIMCO_TEST_SERIAL_ADDRESS, without
-// which they skip) the same tests run against that device: they read its register values rather than assume
-// them, and skip what needs the simulated device's fault injection or its view of the line.
+// which they skip) the same tests run against that device, in real time: they read its register
+// values rather than assume them, and skip what needs the simulated device's fault injection or
+// its view of the line.
 #include "adapters/AppAdapter.h"
 #include "adapters/RegisterMessage.h"
 #include "tests/support/TestServices.h"
@@ -18,14 +22,15 @@
 #include "platform/Paths.h"
 #include "platform/Profile.h"
 #include "tests/sim/SimMultipointDevice.h"
+#include "tests/adapters/transports/LinkRig.h"
 #include "tests/support/PumpUntil.h"
+#include "tests/support/WatchedLine.h"
 
 #include <gtest/gtest.h>
 
 #include <QFile>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdlib>
 #include <functional>
 
@@ -70,14 +75,18 @@ protected:
         app.SetConnectionMode(IConnectionSettings::kModeMultipoint);
         app.SetMultipointAddress(busAddress());
         app.m_hMainWnd = &g_mainWindow;
+        if (Simulated())
+            scope = std::make_unique<platform::ScopedClock>(clock);
     }
 
     void TearDown() override
     {
+        clock.PaceBy(nullptr, nullptr);
         app.m_bShuttingDown = true;
         connection.Stop();
         device.Stop();
         SetWindowMessageHooks(nullptr, nullptr);
+        scope.reset();
     }
 
     bool Simulated() const { return realDevice() == nullptr; }
@@ -94,9 +103,38 @@ protected:
             app.SetComPort(device.PortName());
             connection.SetBaudRate(57600);
         }
-        connection.Start(app.GetConnectionMode());
+        StartTransport();
         ASSERT_TRUE(connection.IsRunning());
         ASSERT_TRUE(WaitConnection(1)) << "the device did not connect";
+    }
+
+    // The transport thread of the mode: on the connection's own link against a real device, else
+    // on a watched one the clock is paced by (kept for the test's life, so its byte counts go on
+    // with the device's across a restart).
+    void StartTransport()
+    {
+        if (!Simulated()) {
+            connection.Start(app.GetConnectionMode());
+            return;
+        }
+        if (!link) {
+            auto watched = std::make_unique<testsupport::WatchedLine>(platform::CreateSerialDevice());
+            line = watched.get();
+            // A reopening loses no byte unaccounted: the host's are read first, the device's
+            // unread ones count as taken.
+            line->DeliveredBy([this] { return device.BytesReceived() >= link->BytesWritten(); });
+            line->SentBy([this](const std::function<void()>& open) { return device.SentWhile(open); });
+            link = std::make_unique<CVexolLink>(std::move(watched));
+        }
+        connection.Start(std::unique_ptr<CVimcoCommThread>(new CZentaThreadMultipoint(app.Services(), &queue, *link)),
+                         app.GetConnectionMode());
+        clock.PaceBy(linkrig::MultipointLineSettled(device, *link, *line, queue, clock), line);
+    }
+
+    void StopTransport()
+    {
+        clock.PaceBy(nullptr, nullptr);
+        connection.Stop();
     }
 
     void Pump()
@@ -114,9 +152,11 @@ protected:
         }
     }
 
+    // Waits for something the transport posts, moving the program's clock on meanwhile (a poll, a
+    // time-out or a reconnection may be what brings it).
     bool WaitPosted(const std::function<bool()>& pred, int timeoutMs = testsupport::kThreadWaitMs)
     {
-        return testsupport::PumpUntil([this] { Pump(); }, pred, timeoutMs);
+        return testsupport::PumpUntil([this] { Pump(); }, pred, [] { Sleep(10); }, timeoutMs);
     }
 
     bool WaitConnection(int state)
@@ -153,8 +193,12 @@ protected:
         return true;
     }
 
+    linkrig::LinePacedClock clock;
+    std::unique_ptr<platform::ScopedClock> scope;  // the simulated device's tests only
     testsupport::CTestServices app;
     CMessageQueue queue{app.Services()};
+    testsupport::WatchedLine* line = nullptr;
+    std::unique_ptr<CVexolLink> link;  // the simulated device's tests: the transport runs on it
     CConnection connection{app.Services(), &queue};
     CAppAdapter adapter{&queue};
     sim::MultipointDevice device{busAddress()};
@@ -214,7 +258,7 @@ TEST_F(MultipointTransport, AReadAtBusAddress0x85CompletesWithTheShortAnswerAndT
     EXPECT_FALSE(sent.back().frame.shortAnswer);
     EXPECT_TRUE(sent[sent.size() - 2].frame.shortAnswer);
 
-    connection.Stop();
+    StopTransport();
     Pump();
     EXPECT_TRUE(StatusLineSeen("Zenta thread exists..."));
 }
@@ -297,7 +341,7 @@ TEST_F(MultipointTransport, AWithheldReplyGetsTwentyPollsThenOnlyEventPolls)
         }
         return polls.size();
     };
-    ASSERT_TRUE(device.WaitUntil([&] { return pollsAfterRequest() >= 21; }));
+    ASSERT_TRUE(WaitPosted([&] { return pollsAfterRequest() >= 21; }));
     pollsAfterRequest();
     ASSERT_GE(polls.size(), 21u);
     std::size_t burst = 1;
@@ -359,11 +403,12 @@ TEST_F(MultipointTransport, AnXoffHoldsTheHostUntilItsXonWithoutAStall)
     // later: the polls for the reply wait for the XON instead of blocking in a held write.
     constexpr int kHoldMs = 600;
     ASSERT_TRUE(device.InjectFault("xoff-before-answer", kHoldMs));
-    const auto start = std::chrono::steady_clock::now();
+    // The hold is the device's, on the program's clock.
+    const DWORD start = GetTickCount();
     ASSERT_TRUE(adapter.ReadRegister(0x110, 0x20, &value));
     EXPECT_EQ(value, device.RegisterWord(0x20, 0x110));
-    const auto elapsed = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
-    EXPECT_GE(elapsed.count(), kHoldMs - 50) << "the reply came before the XON";
+    const DWORD elapsed = GetTickCount() - start;
+    EXPECT_GE(elapsed, DWORD(kHoldMs - 50)) << "the reply came before the XON";
     EXPECT_EQ(device.ExecutedCount(0x20, 0x110), 1);
     ASSERT_TRUE(adapter.ReadRegister(0x100, 0x20, &value));
     EXPECT_TRUE(connection.IsConnected());
@@ -426,15 +471,15 @@ TEST_F(MultipointTransport, AReplyCompletesOnlyItsOwnRequestSoALostOneIsRepeated
 namespace {
 
 // Writes count values to a plain word register of the simulated camera; each must be written and
-// held. Returns the milliseconds each took (real time).
+// held. Returns the milliseconds each took on the program's clock (the device's delays are on it).
 std::vector<long long> WriteEach(CAppAdapter& adapter, sim::MultipointDevice& device, int count)
 {
     std::vector<long long> took;
     for (int i = 0; i < count; ++i) {
         const int value = 0x100 + i;
-        const auto start = std::chrono::steady_clock::now();
+        const DWORD start = GetTickCount();
         EXPECT_TRUE(adapter.WriteRegister(0x0310, 0x40, value)) << "write " << i;
-        took.push_back(std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count());
+        took.push_back(static_cast<long long>(GetTickCount() - start));
         EXPECT_EQ(device.RegisterWord(0x40, 0x0310), value) << "write " << i;
     }
     return took;
@@ -449,10 +494,10 @@ TEST_F(MultipointTransport, EveryWriteOfADeviceThatNeeds150MsIsWrittenAt9600And5
     ASSERT_TRUE(device.InjectFault("delay-replies", 150));
     for (const int baud : {9600, 57600}) {
         SCOPED_TRACE(baud);
-        connection.Stop();
+        StopTransport();
         device.SetLineRate(baud);
         connection.SetBaudRate(baud);
-        connection.Start(app.GetConnectionMode());
+        StartTransport();
         ASSERT_TRUE(WaitConnection(1));
         const std::vector<long long> took = WriteEach(adapter, device, 36);
         // The reply comes to the third or fourth poll: later than a tenth of a second.
