@@ -20,11 +20,16 @@ public:
         return DWORD(duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
     }
     void SleepFor(DWORD ms) override { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
-    void WaitNotified(DWORD ms) override
+    void WaitNotified(DWORD ms) override { WaitNotifiedSince(Notifications(), ms); }
+    unsigned long long Notifications() override
+    {
+        std::lock_guard lock(m_mutex);
+        return m_generation;
+    }
+    void WaitNotifiedSince(unsigned long long seen, DWORD ms) override
     {
         std::unique_lock lock(m_mutex);
-        const auto gen = m_generation;
-        m_cv.wait_for(lock, std::chrono::milliseconds(ms), [&] { return m_generation != gen; });
+        m_cv.wait_for(lock, std::chrono::milliseconds(ms), [&] { return m_generation != seen; });
     }
     void Notify() override
     {
@@ -126,6 +131,9 @@ bool WaitHook::Active() { return t_waitHook != nullptr; }
 bool PollUntil(const std::function<bool()>& pred, DWORD stepMs, int maxPolls)
 {
     Clock& clock = CurrentClock();
+    // The count of notifications is read before each look at pred: a Notify() that comes after
+    // the look ends the wait that follows at once.
+    auto seen = clock.Notifications();
     if (pred())
         return true;
     const DWORD start = clock.TickCount();
@@ -135,7 +143,8 @@ bool PollUntil(const std::function<bool()>& pred, DWORD stepMs, int maxPolls)
         if (elapsed >= total)
             return false;
         const DWORD left = total - elapsed;
-        clock.WaitNotified(left < stepMs ? left : stepMs);
+        clock.WaitNotifiedSince(seen, left < stepMs ? left : stepMs);
+        seen = clock.Notifications();
         if (pred())
             return true;
     }

@@ -21,6 +21,17 @@ public:
     virtual void WaitNotified(DWORD ms) = 0;
     // Wakes every SleepFor that runs now; called when a queue, port or flag changes.
     virtual void Notify() = 0;
+    // How many Notify() calls there have been. A waiter reads it before it looks at what it waits
+    // for and then waits with WaitNotifiedSince: a Notify() between its look and its wait ends the
+    // wait at once instead of being missed.
+    virtual unsigned long long Notifications() { return 0; }
+    // As WaitNotified, but also ends at once when Notifications() is no longer seen. (A clock whose
+    // WaitNotified does not end on Notify() keeps this default.)
+    virtual void WaitNotifiedSince(unsigned long long seen, DWORD ms)
+    {
+        (void)seen;
+        WaitNotified(ms);
+    }
 };
 
 // Real time, with sleeps that a Notify() ends early.

@@ -27,24 +27,31 @@ LeapClock::~LeapClock() { delete d; }
 
 DWORD LeapClock::TickCount() { return RealClock().TickCount() + d->offset.load(); }
 
-void LeapClock::WaitUntil(DWORD deadline, bool notified)
+void LeapClock::WaitUntil(DWORD deadline, const unsigned long long* seen)
 {
     std::unique_lock lock(d->mutex);
-    const auto notes = d->notified;
     for (;;) {
         // Signed, so a deadline the clock has passed (also across its wrap) counts as reached.
         const auto left = std::int32_t(deadline - TickCount());
-        if (left <= 0 || (notified && d->notified != notes))
+        if (left <= 0 || (seen && d->notified != *seen))
             return;
         const auto leaps = d->leaps;
         d->cv.wait_for(lock, std::chrono::milliseconds(left),
-                       [&] { return d->leaps != leaps || (notified && d->notified != notes); });
+                       [&] { return d->leaps != leaps || (seen && d->notified != *seen); });
     }
 }
 
-void LeapClock::SleepFor(DWORD ms) { WaitUntil(TickCount() + ms, false); }
+void LeapClock::SleepFor(DWORD ms) { WaitUntil(TickCount() + ms, nullptr); }
 
-void LeapClock::WaitNotified(DWORD ms) { WaitUntil(TickCount() + ms, true); }
+void LeapClock::WaitNotified(DWORD ms) { WaitNotifiedSince(Notifications(), ms); }
+
+unsigned long long LeapClock::Notifications()
+{
+    std::lock_guard lock(d->mutex);
+    return d->notified;
+}
+
+void LeapClock::WaitNotifiedSince(unsigned long long seen, DWORD ms) { WaitUntil(TickCount() + ms, &seen); }
 
 void LeapClock::Notify()
 {

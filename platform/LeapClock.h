@@ -20,13 +20,16 @@ public:
     // As SleepFor, and ends at a Notify() too.
     void WaitNotified(DWORD ms) override;
     void Notify() override;
+    unsigned long long Notifications() override;
+    void WaitNotifiedSince(unsigned long long seen, DWORD ms) override;
     // Moves the time on by ms at once.
     void Leap(DWORD ms);
     LeapClock(const LeapClock&) = delete;
     LeapClock& operator=(const LeapClock&) = delete;
 
 private:
-    void WaitUntil(DWORD deadline, bool notified);
+    // Until the deadline, or (seen given) until a Notify() after the count read as *seen.
+    void WaitUntil(DWORD deadline, const unsigned long long* seen);
     struct Impl;
     Impl* d;
 };

@@ -150,3 +150,38 @@ TEST(LeapClock, NotifyEndsAWaitForAnEventNotASleep)
     waiter.join();
     EXPECT_TRUE(slept);
 }
+
+// A Notify() that comes after a poll's look at its condition and before its wait (the event
+// arrived just then) ends that wait at once: the poll does not sleep through a whole step with
+// its condition met. A thread's end waited for with a step of seconds missed it this way.
+TEST(Clock, ANotifyBetweenThePollsLookAndItsWaitEndsTheWaitAtOnce)
+{
+    platform::LeapClock leap;
+    struct Case
+    {
+        const char* name;
+        platform::Clock* clock;
+    };
+    for (const Case& c : {Case{"real clock", nullptr}, Case{"leap clock", &leap}}) {
+        SCOPED_TRACE(c.name);
+        platform::ScopedClock scope{c.clock ? *c.clock : platform::RealClock()};
+        bool arrived = false;
+        int looks = 0;
+        const auto start = std::chrono::steady_clock::now();
+        const bool held = platform::PollUntil(
+            [&] {
+                ++looks;
+                if (looks == 1) {
+                    // The event comes right after this look has seen it missing.
+                    arrived = true;
+                    platform::CurrentClock().Notify();
+                    return false;
+                }
+                return arrived;
+            },
+            5000, 1);
+        const auto took = std::chrono::steady_clock::now() - start;
+        EXPECT_TRUE(held);
+        EXPECT_LT(took, std::chrono::milliseconds(2500)) << "the poll slept through its step";
+    }
+}

@@ -68,11 +68,19 @@ void FieldClock::Field()
     std::this_thread::sleep_for(std::chrono::microseconds(100));
 }
 
-void FieldClock::SleepFor(DWORD ms) { wait(ms, false); }
+void FieldClock::SleepFor(DWORD ms) { wait(ms, nullptr); }
 
-void FieldClock::WaitNotified(DWORD ms) { wait(ms, true); }
+void FieldClock::WaitNotified(DWORD ms) { WaitNotifiedSince(Notifications(), ms); }
 
-void FieldClock::wait(DWORD ms, bool endOnNotify)
+unsigned long long FieldClock::Notifications()
+{
+    std::lock_guard lock(m_mutex);
+    return m_generation;
+}
+
+void FieldClock::WaitNotifiedSince(unsigned long long seen, DWORD ms) { wait(ms, &seen); }
+
+void FieldClock::wait(DWORD ms, const unsigned long long* seen)
 {
     using namespace std::chrono;
     std::unique_lock lock(m_mutex);
@@ -85,7 +93,6 @@ void FieldClock::wait(DWORD ms, bool endOnNotify)
         return;
     }
     const unsigned long long deadline = m_micros + (unsigned long long)ms * 1000;
-    const unsigned long long generation = m_generation;
     unsigned long long fieldsSeen = m_fields;
     ++m_waiting;
     ++m_entries;
@@ -103,7 +110,7 @@ void FieldClock::wait(DWORD ms, bool endOnNotify)
         }
     } leave{*this, own};
     auto lastField = steady_clock::now();
-    while (m_micros < deadline && !(endOnNotify && m_generation != generation)) {
+    while (m_micros < deadline && !(seen && m_generation != *seen)) {
         m_changed.wait_for(lock, milliseconds(10));
         if (m_fields != fieldsSeen) {
             fieldsSeen = m_fields;

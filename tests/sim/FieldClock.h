@@ -55,10 +55,13 @@ public:
     void SleepFor(DWORD ms) override;
     void WaitNotified(DWORD ms) override;
     void Notify() override;
+    unsigned long long Notifications() override;
+    void WaitNotifiedSince(unsigned long long seen, DWORD ms) override;
 
 private:
     void waitReady();
-    void wait(DWORD ms, bool endOnNotify);
+    // Until ms of field time have passed, or (seen given) a Notify() after the generation *seen.
+    void wait(DWORD ms, const unsigned long long* seen);
     void advance(unsigned long long micros);
 
     const DWORD m_start;
