@@ -10,6 +10,7 @@
 #include "platform/win/Menu.h"
 #include "platform/win/Wnd.h"
 
+#include <QAbstractNativeEventFilter>
 #include <QAbstractScrollArea>
 #include <QApplication>
 #include <QPointer>
@@ -27,6 +28,8 @@
 #include <QScreen>
 #include <QTimer>
 #include <QWindow>
+
+#include <xcb/xproto.h>
 
 #include <algorithm>
 #include <condition_variable>
@@ -769,8 +772,10 @@ QWidget* widgetOfWindow(const QWindow* window)
 // to the one that has the keyboard when the program comes to the key. A key typed ahead, right
 // after the one that closed a dialog, goes to the control the dialog gave the keyboard back to;
 // one for a window that is held by a window it waits on (a click on it without a window manager
-// gave it X's focus a moment) to the control of that window. Null where the key goes as it came
-// (its window takes keys, or no control of the layer has the keyboard).
+// gave it X's focus a moment) to the control of that window; one for a window whose activation is
+// on its way, to the control the layer gave the keyboard to in it. Null where the key goes as it
+// came (its window takes keys and the toolkit's focus is the layer's, or no control of the layer
+// has the keyboard).
 HWND keyTargetInstead(const QWindow* window)
 {
     QWidget* top = widgetOfWindow(window);
@@ -779,9 +784,15 @@ HWND keyTargetInstead(const QWindow* window)
     const HWND h = GetTopLevelWindow(WindowFromWidgetOrAncestor(top));
     const bool closed = !top->isVisible() || (h && h->destroying);
     const bool held = !closed && h && !IsWindowEnabled(h);
-    if (!closed && !held)
-        return nullptr;
     HWND control = GetFocus();
+    if (!closed && !held) {
+        // The window takes keys. While its activation is on its way (a closed dialog gave the
+        // keyboard back to a control in it) the toolkit has no focus widget of the layer yet:
+        // the key goes to the control the layer gave the keyboard to.
+        const bool pending = h && !WindowFromWidgetOrAncestor(QApplication::focusWidget()) &&
+                             GetTopLevelWindow(control) == h && takesKeys(control);
+        return pending ? control : nullptr;
+    }
     if (held) {
         const HWND waitedOn = foregroundTarget(h);
         if (waitedOn == h)
@@ -889,6 +900,36 @@ private:
     QPointer<QWidget> m_redirectedTo;
 };
 
+// X gives a key to the window that had its focus when the key was pressed; the toolkit drops one
+// for a window the program has destroyed meanwhile (the release of a key typed ahead, right after
+// the one that closed a dialog, whose press went to the control that has the keyboard now). It
+// goes to the window of that control instead, which hands it on as any key (KeyFilter).
+class KeysForGoneWindows : public QAbstractNativeEventFilter
+{
+public:
+    bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override
+    {
+        if (type != "xcb_generic_event_t")
+            return false;
+        auto* event = static_cast<xcb_generic_event_t*>(message);
+        const int kind = event->response_type & 0x7f;
+        if (kind != XCB_KEY_PRESS && kind != XCB_KEY_RELEASE)
+            return false;
+        auto* key = reinterpret_cast<xcb_key_press_event_t*>(event);
+        for (const QWindow* window : QGuiApplication::topLevelWindows())
+            if (window->handle() && window->winId() == key->event)
+                return false;
+        const HWND control = GetFocus();
+        QWidget* top = takesKeys(control) ? GetWindowOuterWidget(GetTopLevelWindow(control)) : nullptr;
+        QWindow* window = top ? top->windowHandle() : nullptr;
+        if (!window || !window->handle())
+            return false;
+        key->event = xcb_window_t(window->winId());
+        key->child = XCB_NONE;
+        return false;
+    }
+};
+
 WidgetFilter* widgetFilter()
 {
     static WidgetFilter* f = new WidgetFilter;
@@ -933,6 +974,8 @@ void ensureKeysFromApplication()
     auto* filter = new KeyFilter;
     filter->setParent(app);
     app->installEventFilter(filter);
+    static auto* keysForGoneWindows = new KeysForGoneWindows;
+    app->installNativeEventFilter(keysForGoneWindows);
     QObject::connect(app, &QApplication::focusChanged, app, &onFocusChanged);
     QObject::connect(app, &QGuiApplication::focusWindowChanged, app, &keepWaitedOnWindowActive);
     InstallFocusMarkStyle(app);
