@@ -403,9 +403,11 @@ TEST_F(KeyboardChain, TheSaveChainGivesTheKeyboardBackToSave)
 // The Save question answered as a quick user types: the answer and the Space after it go at
 // once, without waiting for the program, so the Space comes while the question closes. It goes
 // where the keyboard is then, to Save, which opens Save As again, and the answer stays the one
-// given. Answers in turn: Return (No), Escape, Yes by the mouse. (No key twice in a row: X stamps
-// keys given at once with one time, and the toolkit takes a release and a press of one key so
-// close together for a key held down; so no Yes by Space here.)
+// given. Answers in turn: Return (No), Escape, Yes by the mouse, and Escape right after a click on
+// the main dialog the question holds (without a window manager the click gives the main dialog
+// X's keyboard a moment: the Escape still goes to the question). (No key twice in a row: X
+// stamps keys given at once with one time, and the toolkit takes a release and a press of one key
+// so close together for a key held down; so no Yes by Space here.)
 TEST_F(KeyboardChain, KeysTypedAheadOfTheSaveQuestionsCloseGoToSave)
 {
     struct Answer
@@ -413,7 +415,8 @@ TEST_F(KeyboardChain, KeysTypedAheadOfTheSaveQuestionsCloseGoToSave)
         const char* name;
         bool saves;
     };
-    const Answer answers[] = {{"Return (No)", false}, {"Escape", false}, {"Yes by the mouse", true}};
+    const Answer answers[] = {
+        {"Return (No)", false}, {"Escape", false}, {"Yes by the mouse", true}, {"Escape after a click on the main dialog", false}};
 
     const XWindow main = StartOnAnOldFile();
     ASSERT_TRUE(main.valid()) << "no main dialog on the old file";
@@ -447,7 +450,11 @@ TEST_F(KeyboardChain, KeysTypedAheadOfTheSaveQuestionsCloseGoToSave)
         switch (r % std::size(answers)) {
         case 0: key("Return", false); break;
         case 1: key("Escape", false); break;
-        default: answer(question, kYesButton, false); break;
+        case 2: answer(question, kYesButton, false); break;
+        default:
+            click(main, kFrameSide + 8, main.frame.height() - kFrameSide - 8, false);
+            key("Escape", false);
+            break;
         }
         key("space", false);
         ASSERT_TRUE(gone("^Information$")) << "the question did not close";
