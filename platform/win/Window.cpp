@@ -10,6 +10,7 @@
 #include "platform/win/Menu.h"
 #include "platform/win/Wnd.h"
 
+#include <QAbstractNativeEventFilter>
 #include <QAbstractScrollArea>
 #include <QApplication>
 #include <QPointer>
@@ -28,9 +29,12 @@
 #include <QTimer>
 #include <QWindow>
 
+#include <xcb/xproto.h>
+
 #include <algorithm>
 #include <condition_variable>
 #include <cstring>
+#include <memory>
 #include <mutex>
 #include <unordered_map>
 #include <unordered_set>
@@ -725,6 +729,85 @@ public:
     }
 };
 
+HWND foregroundTarget(HWND h);
+
+// The control takes keys: its window is there, shown, and it and every window it is in enabled.
+bool takesKeys(HWND control)
+{
+    if (!isLive(control) || control->destroying || !IsWindowVisible(control))
+        return false;
+    const HWND top = GetTopLevelWindow(control);
+    for (HWND h = control; h; h = h == top ? nullptr : GetParent(h))
+        if (!IsWindowEnabled(h))
+            return false;
+    return true;
+}
+
+// The messages posted to windows, run before the toolkit hands out a key: the original platform
+// takes posted messages before input, while a step of the loop here hands out every event the
+// toolkit has read at once (a key typed right after the one that ended a dialog would reach the
+// dialog before the close it posted). A quit, a message for the thread itself and what follows
+// them stay for the loop, in their order.
+void dispatchPostedBeforeInput()
+{
+    MSG msg;
+    while (::PeekMessage(&msg, PM_NOREMOVE) && msg.hwnd && msg.message != WM_QUIT) {
+        ::PeekMessage(&msg, PM_REMOVE);
+        if (!PreTranslateWindowMessage(&msg))
+            ::DispatchMessage(&msg);
+    }
+}
+
+// The top-level widget whose window the toolkit hands a key to.
+QWidget* widgetOfWindow(const QWindow* window)
+{
+    for (QWidget* top : QApplication::topLevelWidgets())
+        if (top->windowHandle() == window)
+            return top;
+    return nullptr;
+}
+
+// The control that takes a key X gave to the window, when that window does not take it any more:
+// X gives a key to the window that had its focus when the key was pressed, the original platform
+// to the one that has the keyboard when the program comes to the key. A key typed ahead, right
+// after the one that closed a dialog, goes to the control the dialog gave the keyboard back to;
+// one for a window that is held by a window it waits on (a click on it without a window manager
+// gave it X's focus a moment) to the control of that window; one for a window whose activation is
+// on its way, to the control the layer gave the keyboard to in it. Null where the key goes as it
+// came (its window takes keys and the toolkit's focus is the layer's, or no control of the layer
+// has the keyboard).
+HWND keyTargetInstead(const QWindow* window)
+{
+    QWidget* top = widgetOfWindow(window);
+    if (!top)
+        return nullptr;
+    const HWND h = GetTopLevelWindow(WindowFromWidgetOrAncestor(top));
+    const bool closed = !top->isVisible() || (h && h->destroying);
+    const bool held = !closed && h && !IsWindowEnabled(h);
+    HWND control = GetFocus();
+    if (!closed && !held) {
+        // The window takes keys. While its activation is on its way (a closed dialog gave the
+        // keyboard back to a control in it) the toolkit has no focus widget of the layer yet:
+        // the key goes to the control the layer gave the keyboard to.
+        const bool pending = h && !WindowFromWidgetOrAncestor(QApplication::focusWidget()) &&
+                             GetTopLevelWindow(control) == h && takesKeys(control);
+        return pending ? control : nullptr;
+    }
+    if (held) {
+        const HWND waitedOn = foregroundTarget(h);
+        if (waitedOn == h)
+            return nullptr;
+        if (!control || GetTopLevelWindow(control) != waitedOn) {
+            QWidget* dialog = GetWindowWidget(waitedOn);
+            const HWND inside = dialog ? WindowFromWidgetOrAncestor(dialog->focusWidget()) : nullptr;
+            control = inside && GetTopLevelWindow(inside) == waitedOn ? inside : waitedOn;
+        }
+    }
+    if (!takesKeys(control) || (h && GetTopLevelWindow(control) == h))
+        return nullptr;
+    return control;
+}
+
 class KeyFilter : public QObject
 {
 public:
@@ -733,24 +816,54 @@ public:
         VIMCO_TAKE_OVER(e); // every event passes here first, a drain event another thread posted too
         if (e->type() != QEvent::KeyPress && e->type() != QEvent::KeyRelease)
             return false;
+        auto* ke = static_cast<QKeyEvent*>(e);
+        // A key from the window system comes first to the window X gave it to.
+        if (auto* window = qobject_cast<QWindow*>(o))
+            return e->spontaneous() && window->isTopLevel() && keyForWindow(window, ke);
         auto* widget = qobject_cast<QWidget*>(o);
         if (!widget)
             return false;
-        // Only the first delivery (to the focus widget): Qt's propagation to parents is not a
-        // message of their own.
-        QWidget* focus = QApplication::focusWidget();
-        if (focus ? widget != focus : !widget->isWindow())
-            return false;
+        if (widget == m_redirectedTo) {
+            // Only its first delivery: what the control leaves goes on to its parents as Qt's.
+            m_redirectedTo = nullptr;
+        } else {
+            // Only the first delivery (to the focus widget): Qt's propagation to parents is not a
+            // message of their own.
+            QWidget* focus = QApplication::focusWidget();
+            if (focus ? widget != focus : !widget->isWindow())
+                return false;
+        }
         HWND h = WindowFromWidgetOrAncestor(widget);
         if (!h)
             return false;
         WindowObject* wo = winlayer::Get(h);
         if (!wo || wo->destroying)
             return false;
-        auto* ke = static_cast<QKeyEvent*>(e);
+        return deliverKey(h, ke);
+    }
+
+private:
+    bool keyForWindow(QWindow* window, QKeyEvent* ke)
+    {
+        dispatchPostedBeforeInput();
+        const HWND target = keyTargetInstead(window);
+        QWidget* widget = target ? GetWindowWidget(target) : nullptr;
+        if (!widget)
+            return false;
+        // The key goes to the control as one X gave it: its messages first, then what the
+        // control leaves to its widget.
+        const std::unique_ptr<QKeyEvent> copy(ke->clone());
+        m_redirectedTo = widget;
+        QCoreApplication::sendEvent(widget, copy.get());
+        m_redirectedTo = nullptr;
+        return true;
+    }
+
+    static bool deliverKey(HWND h, QKeyEvent* ke)
+    {
         SetLastKeyModifiers(ke->modifiers());
         const UINT vk = virtualKey(ke);
-        if (e->type() == QEvent::KeyRelease) {
+        if (ke->type() == QEvent::KeyRelease) {
             if (ke->isAutoRepeat())
                 return false;
             return vk && deliverInput(h, WM_KEYUP, vk, 1 | KF_REPEAT_BIT | KF_UP_BIT);
@@ -782,6 +895,39 @@ public:
         }
         return down != Delivery::Default || chr != Delivery::Default;
     }
+
+    // The control a key taken from its window goes to (while it is sent there).
+    QPointer<QWidget> m_redirectedTo;
+};
+
+// X gives a key to the window that had its focus when the key was pressed; the toolkit drops one
+// for a window the program has destroyed meanwhile (the release of a key typed ahead, right after
+// the one that closed a dialog, whose press went to the control that has the keyboard now). It
+// goes to the window of that control instead, which hands it on as any key (KeyFilter).
+class KeysForGoneWindows : public QAbstractNativeEventFilter
+{
+public:
+    bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override
+    {
+        if (type != "xcb_generic_event_t")
+            return false;
+        auto* event = static_cast<xcb_generic_event_t*>(message);
+        const int kind = event->response_type & 0x7f;
+        if (kind != XCB_KEY_PRESS && kind != XCB_KEY_RELEASE)
+            return false;
+        auto* key = reinterpret_cast<xcb_key_press_event_t*>(event);
+        for (const QWindow* window : QGuiApplication::topLevelWindows())
+            if (window->handle() && window->winId() == key->event)
+                return false;
+        const HWND control = GetFocus();
+        QWidget* top = takesKeys(control) ? GetWindowOuterWidget(GetTopLevelWindow(control)) : nullptr;
+        QWindow* window = top ? top->windowHandle() : nullptr;
+        if (!window || !window->handle())
+            return false;
+        key->event = xcb_window_t(window->winId());
+        key->child = XCB_NONE;
+        return false;
+    }
 };
 
 WidgetFilter* widgetFilter()
@@ -796,6 +942,12 @@ void onFocusChanged(QWidget* oldWidget, QWidget* newWidget)
     HWND newH = WindowFromWidgetOrAncestor(newWidget);
     if (!isLive(g_focus))
         g_focus = nullptr;
+    // The toolkit's focus going from a widget that is no window of the layer (one of a file
+    // dialog, or of a window destroyed) to none, while a control of the layer has the keyboard, is
+    // news of a window the keyboard has already left: the layer gave it to the control while the
+    // activation of its window is on its way (a dialog's close gives it back so).
+    if (!newWidget && oldWidget && !oldH && g_focus)
+        return;
     if (!oldH)
         oldH = g_focus;
     if (oldH == newH)
@@ -822,6 +974,8 @@ void ensureKeysFromApplication()
     auto* filter = new KeyFilter;
     filter->setParent(app);
     app->installEventFilter(filter);
+    static auto* keysForGoneWindows = new KeysForGoneWindows;
+    app->installNativeEventFilter(keysForGoneWindows);
     QObject::connect(app, &QApplication::focusChanged, app, &onFocusChanged);
     QObject::connect(app, &QGuiApplication::focusWindowChanged, app, &keepWaitedOnWindowActive);
     InstallFocusMarkStyle(app);
@@ -1848,15 +2002,7 @@ void KeyboardReturn::GiveBack(HWND closed) const
     if (closed)
         t_keyboardReturns.erase(closed);
     // The nearest control of the chain that is still there, shown and usable.
-    auto usable = [](HWND control) {
-        if (!isLive(control) || !IsWindowVisible(control))
-            return false;
-        const HWND top = GetTopLevelWindow(control);
-        for (HWND h = control; h; h = h == top ? nullptr : GetParent(h))
-            if (!IsWindowEnabled(h))
-                return false;
-        return true;
-    };
+    auto usable = [](HWND control) { return isLive(control) && IsWindowVisible(control) && takesKeys(control); };
     HWND control = m_control;
     if (isLive(control) && !usable(control))
         return;

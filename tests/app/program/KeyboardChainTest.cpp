@@ -13,6 +13,8 @@
 #include <QFile>
 #include <QThread>
 
+#include <iterator>
+
 using namespace programtest;
 
 namespace {
@@ -396,6 +398,76 @@ TEST_F(KeyboardChain, TheSaveChainGivesTheKeyboardBackToSave)
     ASSERT_TRUE(saveAs.valid()) << "Space after the chain by the mouse opened no Save As";
     key("Escape");
     EXPECT_TRUE(gone("^Save As$"));
+}
+
+// The Save question answered as a quick user types: the answer and the Space after it go at
+// once, without waiting for the program, so the Space comes while the question closes. It goes
+// where the keyboard is then, to Save, which opens Save As again, and the answer stays the one
+// given. Answers in turn: Return (No), Escape, Yes by the mouse, and Escape right after a click on
+// the main dialog the question holds (without a window manager the click gives the main dialog
+// X's keyboard a moment: the Escape still goes to the question). (No key twice in a row: X
+// stamps keys given at once with one time, and the toolkit takes a release and a press of one key
+// so close together for a key held down; so no Yes by Space here.)
+TEST_F(KeyboardChain, KeysTypedAheadOfTheSaveQuestionsCloseGoToSave)
+{
+    struct Answer
+    {
+        const char* name;
+        bool saves;
+    };
+    const Answer answers[] = {
+        {"Return (No)", false}, {"Escape", false}, {"Yes by the mouse", true}, {"Escape after a click on the main dialog", false}};
+
+    const XWindow main = StartOnAnOldFile();
+    ASSERT_TRUE(main.valid()) << "no main dialog on the old file";
+    XWindow saveAs;
+    for (int attempt = 0; attempt < 100 && !saveAs.valid(); ++attempt) {
+        clickItem(main, kMain, kOfflineConfig.x, kOfflineConfig.y, kOfflineConfig.cx, kOfflineConfig.cy);
+        clickItem(main, kMain, kSave.x, kSave.y, kSave.cx, kSave.cy);
+        saveAs = window("^Save As$", 500);
+    }
+    ASSERT_TRUE(saveAs.valid() && focused(saveAs)) << "Save opened no Save As with the keyboard";
+    key("Escape");
+    ASSERT_TRUE(gone("^Save As$") && focused(main));
+    parkMouse();
+    key("space");
+    for (int r = 0; r < kRepetitions; ++r) {
+        const Answer& a = answers[r % std::size(answers)];
+        SCOPED_TRACE(QString("repetition %1, %2").arg(r).arg(a.name).toStdString());
+        // Each name begins with a letter of its own (none as the loaded file's): Save As offers
+        // no earlier name while it is typed.
+        const QString name = QString("%1_ahead.qv").arg(QChar(u"abcdefghijklmnpqrstuvwxyz"[r]));
+        const QString path = dir.path() + "/work/" + name;
+        saveAs = window("^Save As$");
+        ASSERT_TRUE(saveAs.valid()) << "the Space typed ahead opened no Save As (X gives the keyboard to \""
+                                    << windowName(focusedWindow()).toStdString() << "\")";
+        ASSERT_TRUE(focused(saveAs)) << "Save As opened without the keyboard";
+        type(name);
+        key("Return");
+        const XWindow question = window("^Information$");
+        ASSERT_TRUE(question.valid()) << "saving the old file asked nothing";
+        ASSERT_TRUE(focused(question)) << "the question opened without the keyboard";
+        switch (r % std::size(answers)) {
+        case 0: key("Return", false); break;
+        case 1: key("Escape", false); break;
+        case 2: answer(question, kYesButton, false); break;
+        default:
+            click(main, kFrameSide + 8, main.frame.height() - kFrameSide - 8, false);
+            key("Escape", false);
+            break;
+        }
+        key("space", false);
+        ASSERT_TRUE(gone("^Information$")) << "the question did not close";
+        saveAs = window("^Save As$");
+        ASSERT_TRUE(saveAs.valid()) << "the Space typed ahead opened no Save As (X gives the keyboard to \""
+                                    << windowName(focusedWindow()).toStdString() << "\")";
+        // The answer was handled before the Space opened Save As.
+        EXPECT_EQ(QFile::exists(path), a.saves) << (a.saves ? "Yes saved no file" : "the file was saved without a Yes");
+    }
+    ASSERT_TRUE(focused(saveAs)) << "the last Save As opened without the keyboard";
+    key("Escape");
+    ASSERT_TRUE(gone("^Save As$"));
+    EXPECT_TRUE(focused(main)) << "the keyboard is not back in the main dialog";
 }
 
 // Firmware -> the service-pack folder choice -> Select -> "Select Firmware Upload" -> Escape, by

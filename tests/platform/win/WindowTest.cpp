@@ -5,7 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QPointer>
+#include <QTest>
 #include <QTimer>
+#include <QWindow>
 
 #include <atomic>
 #include <string>
@@ -461,4 +464,60 @@ TEST(WindowLayer, AWindowBroughtForwardOverItsOwnDialogLeavesTheDialogTheKeyboar
     ASSERT_TRUE(Activate(other.m_hWnd));
     EXPECT_TRUE(::SetForegroundWindow(owner.m_hWnd));
     EXPECT_TRUE(PumpUntil([&] { return ::GetActiveWindow() == owner.m_hWnd; }));
+}
+
+// A key the window system hands to a window that no longer takes keys goes where the keyboard is
+// when the program comes to it, as on the original platform: a key typed right after the one that
+// closed a dialog, whose close is still posted, goes to the control the close gave the keyboard
+// back to (the posted close runs first); a key for a window held by a dialog it waits on (a click
+// on it gave it the window system's focus a moment) goes to the dialog's control.
+TEST(WindowLayer, AKeyForAWindowThatNoLongerTakesKeysGoesWhereTheKeyboardIs)
+{
+    AppFixture fx;
+    CLogWnd owner, control;
+    ASSERT_TRUE(CreateTop(owner, 300, 200));
+    ASSERT_TRUE(CreateChild(control, owner, 1));
+    // A key as the window system hands it out: to the top-level window. (Its release only while
+    // the window is there: once a window is destroyed, X's keys for it reach the program through
+    // the layer's filter of X's events, which the offscreen platform has none of.)
+    auto keyTo = [](HWND top, Qt::Key key) {
+        const QPointer<QWindow> window = GetWindowOuterWidget(top)->windowHandle();
+        QTest::keyPress(window, key);
+        if (window)
+            QTest::keyRelease(window, key);
+    };
+    for (const bool closing : {true, false}) {
+        SCOPED_TRACE(closing ? "the dialog's close posted" : "the owner held");
+        CLogWnd dialog, button;
+        ASSERT_TRUE(dialog.CreateEx(0, "AfxWnd", "dialog", WS_POPUP | WS_VISIBLE, 40, 40, 120, 60, owner.m_hWnd, 0));
+        ASSERT_TRUE(CreateChild(button, dialog, 2));
+        owner.EnableWindow(FALSE);
+        ASSERT_TRUE(Activate(dialog.m_hWnd));
+        button.SetFocus();
+        ASSERT_TRUE(PumpUntil([&] { return ::GetFocus() == button.m_hWnd; }));
+        control.keys.clear();
+        if (closing) {
+            // The close gives the owner and its control the keyboard back, as a message dialog's.
+            dialog.onNcDestroy = [&] {
+                owner.EnableWindow(TRUE);
+                ::SetFocus(control.m_hWnd);
+            };
+            ::PostMessage(dialog.m_hWnd, WM_CLOSE, 0, 0);
+            keyTo(dialog.m_hWnd, Qt::Key_Space);
+            EXPECT_FALSE(::IsWindow(dialog.m_hWnd)) << "the key came before the close posted before it";
+            EXPECT_TRUE(button.keys.empty()) << "the closing dialog took the key";
+            ASSERT_FALSE(control.keys.empty()) << "the key went nowhere";
+            EXPECT_EQ(control.keys.front().message, UINT(WM_KEYDOWN));
+            EXPECT_EQ(control.keys.front().code, UINT(VK_SPACE));
+        } else {
+            keyTo(owner.m_hWnd, Qt::Key_A);
+            EXPECT_TRUE(control.keys.empty()) << "the held owner's control took the key";
+            ASSERT_FALSE(button.keys.empty()) << "the key went nowhere";
+            EXPECT_EQ(button.keys.front().message, UINT(WM_KEYDOWN));
+            EXPECT_EQ(button.keys.front().code, UINT('A'));
+            EXPECT_EQ(button.keys.back().message, UINT(WM_KEYUP));
+            dialog.DestroyWindow();
+            owner.EnableWindow(TRUE);
+        }
+    }
 }
