@@ -118,6 +118,22 @@ inline std::function<bool()> MultipointLineSettled(const sim::MultipointDevice& 
     };
 }
 
+// A point-to-point line has settled when the device has handled every byte the host wrote and is
+// idle (what it owes comes only with the clock), the host has read every byte the device wrote, no
+// request waits for the transport, and the transport waits on the line with nothing of its own due
+// by now.
+inline std::function<bool()> Rs232LineSettled(const sim::VexolDevice& point, const CVexolLink& link,
+                                               WatchedLine& line, const CMessageQueue& queue, platform::Clock& clock)
+{
+    return [&point, &link, &line, &queue, &clock] {
+        const long long hostWrote = link.BytesWritten();
+        const bool deviceDone = point.BytesReceived() >= hostWrote && point.Idle();
+        const long long deviceWrote = point.BytesSent();
+        return deviceDone && line.BytesTaken() >= deviceWrote && queue.IsEmpty(CMessageQueue::KindRequest) &&
+               line.WaitingWithNothingDueAt(clock.TickCount());
+    };
+}
+
 enum class Link { Rs232, Rs485 };
 
 inline void PrintTo(Link link, std::ostream* out) { *out << (link == Link::Rs232 ? "RS-232" : "RS-485 multipoint"); }
@@ -179,15 +195,7 @@ protected:
         if (Multipoint()) {
             clock.PaceBy(MultipointLineSettled(bus, *link, *line, queue, clock), line);
         } else {
-            clock.PaceBy(
-                [this] {
-                    const long long hostWrote = link->BytesWritten();
-                    const bool deviceDone = point.BytesReceived() >= hostWrote && point.Idle();
-                    const long long deviceWrote = point.BytesSent();
-                    return deviceDone && line->BytesTaken() >= deviceWrote && queue.IsEmpty(CMessageQueue::KindRequest) &&
-                           line->WaitingWithNothingDueAt(clock.TickCount());
-                },
-                line);
+            clock.PaceBy(Rs232LineSettled(point, *link, *line, queue, clock), line);
         }
     }
 

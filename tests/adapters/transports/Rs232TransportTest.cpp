@@ -1,10 +1,15 @@
 // The RS-232 transport end to end: the application starts the real transport thread, which talks
 // through a pseudo-terminal to the simulated device (tests/sim/), and the adapters' register reads
-// go through the real message queue.
+// go through the real message queue. Against the simulated device time is the program's own: either
+// it stands until the test moves it, or it is paced by the line (LinePacedClock): it moves on only
+// once the device has handled all the host sent, the host has read all the device sent and the
+// transport waits for its next repetition or time-out, so the device's delays and silences and the
+// link's timers pass at once while the line itself runs at its real pace.
 //
 // With VIMCO_TEST_SERIAL_DEVICE naming a serial device (and VIMCO_TEST_SERIAL_BAUD its rate,
-// default 9600) the same tests run against that device instead: they read its register values
-// rather than assume them, and skip what needs the simulated device's fault injection.
+// default 9600) the same tests run against that device instead, in real time: they read its
+// register values rather than assume them, and skip what needs the simulated device's fault
+// injection.
 #include "adapters/AppAdapter.h"
 #include "tests/support/TestServices.h"
 #include "device-link/Connection.h"
@@ -16,6 +21,7 @@
 #include "platform/Paths.h"
 #include "platform/Profile.h"
 #include "tests/sim/SimVexolDevice.h"
+#include "tests/adapters/transports/LinkRig.h"
 #include "tests/support/PumpUntil.h"
 #include "tests/support/WatchedLine.h"
 
@@ -79,6 +85,7 @@ protected:
 
     void TearDown() override
     {
+        paced.PaceBy(nullptr, nullptr);
         app.m_bShuttingDown = true;
         connection.Stop();
         device.Stop();
@@ -87,12 +94,18 @@ protected:
 
     bool Simulated() const { return realDevice() == nullptr; }
 
-    // Starts the device (unless a real one is named) and the transport. With virtualTime the
-    // program's clock stands still until the test advances it (or a sleep of the program does).
-    void Start(bool virtualTime = false, bool waitConnected = true)
+    // The program's clock of a test: paced by the line (real time against a real device), standing
+    // until the test advances it (or a sleep of the program does), or real time.
+    enum class Time { Paced, Standing, Real };
+
+    // Starts the device (unless a real one is named) and the transport.
+    void Start(Time time = Time::Paced, bool waitConnected = true)
     {
-        if (virtualTime)
+        const bool paceByLine = time == Time::Paced && Simulated();
+        if (time == Time::Standing)
             scope = std::make_unique<platform::ScopedClock>(clock);
+        else if (paceByLine)
+            scope = std::make_unique<platform::ScopedClock>(paced);
         if (const char* name = realDevice()) {
             const char* baud = std::getenv("VIMCO_TEST_SERIAL_BAUD");
             app.SetComPort(name);
@@ -103,12 +116,32 @@ protected:
             app.SetComPort(device.PortName());
             connection.SetBaudRate(9600);
         }
-        connection.Start(app.GetConnectionMode());
+        if (paceByLine)
+            StartPaced();
+        else
+            connection.Start(app.GetConnectionMode());
         ASSERT_TRUE(connection.IsRunning());
         if (waitConnected) {
             ASSERT_TRUE(WaitConnection(1)) << "the device did not connect";
         }
     }
+
+    // The transport on a watched line the program's clock is paced by.
+    void StartPaced()
+    {
+        auto watched = std::make_unique<testsupport::WatchedLine>(platform::CreateSerialDevice());
+        line = watched.get();
+        // A reopening loses no byte unaccounted: the host's are read first, the device's unread
+        // ones count as taken.
+        line->DeliveredBy([this] { return device.BytesReceived() >= link->BytesWritten(); });
+        line->SentBy([this](const std::function<void()>& open) { return device.SentWhile(open); });
+        link = std::make_unique<CVexolLink>(std::move(watched));
+        connection.Start(std::unique_ptr<CVimcoCommThread>(new CZentaThreadRS232(app.Services(), &queue, *link)),
+                         app.GetConnectionMode());
+        paced.PaceBy(linkrig::Rs232LineSettled(device, *link, *line, queue, paced), line);
+    }
+
+    bool Paced() const { return line != nullptr; }
 
     // Takes what the transport posted to the application thread.
     void Pump()
@@ -126,9 +159,12 @@ protected:
         }
     }
 
-    // Real-time wait for something the transport posts.
+    // Waits for something the transport posts: on the line-paced clock moving the program's time
+    // on meanwhile (a repetition or a time-out may be what brings it), else in real time.
     bool WaitPosted(const std::function<bool()>& pred, int timeoutMs = testsupport::kThreadWaitMs)
     {
+        if (Paced())
+            return testsupport::PumpUntil([this] { Pump(); }, pred, [] { Sleep(10); }, timeoutMs);
         return testsupport::PumpUntil([this] { Pump(); }, pred, timeoutMs);
     }
 
@@ -182,9 +218,12 @@ protected:
     }
 
     platform::TestClock clock{1000, 2000};
+    linkrig::LinePacedClock paced;
     std::unique_ptr<platform::ScopedClock> scope;
     testsupport::CTestServices app;
     CMessageQueue queue{app.Services()};
+    testsupport::WatchedLine* line = nullptr;  // the line-paced tests only
+    std::unique_ptr<CVexolLink> link;          // the line-paced tests: the transport runs on it
     CConnection connection{app.Services(), &queue};
     CAppAdapter adapter{&queue};
     sim::VexolDevice device;
@@ -246,7 +285,7 @@ TEST_F(Rs232Transport, ConnectsWithTheSyncFrameAndReadsTheHardwareCode)
 TEST_F(Rs232Transport, ConnectionStateWaitsForTheMainDialogAndNoLogWithoutLogging)
 {
     app.m_hMainWnd = nullptr;
-    Start(false, false);
+    Start(Time::Paced, false);
     ASSERT_TRUE(WaitPosted([&] { return connection.IsConnected(); }));
     Pump();
     EXPECT_TRUE(connectionStates.empty());
@@ -287,7 +326,7 @@ TEST_F(Rs232Transport, WithheldAcksGiveElevenSendsThenDisconnectAndReopenAfterOn
 {
     REQUIRE_SIMULATED_DEVICE("withheld acknowledgements");
     platform::WriteProfileInt("Init", "Logging", 1);
-    Start(true);
+    Start(Time::Standing);
     ASSERT_TRUE(device.InjectFault("withhold-acks"));
     const int before = device.DataFramesReceived();
     // The keep-alive goes out, then is repeated every 250 ms without an acknowledgement.
@@ -336,7 +375,7 @@ TEST_F(Rs232Transport, IdleLinkSendsAKeepAliveEvery2sAndItsRepliesStayOffTheRepl
 {
     // Virtual time against the simulated device only: a real device answers in real time, which
     // a clock the test moves by hand would outrun (the link would repeat its sync and give up).
-    Start(Simulated());
+    Start(Simulated() ? Time::Standing : Time::Real);
     auto keepAlives = [&] { return Simulated() ? device.ExecutedCount(0x20, 0x0002) : 0; };
     const int before = keepAlives();
     for (int i = 1; i <= 3; ++i) {
@@ -374,7 +413,7 @@ TEST_F(Rs232Transport, KeepAliveNeverSwallowsTheReplyToAnAdaptersStatusRead)
     platform::WriteProfileInt("Init", "Logging", 1);
     // The device falls silent: the keep-alive stays unanswered until the link gives up.
     platform::WriteProfileInt("Init", "Logging", 1);
-    Start(true);
+    Start(Time::Standing);
     ASSERT_TRUE(device.InjectFault("silence-after", 0));
     ASSERT_TRUE(AdvanceUntilFrame(CZentaThreadRS232::kKeepAliveMs + 1));
     // A firmware upload starts meanwhile, so no new keep-alive goes out after the reconnection.
@@ -394,7 +433,9 @@ TEST_F(Rs232Transport, AnXoffHoldDuringAPendingReplyEndsWithItsXonAndReusesNoNum
 {
     REQUIRE_SIMULATED_DEVICE("an XOFF hold on demand");
     platform::WriteProfileInt("Init", "Logging", 1);
-    Start();
+    // Real time: the simulated device does not tell when the XON it owes falls due, so a clock
+    // paced by the line could run past it to the link's own limit.
+    Start(Time::Real);
     // The device holds the host just before its reply, repeats that reply while the held host
     // cannot acknowledge it, and lets go a second later.
     constexpr int kHoldMs = 1000;
@@ -441,7 +482,7 @@ TEST_F(Rs232Transport, FrameWithBadCrcIsDroppedAndTheRequestCompletesAfterRetran
 {
     REQUIRE_SIMULATED_DEVICE("corrupted frames");
     platform::WriteProfileInt("Init", "Logging", 1);
-    Start(true);
+    Start(Time::Standing);
     ASSERT_TRUE(device.InjectFault("corrupt-frames", 1));
     int code = 0;
     ASSERT_TRUE(adapter.ReadRegister(0x100, 0x20, &code));
@@ -639,12 +680,13 @@ TEST_F(Rs232Transport, EveryWriteOfADeviceThatNeeds150MsIsWrittenAt9600Baud)
     device.SetLineRate(9600);
     Start();
     ASSERT_TRUE(device.InjectFault("delay-replies", 150));
+    // How long each write took on the program's clock: the device's delay is on it.
     std::vector<long long> took;
     for (int i = 0; i < 36; ++i) {
         const int value = 0x200 + i;
-        const auto start = std::chrono::steady_clock::now();
+        const DWORD start = GetTickCount();
         EXPECT_TRUE(adapter.WriteRegister(0x0310, 0x40, value)) << "write " << i;
-        took.push_back(std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count());
+        took.push_back(static_cast<long long>(GetTickCount() - start));
         EXPECT_EQ(device.RegisterWord(0x40, 0x0310), value) << "write " << i;
     }
     std::sort(took.begin(), took.end());
