@@ -102,36 +102,36 @@ private:
     WatchedLine* m_line = nullptr;
 };
 
-// A multipoint line has settled when the device has handled every byte the host wrote and owes
-// nothing due by now (an XON), the host has read every byte the device wrote, no request waits
-// for the transport, and the transport waits on the line with nothing of its own due by now: only
-// the clock can make anything further happen.
-inline std::function<bool()> MultipointLineSettled(const sim::MultipointDevice& bus, const CVexolLink& link,
-                                                   WatchedLine& line, const CMessageQueue& queue, platform::Clock& clock)
+// A line has settled when the device has handled every byte the host wrote and is idle (what it
+// owes, an XON or a reply, comes only with the clock), the host has read every byte the device
+// wrote, no request waits for the transport, and the transport waits on the line with nothing of
+// its own due by now: only the clock can make anything further happen. Device: the simulated bus
+// device (RS-485 multipoint) or the point-to-point one (RS-232).
+template <class Device>
+std::function<bool()> LineSettled(const Device& device, const CVexolLink& link, WatchedLine& line,
+                                  const CMessageQueue& queue, platform::Clock& clock)
 {
-    return [&bus, &link, &line, &queue, &clock] {
+    return [&device, &link, &line, &queue, &clock] {
         const long long hostWrote = link.BytesWritten();
-        const bool deviceDone = bus.BytesReceived() >= hostWrote && bus.Idle();
-        const long long deviceWrote = bus.BytesSent();
+        const bool deviceDone = device.BytesReceived() >= hostWrote && device.Idle();
+        const long long deviceWrote = device.BytesSent();
         return deviceDone && line.BytesTaken() >= deviceWrote && queue.IsEmpty(CMessageQueue::KindRequest) &&
                line.WaitingWithNothingDueAt(clock.TickCount());
     };
 }
 
-// A point-to-point line has settled when the device has handled every byte the host wrote and is
-// idle (what it owes comes only with the clock), the host has read every byte the device wrote, no
-// request waits for the transport, and the transport waits on the line with nothing of its own due
-// by now.
-inline std::function<bool()> Rs232LineSettled(const sim::VexolDevice& point, const CVexolLink& link,
-                                               WatchedLine& line, const CMessageQueue& queue, platform::Clock& clock)
+// The link of a transport on a watched line to the simulated device (line: set to the watched
+// line). A reopening (a reconnection) loses no byte unaccounted: the host's are read first, the
+// device's unread ones count as taken.
+template <class Device>
+std::unique_ptr<CVexolLink> WatchedLink(Device& device, WatchedLine*& line, std::atomic<int>* opens = nullptr)
 {
-    return [&point, &link, &line, &queue, &clock] {
-        const long long hostWrote = link.BytesWritten();
-        const bool deviceDone = point.BytesReceived() >= hostWrote && point.Idle();
-        const long long deviceWrote = point.BytesSent();
-        return deviceDone && line.BytesTaken() >= deviceWrote && queue.IsEmpty(CMessageQueue::KindRequest) &&
-               line.WaitingWithNothingDueAt(clock.TickCount());
-    };
+    auto watched = std::make_unique<WatchedLine>(platform::CreateSerialDevice(), opens);
+    line = watched.get();
+    auto link = std::make_unique<CVexolLink>(std::move(watched));
+    line->DeliveredBy([&device, host = link.get()] { return device.BytesReceived() >= host->BytesWritten(); });
+    line->SentBy([&device](const std::function<void()>& open) { return device.SentWhile(open); });
+    return link;
 }
 
 enum class Link { Rs232, Rs485 };
@@ -173,17 +173,7 @@ protected:
         app.SetComPort(Multipoint() ? bus.PortName() : point.PortName());
         connection.SetBaudRate(Multipoint() ? 57600 : 9600);
 
-        auto watched = std::make_unique<WatchedLine>(platform::CreateSerialDevice(), &opens);
-        line = watched.get();
-        // A reopening (a reconnection) loses no byte unaccounted: the host's are read first, the
-        // device's unread ones count as lost.
-        line->DeliveredBy([this] {
-            return (Multipoint() ? bus.BytesReceived() : point.BytesReceived()) >= link->BytesWritten();
-        });
-        line->SentBy([this](const std::function<void()>& open) {
-            return Multipoint() ? bus.SentWhile(open) : point.SentWhile(open);
-        });
-        link = std::make_unique<CVexolLink>(std::move(watched));
+        link = Multipoint() ? WatchedLink(bus, line, &opens) : WatchedLink(point, line, &opens);
         CVimcoCommThread* thread = nullptr;
         if (Multipoint())
             thread = new CZentaThreadMultipoint(app.Services(), &queue, *link);
@@ -192,11 +182,8 @@ protected:
         ASSERT_TRUE(connection.Start(std::unique_ptr<CVimcoCommThread>(thread), app.GetConnectionMode()));
         ASSERT_TRUE(testsupport::WaitFor([&] { return connection.IsConnected(); })) << "the device did not connect";
 
-        if (Multipoint()) {
-            clock.PaceBy(MultipointLineSettled(bus, *link, *line, queue, clock), line);
-        } else {
-            clock.PaceBy(Rs232LineSettled(point, *link, *line, queue, clock), line);
-        }
+        clock.PaceBy(Multipoint() ? LineSettled(bus, *link, *line, queue, clock) : LineSettled(point, *link, *line, queue, clock),
+                     line);
     }
 
     void TearDown() override

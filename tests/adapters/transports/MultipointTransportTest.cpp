@@ -117,18 +117,11 @@ protected:
             connection.Start(app.GetConnectionMode());
             return;
         }
-        if (!link) {
-            auto watched = std::make_unique<testsupport::WatchedLine>(platform::CreateSerialDevice());
-            line = watched.get();
-            // A reopening loses no byte unaccounted: the host's are read first, the device's
-            // unread ones count as taken.
-            line->DeliveredBy([this] { return device.BytesReceived() >= link->BytesWritten(); });
-            line->SentBy([this](const std::function<void()>& open) { return device.SentWhile(open); });
-            link = std::make_unique<CVexolLink>(std::move(watched));
-        }
+        if (!link)
+            link = linkrig::WatchedLink(device, line);
         connection.Start(std::unique_ptr<CVimcoCommThread>(new CZentaThreadMultipoint(app.Services(), &queue, *link)),
                          app.GetConnectionMode());
-        clock.PaceBy(linkrig::MultipointLineSettled(device, *link, *line, queue, clock), line);
+        clock.PaceBy(linkrig::LineSettled(device, *link, *line, queue, clock), line);
     }
 
     void StopTransport()

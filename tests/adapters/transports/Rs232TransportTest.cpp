@@ -129,16 +129,10 @@ protected:
     // The transport on a watched line the program's clock is paced by.
     void StartPaced()
     {
-        auto watched = std::make_unique<testsupport::WatchedLine>(platform::CreateSerialDevice());
-        line = watched.get();
-        // A reopening loses no byte unaccounted: the host's are read first, the device's unread
-        // ones count as taken.
-        line->DeliveredBy([this] { return device.BytesReceived() >= link->BytesWritten(); });
-        line->SentBy([this](const std::function<void()>& open) { return device.SentWhile(open); });
-        link = std::make_unique<CVexolLink>(std::move(watched));
+        link = linkrig::WatchedLink(device, line);
         connection.Start(std::unique_ptr<CVimcoCommThread>(new CZentaThreadRS232(app.Services(), &queue, *link)),
                          app.GetConnectionMode());
-        paced.PaceBy(linkrig::Rs232LineSettled(device, *link, *line, queue, paced), line);
+        paced.PaceBy(linkrig::LineSettled(device, *link, *line, queue, paced), line);
     }
 
     bool Paced() const { return line != nullptr; }
