@@ -2001,10 +2001,9 @@ void KeyboardReturn::GiveBack(HWND closed) const
 {
     if (closed)
         t_keyboardReturns.erase(closed);
-    // The nearest control of the chain that is still there, shown and usable.
-    auto usable = [](HWND control) { return isLive(control) && IsWindowVisible(control) && takesKeys(control); };
+    // The nearest control of the chain that is still there, shown and usable (takesKeys).
     HWND control = m_control;
-    if (isLive(control) && !usable(control))
+    if (isLive(control) && !takesKeys(control))
         return;
     if (!isLive(control)) {
         // Its window went before this one closed: the chain's earlier window's control, unless
@@ -2012,7 +2011,7 @@ void KeyboardReturn::GiveBack(HWND closed) const
         control = nullptr;
         for (HWND earlier : m_earlier)
             if (isLive(earlier)) {
-                control = usable(earlier) ? earlier : nullptr;
+                control = takesKeys(earlier) ? earlier : nullptr;
                 break;
             }
         if (!control)
